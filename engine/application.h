@@ -1,0 +1,49 @@
+#pragma once
+
+namespace eng {
+
+// GL context attributes requested by the application before the window is made.
+struct GLContextAttrs {
+    int redBits = 8;
+    int greenBits = 8;
+    int blueBits = 8;
+    int alphaBits = 8;
+    int depthBits = 24;
+    int stencilBits = 8;
+    int multisamplingCount = 0;
+};
+
+// The application base. The host (or a test standing in for it) creates one application object
+// and drives its life: `launch` once, then `enterBackground`/`enterForeground` any number of
+// times. Background stops nothing by itself: the application decides what to pause.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application object alive now, or null.
+    static Application* getInstance();
+
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    virtual void setAnimationInterval(float interval);
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static const GLContextAttrs& getGLContextAttrs();
+
+    // Host-side driving.
+    bool launch();
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
+private:
+    bool launched_ = false;
+    bool inBackground_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace eng {
+
+class ActionManager;
+class Node;
+class Scheduler;
+
+// The director owns the scheduler and the action manager and steps frames. Tests drive it on a
+// virtual clock (`stepFrames`, `step`); programs run it on the real clock (`runRealTime`).
+// One frame: scheduler update (timed actions, per-frame updates, timers, posted functions),
+// then the autorelease pool is drained. While the frame loop is stopped, frames do nothing.
+class Director {
+public:
+    static Director* getInstance();
+    // Tears the director down: the running scene exits and is released, every schedule and
+    // action is dropped and the autorelease pool is drained.
+    static void destroyInstance();
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // One frame of `dt` seconds (nothing while the frame loop is stopped).
+    void step(float dt);
+    // `frames` frames of the animation interval each.
+    void stepFrames(int frames);
+    // Frames of the animation interval until at least `seconds` of frame time have passed.
+    void stepSeconds(double seconds);
+    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    // Frame time accumulated by stepped frames.
+    double getFrameTime() const { return frameTime_; }
+
+    // Runs frames on the real clock at the animation interval while `keepRunning()` is true.
+    void runRealTime(const std::function<bool()>& keepRunning);
+
+    // Scenes. The running scene is retained by the director and receives onEnter/onExit.
+    Node* getRunningScene() const { return runningScene_; }
+    void runWithScene(Node* scene);
+    void replaceScene(Node* scene);
+
+private:
+    Director();
+    ~Director();
+
+    Scheduler* scheduler_;
+    ActionManager* actionManager_;
+    Node* runningScene_ = nullptr;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    std::uint64_t totalFrames_ = 0;
+    double frameTime_ = 0.0;
+};
+
+}  // namespace eng
