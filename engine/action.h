@@ -61,14 +61,13 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
-    float getElapsed() const { return elapsed_; }
+    virtual float getElapsed() const { return elapsed_; }
 
 protected:
-    bool initWithDuration(float duration);
+    void initWithDuration(float duration) { duration_ = duration > 0.0f ? duration : 0.0f; }
 
 private:
     float elapsed_ = 0.0f;
-    bool firstTick_ = true;
 };
 
 class DelayTime : public ActionInterval {
@@ -96,11 +95,15 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float progress) override;
+    bool isDone() const override { return current_ >= actions_.size(); }
+    // Steps the current action; time left over when it completes goes to the next one.
+    void step(float dt) override;
+    void update(float) override {}
+    float getElapsed() const override { return sequenceElapsed_; }
 
 private:
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<float> ends_;  // cumulative end time of each step
+    float sequenceElapsed_ = 0.0f;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };

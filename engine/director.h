@@ -17,6 +17,7 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
+    static bool hasInstance();
     // Tears the director down: the running scene exits and is released, every schedule and
     // action is dropped and the autorelease pool is drained.
     static void destroyInstance();
@@ -45,6 +46,8 @@ public:
     void runRealTime(const std::function<bool()>& keepRunning);
 
     // Scenes. The running scene is retained by the director and receives onEnter/onExit.
+    // `runWithScene` starts the first scene at once; `replaceScene` switches at the start of the
+    // next frame.
     Node* getRunningScene() const { return runningScene_; }
     void runWithScene(Node* scene);
     void replaceScene(Node* scene);
@@ -52,10 +55,12 @@ public:
 private:
     Director();
     ~Director();
+    void setScene(Node* scene);
 
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     Node* runningScene_ = nullptr;
+    Node* nextScene_ = nullptr;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     std::uint64_t totalFrames_ = 0;

@@ -19,6 +19,7 @@ public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
+    Node() = default;
     ~Node() override;
 
     virtual bool init() { return true; }
@@ -83,9 +84,6 @@ public:
     // Pauses or resumes this node's schedules and actions.
     void pause();
     void resume();
-
-protected:
-    Node() = default;
 
 private:
     void detachChild(Node* child, std::size_t index, bool cleanup);

@@ -75,6 +75,8 @@ private:
     std::vector<UpdateEntry*> updates_;  // kept sorted by priority, stable by insertion
     std::vector<TimerEntry*> timers_;    // in order of first scheduling
     int dispatchDepth_ = 0;
+    std::uint64_t frameCounter_ = 0;
+    std::uint64_t currentFrame_ = 0;
 
     mutable std::mutex functionsMutex_;
     std::vector<std::function<void()>> functions_;
