@@ -13,7 +13,7 @@ class Node;
 // A timed action run on a node by the action manager, which steps every running action once per
 // frame at the scheduler's system priority (before any other per-frame update).
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     int getTag() const { return tag_; }
@@ -26,69 +26,69 @@ public:
     // Advances the action by `dt` seconds of frame time.
     virtual void step(float dt) = 0;
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;
 
-private:
+  private:
     int tag_ = INVALID_TAG;
 };
 
 // An action with a duration. `update(t)` receives the progress 0..1.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     virtual void update(float progress) = 0;
 
-protected:
+  protected:
     float duration_ = 0.0f;
 };
 
 // An action that finishes in the frame it starts.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(float dt) override;
 
-private:
+  private:
     bool done_ = false;
 };
 
 // An action spread over its duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
     virtual float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     void initWithDuration(float duration) { duration_ = duration > 0.0f ? duration : 0.0f; }
 
-private:
+  private:
     float elapsed_ = 0.0f;
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     void update(float) override {}
 };
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> function);
     void update(float progress) override;
 
-private:
+  private:
     std::function<void()> function_;
 };
 
 // Runs its actions one after the other; the sequence's duration is the sum of theirs. Instant
 // actions at the end run in the frame the preceding timed step completes.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
@@ -101,7 +101,7 @@ public:
     void update(float) override {}
     float getElapsed() const override { return sequenceElapsed_; }
 
-private:
+  private:
     std::vector<FiniteTimeAction*> actions_;
     float sequenceElapsed_ = 0.0f;
     std::size_t current_ = 0;
@@ -110,7 +110,7 @@ private:
 
 // Steps the running actions of every target.
 class ActionManager : public Ref {
-public:
+  public:
     ActionManager() = default;
     ~ActionManager() override;
 
@@ -128,7 +128,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Action* action;
         Node* target;

@@ -9,7 +9,9 @@ Application* s_application = nullptr;
 GLContextAttrs s_glContextAttrs;
 }  // namespace
 
-Application::Application() { s_application = this; }
+Application::Application() {
+    s_application = this;
+}
 
 Application::~Application() {
     if (s_application == this) {
@@ -17,15 +19,21 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return s_application; }
+Application* Application::getInstance() {
+    return s_application;
+}
 
 void Application::setAnimationInterval(float interval) {
     Director::getInstance()->setAnimationInterval(interval);
 }
 
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { s_glContextAttrs = attrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    s_glContextAttrs = attrs;
+}
 
-const GLContextAttrs& Application::getGLContextAttrs() { return s_glContextAttrs; }
+const GLContextAttrs& Application::getGLContextAttrs() {
+    return s_glContextAttrs;
+}
 
 bool Application::launch() {
     if (launched_) {

@@ -17,7 +17,7 @@ struct GLContextAttrs {
 // and drives its life: `launch` once, then `enterBackground`/`enterForeground` any number of
 // times. Background stops nothing by itself: the application decides what to pause.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -41,7 +41,7 @@ public:
     void enterForeground();
     bool isInBackground() const { return inBackground_; }
 
-private:
+  private:
     bool launched_ = false;
     bool inBackground_ = false;
 };

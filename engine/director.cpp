@@ -20,7 +20,9 @@ Director* Director::getInstance() {
     return s_director;
 }
 
-bool Director::hasInstance() { return s_director != nullptr; }
+bool Director::hasInstance() {
+    return s_director != nullptr;
+}
 
 void Director::destroyInstance() {
     if (!s_director) {

@@ -15,7 +15,7 @@ class Scheduler;
 // One frame: scheduler update (timed actions, per-frame updates, timers, posted functions),
 // then the autorelease pool is drained. While the frame loop is stopped, frames do nothing.
 class Director {
-public:
+  public:
     static Director* getInstance();
     static bool hasInstance();
     // Tears the director down: the running scene exits and is released, every schedule and
@@ -52,7 +52,7 @@ public:
     void runWithScene(Node* scene);
     void replaceScene(Node* scene);
 
-private:
+  private:
     Director();
     ~Director();
     void setScene(Node* scene);

@@ -16,7 +16,9 @@ unsigned nextOrderOfArrival() {
 
 }  // namespace
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
 Node::~Node() {
     // Children first lose their parent, then our reference.
@@ -172,11 +174,13 @@ void Node::cleanup() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::getInstance()->getScheduler()->scheduleUpdate(
-        this, priority, !running_, [this](float dt) { update(dt); });
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running_,
+                                                            [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 

@@ -15,7 +15,7 @@ class Action;
 // that is while it belongs to the director's running scene (its `onEnter` has been called and
 // its `onExit` has not). The visual nodes come on top of this one.
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -85,7 +85,7 @@ public:
     void pause();
     void resume();
 
-private:
+  private:
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void sortChildren();
 

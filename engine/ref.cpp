@@ -17,7 +17,9 @@ std::vector<Ref*>& poolObjects() {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++referenceCount_; }
+void Ref::retain() {
+    ++referenceCount_;
+}
 
 void Ref::release() {
     assert(referenceCount_ > 0);
@@ -31,7 +33,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-void AutoreleasePool::add(Ref* object) { poolObjects().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    poolObjects().push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Objects autoreleased by destructors running during the drain go into the fresh pool.
@@ -42,7 +46,9 @@ void AutoreleasePool::drain() {
     }
 }
 
-std::size_t AutoreleasePool::size() { return poolObjects().size(); }
+std::size_t AutoreleasePool::size() {
+    return poolObjects().size();
+}
 
 bool AutoreleasePool::contains(const Ref* object) {
     const auto& objects = poolObjects();

@@ -8,7 +8,7 @@ namespace eng {
 // creator. `autorelease` hands that reference to the frame's pool, which releases it when the
 // director drains the pool at the end of the frame; whoever keeps the object retains it first.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -20,16 +20,16 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned referenceCount_ = 1;
 };
 
 // The pool of autoreleased objects, drained once per frame by the director.
 class AutoreleasePool {
-public:
+  public:
     static void add(Ref* object);
     // Releases every object added so far (objects autoreleased while draining wait for the
     // next drain).

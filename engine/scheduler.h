@@ -19,7 +19,7 @@ using SchedulerFunc = std::function<void(float)>;
 // Targets are opaque keys (usually a node). Anything may be scheduled or unscheduled from inside
 // a call-back: a removed entry is never called again, and new entries start with the next frame.
 class Scheduler {
-public:
+  public:
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
     static constexpr int PRIORITY_NON_SYSTEM_MIN = INT_MIN + 1;
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
@@ -39,8 +39,8 @@ public:
     // is 0), then every `interval` seconds (0: every frame), `repeat` more times after the first
     // (REPEAT_FOREVER: without end). Scheduling a key that is still waiting re-arms it with the
     // new interval, repeat and delay and keeps the function that was waiting.
-    void schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(SchedulerFunc callback, void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     void schedule(SchedulerFunc callback, void* target, float interval, bool paused,
                   const std::string& key);
     // Keyed one-shot: runs once after `delay`. Re-arms (and keeps the waiting function) when the
@@ -65,7 +65,7 @@ public:
     // Runs one frame's worth of work for `dt` seconds.
     void update(float dt);
 
-private:
+  private:
     struct UpdateEntry;
     struct TimerEntry;
 

@@ -54,19 +54,32 @@ std::string formatNumber(double value) {
 }  // namespace
 
 Value::Value() = default;
-Value::Value(bool v) : type_(Type::BOOLEAN) { scalar_.b = v; }
-Value::Value(int v) : type_(Type::INTEGER) { scalar_.i = v; }
-Value::Value(unsigned v) : type_(Type::UNSIGNED) { scalar_.u = v; }
-Value::Value(float v) : type_(Type::FLOAT) { scalar_.f = v; }
-Value::Value(double v) : type_(Type::DOUBLE) { scalar_.d = v; }
+Value::Value(bool v) : type_(Type::BOOLEAN) {
+    scalar_.b = v;
+}
+Value::Value(int v) : type_(Type::INTEGER) {
+    scalar_.i = v;
+}
+Value::Value(unsigned v) : type_(Type::UNSIGNED) {
+    scalar_.u = v;
+}
+Value::Value(float v) : type_(Type::FLOAT) {
+    scalar_.f = v;
+}
+Value::Value(double v) : type_(Type::DOUBLE) {
+    scalar_.d = v;
+}
 Value::Value(const char* v) : type_(Type::STRING), text_(v ? v : "") {}
 Value::Value(std::string v) : type_(Type::STRING), text_(std::move(v)) {}
-Value::Value(ValueVector v) : type_(Type::VECTOR), vector_(std::make_unique<ValueVector>(std::move(v))) {}
+Value::Value(ValueVector v)
+    : type_(Type::VECTOR), vector_(std::make_unique<ValueVector>(std::move(v))) {}
 Value::Value(ValueMap v) : type_(Type::MAP), map_(std::make_unique<ValueMap>(std::move(v))) {}
 Value::Value(ValueMapIntKey v)
     : type_(Type::INT_KEY_MAP), intKeyMap_(std::make_unique<ValueMapIntKey>(std::move(v))) {}
 
-Value::Value(const Value& other) { copyFrom(other); }
+Value::Value(const Value& other) {
+    copyFrom(other);
+}
 
 Value::Value(Value&& other) noexcept
     : type_(other.type_),
@@ -110,66 +123,99 @@ void Value::copyFrom(const Value& other) {
     intKeyMap_ = other.intKeyMap_ ? std::make_unique<ValueMapIntKey>(*other.intKeyMap_) : nullptr;
 }
 
-void Value::clear() { *this = Value(); }
+void Value::clear() {
+    *this = Value();
+}
 
 bool Value::asBool() const {
     switch (type_) {
-        case Type::BOOLEAN: return scalar_.b;
-        case Type::INTEGER: return scalar_.i != 0;
-        case Type::UNSIGNED: return scalar_.u != 0;
-        case Type::FLOAT: return scalar_.f != 0.0f;
-        case Type::DOUBLE: return scalar_.d != 0.0;
-        case Type::STRING: return !(text_ == "0" || text_ == "false" || text_.empty());
-        default: return false;
+        case Type::BOOLEAN:
+            return scalar_.b;
+        case Type::INTEGER:
+            return scalar_.i != 0;
+        case Type::UNSIGNED:
+            return scalar_.u != 0;
+        case Type::FLOAT:
+            return scalar_.f != 0.0f;
+        case Type::DOUBLE:
+            return scalar_.d != 0.0;
+        case Type::STRING:
+            return !(text_ == "0" || text_ == "false" || text_.empty());
+        default:
+            return false;
     }
 }
 
 double Value::asDouble() const {
     switch (type_) {
-        case Type::BOOLEAN: return scalar_.b ? 1.0 : 0.0;
-        case Type::INTEGER: return scalar_.i;
-        case Type::UNSIGNED: return scalar_.u;
-        case Type::FLOAT: return scalar_.f;
-        case Type::DOUBLE: return scalar_.d;
-        case Type::STRING: return parseNumber(text_);
-        default: return 0.0;
+        case Type::BOOLEAN:
+            return scalar_.b ? 1.0 : 0.0;
+        case Type::INTEGER:
+            return scalar_.i;
+        case Type::UNSIGNED:
+            return scalar_.u;
+        case Type::FLOAT:
+            return scalar_.f;
+        case Type::DOUBLE:
+            return scalar_.d;
+        case Type::STRING:
+            return parseNumber(text_);
+        default:
+            return 0.0;
     }
 }
 
 int Value::asInt() const {
     switch (type_) {
-        case Type::INTEGER: return scalar_.i;
-        case Type::UNSIGNED: return clampToInt<int>(scalar_.u);
-        default: return clampToInt<int>(asDouble());
+        case Type::INTEGER:
+            return scalar_.i;
+        case Type::UNSIGNED:
+            return clampToInt<int>(scalar_.u);
+        default:
+            return clampToInt<int>(asDouble());
     }
 }
 
 unsigned Value::asUnsignedInt() const {
     switch (type_) {
-        case Type::UNSIGNED: return scalar_.u;
-        case Type::INTEGER: return scalar_.i < 0 ? 0u : static_cast<unsigned>(scalar_.i);
-        default: return clampToInt<unsigned>(asDouble());
+        case Type::UNSIGNED:
+            return scalar_.u;
+        case Type::INTEGER:
+            return scalar_.i < 0 ? 0u : static_cast<unsigned>(scalar_.i);
+        default:
+            return clampToInt<unsigned>(asDouble());
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 std::string Value::asString() const {
     switch (type_) {
-        case Type::STRING: return text_;
-        case Type::BOOLEAN: return scalar_.b ? "true" : "false";
-        case Type::INTEGER: return std::to_string(scalar_.i);
-        case Type::UNSIGNED: return std::to_string(scalar_.u);
-        case Type::FLOAT: return formatNumber(scalar_.f);
-        case Type::DOUBLE: return formatNumber(scalar_.d);
-        default: return std::string();
+        case Type::STRING:
+            return text_;
+        case Type::BOOLEAN:
+            return scalar_.b ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(scalar_.i);
+        case Type::UNSIGNED:
+            return std::to_string(scalar_.u);
+        case Type::FLOAT:
+            return formatNumber(scalar_.f);
+        case Type::DOUBLE:
+            return formatNumber(scalar_.d);
+        default:
+            return std::string();
     }
 }
 
 const ValueVector& Value::asValueVector() const {
     return type_ == Type::VECTOR ? *vector_ : kEmptyVector;
 }
-const ValueMap& Value::asValueMap() const { return type_ == Type::MAP ? *map_ : kEmptyMap; }
+const ValueMap& Value::asValueMap() const {
+    return type_ == Type::MAP ? *map_ : kEmptyMap;
+}
 const ValueMapIntKey& Value::asIntKeyMap() const {
     return type_ == Type::INT_KEY_MAP ? *intKeyMap_ : kEmptyIntKeyMap;
 }
@@ -198,16 +244,26 @@ bool Value::operator==(const Value& other) const {
         return false;
     }
     switch (type_) {
-        case Type::NONE: return true;
-        case Type::BOOLEAN: return scalar_.b == other.scalar_.b;
-        case Type::INTEGER: return scalar_.i == other.scalar_.i;
-        case Type::UNSIGNED: return scalar_.u == other.scalar_.u;
-        case Type::FLOAT: return scalar_.f == other.scalar_.f;
-        case Type::DOUBLE: return scalar_.d == other.scalar_.d;
-        case Type::STRING: return text_ == other.text_;
-        case Type::VECTOR: return *vector_ == *other.vector_;
-        case Type::MAP: return *map_ == *other.map_;
-        case Type::INT_KEY_MAP: return *intKeyMap_ == *other.intKeyMap_;
+        case Type::NONE:
+            return true;
+        case Type::BOOLEAN:
+            return scalar_.b == other.scalar_.b;
+        case Type::INTEGER:
+            return scalar_.i == other.scalar_.i;
+        case Type::UNSIGNED:
+            return scalar_.u == other.scalar_.u;
+        case Type::FLOAT:
+            return scalar_.f == other.scalar_.f;
+        case Type::DOUBLE:
+            return scalar_.d == other.scalar_.d;
+        case Type::STRING:
+            return text_ == other.text_;
+        case Type::VECTOR:
+            return *vector_ == *other.vector_;
+        case Type::MAP:
+            return *map_ == *other.map_;
+        case Type::INT_KEY_MAP:
+            return *intKeyMap_ == *other.intKeyMap_;
     }
     return false;
 }

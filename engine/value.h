@@ -17,8 +17,19 @@ using ValueMapIntKey = std::unordered_map<int, Value>;
 // convert between the scalar kinds where that is meaningful (a number reads as a bool when it
 // is not zero, a text "12" reads as the int 12) and give the kind's empty value otherwise.
 class Value {
-public:
-    enum class Type { NONE, BOOLEAN, INTEGER, UNSIGNED, FLOAT, DOUBLE, STRING, VECTOR, MAP, INT_KEY_MAP };
+  public:
+    enum class Type {
+        NONE,
+        BOOLEAN,
+        INTEGER,
+        UNSIGNED,
+        FLOAT,
+        DOUBLE,
+        STRING,
+        VECTOR,
+        MAP,
+        INT_KEY_MAP
+    };
 
     static const Value Null;
 
@@ -63,7 +74,7 @@ public:
 
     void clear();
 
-private:
+  private:
     void copyFrom(const Value& other);
 
     Type type_ = Type::NONE;

@@ -1,0 +1,202 @@
+#include "core/json_helper.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/base/file_utils.h"
+
+namespace {
+
+template <typename ValueT>
+const ValueT& sharedNull() {
+    static const ValueT null;
+    return null;
+}
+
+// The first member whose name has the key's bytes (up to the key's first NUL), or null.
+template <typename ValueT>
+const ValueT* findMember(const ValueT& container, const std::string& key) {
+    if (!container.IsObject()) {
+        return nullptr;
+    }
+    const char* keyBytes = key.c_str();
+    const std::size_t keyLength = std::strlen(keyBytes);
+    for (auto it = container.MemberBegin(); it != container.MemberEnd(); ++it) {
+        if (it->name.GetStringLength() == keyLength &&
+            std::memcmp(it->name.GetString(), keyBytes, keyLength) == 0) {
+            return &it->value;
+        }
+    }
+    return nullptr;
+}
+
+template <typename ValueT>
+std::string stringOf(const ValueT& container, const std::string& key, const std::string& fallback) {
+    const ValueT* member = findMember(container, key);
+    if (member && member->IsString()) {
+        return std::string(member->GetString());
+    }
+    return fallback;
+}
+
+template <typename ValueT>
+int intOf(const ValueT& container, const std::string& key, int fallback) {
+    const ValueT* member = findMember(container, key);
+    return member && member->IsInt() ? member->GetInt() : fallback;
+}
+
+template <typename ValueT>
+std::int64_t longOf(const ValueT& container, const std::string& key, std::int64_t fallback) {
+    const ValueT* member = findMember(container, key);
+    return member && member->IsInt64() ? member->GetInt64() : fallback;
+}
+
+template <typename ValueT>
+double doubleOf(const ValueT& container, const std::string& key, float fallback) {
+    const ValueT* member = findMember(container, key);
+    return member && member->IsNumber() ? member->GetDouble() : static_cast<double>(fallback);
+}
+
+template <typename ValueT>
+bool boolOf(const ValueT& container, const std::string& key, bool fallback) {
+    const ValueT* member = findMember(container, key);
+    return member && member->IsBool() ? member->GetBool() : fallback;
+}
+
+// The plain writer, except that a number JSON cannot express becomes 0.0 instead of ending the
+// output (the default writer stops there and leaves a truncated, invalid text).
+class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
+  public:
+    using Base = rapidjson::Writer<rapidjson::StringBuffer>;
+    using Base::Base;
+    bool Double(double d) { return Base::Double(std::isfinite(d) ? d : 0.0); }
+};
+
+template <typename ValueT>
+std::string compactText(const ValueT& value) {
+    rapidjson::StringBuffer buffer;
+    FiniteWriter writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+template <typename DocumentT>
+DocumentT parseOrEmptyObject(const std::string& text) {
+    DocumentT document;
+    document.SetObject();
+    if (!text.empty()) {
+        DocumentT parsed;
+        parsed.Parse(text.c_str());
+        if (!parsed.HasParseError()) {
+            document.Swap(parsed);
+        }
+    }
+    return document;
+}
+
+}  // namespace
+
+const PoolValue& JsonHelper::getValue(const PoolValue& container, const std::string& key) {
+    const PoolValue* member = findMember(container, key);
+    return member ? *member : sharedNull<PoolValue>();
+}
+
+const PlainValue& JsonHelper::getValue(const PlainValue& container, const std::string& key) {
+    const PlainValue* member = findMember(container, key);
+    return member ? *member : sharedNull<PlainValue>();
+}
+
+const PoolValue& JsonHelper::getValue(const PoolValue& container, const std::string& key,
+                                      const PoolValue& defaultValue) {
+    const PoolValue* member = findMember(container, key);
+    return member ? *member : defaultValue;
+}
+
+const PlainValue& JsonHelper::getValue(const PlainValue& container, const std::string& key,
+                                       const PlainValue& defaultValue) {
+    const PlainValue* member = findMember(container, key);
+    return member ? *member : defaultValue;
+}
+
+std::string JsonHelper::getString(const PoolValue& container, const std::string& key,
+                                  const std::string& defaultText) {
+    return stringOf(container, key, defaultText);
+}
+std::string JsonHelper::getString(const PlainValue& container, const std::string& key,
+                                  const std::string& defaultText) {
+    return stringOf(container, key, defaultText);
+}
+int JsonHelper::getInt(const PoolValue& container, const std::string& key, int defaultValue) {
+    return intOf(container, key, defaultValue);
+}
+int JsonHelper::getInt(const PlainValue& container, const std::string& key, int defaultValue) {
+    return intOf(container, key, defaultValue);
+}
+std::int64_t JsonHelper::getLong(const PoolValue& container, const std::string& key,
+                                 std::int64_t defaultValue) {
+    return longOf(container, key, defaultValue);
+}
+std::int64_t JsonHelper::getLong(const PlainValue& container, const std::string& key,
+                                 std::int64_t defaultValue) {
+    return longOf(container, key, defaultValue);
+}
+double JsonHelper::getDouble(const PoolValue& container, const std::string& key,
+                             float defaultValue) {
+    return doubleOf(container, key, defaultValue);
+}
+double JsonHelper::getDouble(const PlainValue& container, const std::string& key,
+                             float defaultValue) {
+    return doubleOf(container, key, defaultValue);
+}
+bool JsonHelper::getBool(const PoolValue& container, const std::string& key, bool defaultValue) {
+    return boolOf(container, key, defaultValue);
+}
+bool JsonHelper::getBool(const PlainValue& container, const std::string& key, bool defaultValue) {
+    return boolOf(container, key, defaultValue);
+}
+
+PoolDocument JsonHelper::getDocumentFromFilename(const std::string& path) {
+    PoolDocument document;  // null
+    const std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
+    if (text.empty()) {
+        return document;
+    }
+    PoolDocument parsed;
+    parsed.Parse(text.c_str());
+    if (!parsed.HasParseError()) {
+        document.Swap(parsed);
+    }
+    return document;
+}
+
+PoolDocument JsonHelper::parseStringToJson(const std::string& text) {
+    return parseOrEmptyObject<PoolDocument>(text);
+}
+
+PlainDocument JsonHelper::parseStringToDocumentType(const std::string& text) {
+    return parseOrEmptyObject<PlainDocument>(text);
+}
+
+std::string JsonHelper::convertDocumentToString(const PoolDocument& document) {
+    return compactText(document);
+}
+
+std::string JsonHelper::convertDocumentToString(const PlainDocument& document) {
+    return compactText(document);
+}
+
+std::string JsonHelper::convertValueToString(const PoolValue& value) {
+    if (value.IsNull()) {
+        return std::string();
+    }
+    return compactText(value);
+}
+
+PoolDocument JsonHelper::copyDocument(const PoolDocument& document) {
+    PoolDocument copy;
+    copy.CopyFrom(document, copy.GetAllocator());
+    return copy;
+}
