@@ -7,6 +7,8 @@ RandomEngine& sharedRandomEngine() {
     return engine;
 }
 
-void seedSharedRandomEngine(std::uint32_t seed) { sharedRandomEngine().seed(seed); }
+void seedSharedRandomEngine(std::uint32_t seed) {
+    sharedRandomEngine().seed(seed);
+}
 
 }  // namespace eng
