@@ -23,8 +23,9 @@ class AdapterClientServer : public eng::Node {
     void addMessageClientSender(const MessageDocument& document);
     void addMessagServerSender(const MessageDocument& document);
 
-    std::size_t pendingClientMessages() const { return clientToServer_.size(); }
-    std::size_t pendingServerMessages() const { return serverToClient_.size(); }
+    // The texts waiting for the next update, oldest first.
+    const std::vector<std::string>& pendingClientMessages() const { return clientToServer_; }
+    const std::vector<std::string>& pendingServerMessages() const { return serverToClient_; }
 
     AdapterClientServer() = default;
     ~AdapterClientServer() override;
