@@ -1,0 +1,125 @@
+#include "core/json_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(JsonHelperTest, IntegerGettersAcceptOnlyIntegersInRange) {
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::parseStringToJson(R"({"a":5})"), "a", -1), 5);
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::parseStringToJson(R"({"a":5.0})"), "a", -1), -1);
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::parseStringToJson(R"({"a":1e3})"), "a", -1), -1);
+    const auto big = JsonHelper::parseStringToJson(R"({"a":3000000000})");
+    EXPECT_EQ(JsonHelper::getInt(big, "a", -1), -1);
+    EXPECT_EQ(JsonHelper::getLong(big, "a", -1), 3000000000LL);
+    EXPECT_EQ(JsonHelper::getLong(JsonHelper::parseStringToJson(R"({"a":18446744073709551615})"),
+                                  "a", -1),
+              -1);
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::parseStringToJson(R"({"a":-7})"), "a", 0), -7);
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::parseStringToJson(R"({"a":"12"})"), "a", 0), 0);
+}
+
+TEST(JsonHelperTest, DoubleGetterAcceptsAnyNumberAndWidensAFloatDefault) {
+    EXPECT_EQ(JsonHelper::getDouble(JsonHelper::parseStringToJson(R"({"a":5})"), "a", -1), 5.0);
+    EXPECT_EQ(JsonHelper::getDouble(JsonHelper::parseStringToJson(R"({"a":2.5})"), "a", -1), 2.5);
+    EXPECT_EQ(JsonHelper::getDouble(JsonHelper::parseStringToJson(R"({"a":"5"})"), "a", -1), -1.0);
+    EXPECT_EQ(JsonHelper::getDouble(JsonHelper::parseStringToJson("{}"), "missing", 0.1f),
+              0.10000000149011612);
+}
+
+TEST(JsonHelperTest, BoolAndStringGettersDoNotConvertKinds) {
+    const auto doc = JsonHelper::parseStringToJson(
+        R"({"one":1,"t":true,"text":"true","null":null,"empty":"","name":"Ann"})");
+    EXPECT_TRUE(JsonHelper::getBool(doc, "one", true));
+    EXPECT_FALSE(JsonHelper::getBool(doc, "one", false));
+    EXPECT_TRUE(JsonHelper::getBool(doc, "t", false));
+    EXPECT_FALSE(JsonHelper::getBool(doc, "text", false));
+    EXPECT_EQ(JsonHelper::getString(doc, "null", "dflt"), "dflt");
+    EXPECT_EQ(JsonHelper::getString(doc, "empty", "dflt"), "");
+    EXPECT_EQ(JsonHelper::getString(doc, "name", "dflt"), "Ann");
+    EXPECT_EQ(JsonHelper::getString(doc, "one", "dflt"), "dflt");
+}
+
+TEST(JsonHelperTest, StringsStopAtTheirFirstNulAndKeysMatchExactly) {
+    const auto doc = JsonHelper::parseStringToJson(R"({"a":"x\u0000y","Key":1})");
+    EXPECT_EQ(JsonHelper::getString(doc, "a", ""), "x");
+    EXPECT_EQ(JsonHelper::getInt(doc, "key", -1), -1);
+    EXPECT_EQ(JsonHelper::getInt(doc, "Key", -1), 1);
+    EXPECT_EQ(JsonHelper::getInt(doc, std::string("Key\0zzz", 7), -1), 1);
+}
+
+TEST(JsonHelperTest, FirstDuplicateMemberWins) {
+    const auto doc = JsonHelper::parseStringToJson(R"({"a":1,"a":2})");
+    EXPECT_EQ(JsonHelper::getInt(doc, "a", -1), 1);
+    EXPECT_EQ(JsonHelper::getDouble(doc, "a", -1), 1.0);
+    EXPECT_EQ(JsonHelper::getValue(doc, "a").GetInt(), 1);
+}
+
+TEST(JsonHelperTest, ParsingFailuresLeaveAnEmptyObject) {
+    for (const char* text : {"", "{bad", "{\"a\":1,}", "[1,2] x", "NaN", "{\"a\":Infinity}"}) {
+        const auto doc = JsonHelper::parseStringToJson(text);
+        EXPECT_TRUE(doc.IsObject()) << text;
+        EXPECT_EQ(doc.MemberCount(), 0u) << text;
+        EXPECT_EQ(JsonHelper::convertDocumentToString(doc), "{}") << text;
+        EXPECT_TRUE(JsonHelper::parseStringToDocumentType(text).IsObject()) << text;
+    }
+}
+
+TEST(JsonHelperTest, NonObjectContainersHaveNoMembers) {
+    const auto array = JsonHelper::parseStringToJson("[1,2]");
+    EXPECT_TRUE(array.IsArray());
+    EXPECT_EQ(JsonHelper::getInt(array, "0", -1), -1);
+    EXPECT_TRUE(JsonHelper::getValue(array, "a").IsNull());
+    const PoolValue fallback(42);
+    EXPECT_EQ(&JsonHelper::getValue(array, "a", fallback), &fallback);
+    const auto plain = JsonHelper::parseStringToDocumentType(R"({"v":{"n":3}})");
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::getValue(plain, "v"), "n", -1), 3);
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::getValue(plain, "missing"), "n", -1), -1);
+}
+
+TEST(JsonHelperTest, CompactTextKeepsOrderAndWritesWholeDoublesWithAFraction) {
+    PoolDocument doc;
+    doc.SetObject();
+    doc.AddMember("message_id", 4, doc.GetAllocator());
+    doc.AddMember("money", 1000.0, doc.GetAllocator());
+    doc.AddMember("name", "a\"b\\c\n", doc.GetAllocator());
+    const std::string text = JsonHelper::convertDocumentToString(doc);
+    EXPECT_EQ(text, R"({"message_id":4,"money":1000.0,"name":"a\"b\\c\n"})");
+    const auto back = JsonHelper::parseStringToJson(text);
+    EXPECT_EQ(JsonHelper::getInt(back, "money", -1), -1);
+    EXPECT_EQ(JsonHelper::getDouble(back, "money", -1), 1000.0);
+}
+
+TEST(JsonHelperTest, NonFiniteNumbersAreWrittenAsZeroSoTheTextStaysValid) {
+    PoolDocument doc;
+    doc.SetObject();
+    doc.AddMember("message_id", 111, doc.GetAllocator());
+    doc.AddMember("nan", std::numeric_limits<double>::quiet_NaN(), doc.GetAllocator());
+    doc.AddMember("inf", std::numeric_limits<double>::infinity(), doc.GetAllocator());
+    doc.AddMember("after", -std::numeric_limits<double>::infinity(), doc.GetAllocator());
+    doc.AddMember("last", 1, doc.GetAllocator());
+    const std::string text = JsonHelper::convertDocumentToString(doc);
+    EXPECT_EQ(text, R"({"message_id":111,"nan":0.0,"inf":0.0,"after":0.0,"last":1})");
+    EXPECT_EQ(JsonHelper::getInt(JsonHelper::parseStringToJson(text), "last", -1), 1);
+}
+
+TEST(JsonHelperTest, NullDocumentAndValueTexts) {
+    const auto missing = JsonHelper::getDocumentFromFilename("no/such/file.json");
+    EXPECT_TRUE(missing.IsNull());
+    EXPECT_EQ(JsonHelper::convertDocumentToString(missing), "null");
+    EXPECT_EQ(JsonHelper::convertValueToString(PoolValue()), "");
+    const auto doc = JsonHelper::parseStringToJson(R"({"v":[1,2.5,"x"]})");
+    EXPECT_EQ(JsonHelper::convertValueToString(JsonHelper::getValue(doc, "v")), R"([1,2.5,"x"])");
+}
+
+TEST(JsonHelperTest, CopyDocumentIsDeepAndIndependent) {
+    auto original = JsonHelper::parseStringToJson(R"({"list":[1,2],"name":"x"})");
+    auto copy = JsonHelper::copyDocument(original);
+    original["list"].PushBack(3, original.GetAllocator());
+    original.RemoveMember("name");
+    EXPECT_EQ(JsonHelper::convertDocumentToString(copy), R"({"list":[1,2],"name":"x"})");
+}
+
+}  // namespace
