@@ -190,6 +190,12 @@ TEST(KeyValueStoreTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewValue) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        // The child may have gone on past what was read: the last value in the pipe is the
+        // last write that returned.
+        int more = 0;
+        while (::read(fds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more)) {
+            announced = more;
+        }
         ::close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
@@ -197,6 +203,7 @@ TEST(KeyValueStoreTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewValue) {
         ASSERT_TRUE(store) << "round " << round;
         const int counter = store->getIntegerForKey("counter", -1);
         EXPECT_GE(counter, announced) << "an acknowledged write was lost";
+        EXPECT_LE(counter, announced + 1);
         const std::string text = store->getStringForKey("saved_match_data", "");
         const std::string expectedPrefix = "value-" + std::to_string(counter);
         // The text is written before the counter: it is the counter's value or the next one.
