@@ -1,0 +1,131 @@
+#include "core/host/native_call_back.h"
+
+#include <utility>
+
+#include "core/host/call_to_other_language.h"
+#include "core/message_sender.h"
+#include "core/notification_manager.h"
+#include "engine/director.h"
+#include "engine/jni/jni_helper.h"
+#include "engine/scheduler.h"
+#include "engine/value.h"
+
+NativeCallBack* NativeCallBack::s_instance = nullptr;
+
+namespace {
+
+NativeCallBack::InterstitialHandler& interstitialHandler() {
+    static NativeCallBack::InterstitialHandler handler;
+    return handler;
+}
+
+// On a host thread: carries the report over to the engine thread, where it waits under its key
+// for the delay (a repeat while it waits re-arms it and keeps the waiting values) and then runs
+// the operation. Nothing else of the game is touched on the host thread.
+void deliverOnEngineThread(const char* key, float delay, std::function<void()> operation) {
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    std::string oneShotKey(key);
+    scheduler->performFunctionInEngineThread([scheduler, oneShotKey = std::move(oneShotKey), delay,
+                                              operation = std::move(operation)]() mutable {
+        scheduler->schedule([operation](float) { operation(); }, scheduler, 0.0f, 0, delay, false,
+                            oneShotKey);
+    });
+}
+
+}  // namespace
+
+NativeCallBack* NativeCallBack::getInstance() {
+    if (s_instance == nullptr) {
+        s_instance = new NativeCallBack();
+    }
+    return s_instance;
+}
+
+void NativeCallBack::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void NativeCallBack::setInterstitialHandler(InterstitialHandler handler) {
+    interstitialHandler() = std::move(handler);
+}
+
+void NativeCallBack::interstitialHide(const std::string& name, bool flag) {
+    // Copied first: the handler may replace itself while it runs.
+    InterstitialHandler handler = interstitialHandler();
+    if (handler) {
+        handler(name, flag);
+    }
+}
+
+void NativeCallBack::watchVideoCompleted(int source) {
+    switch (source) {
+        case static_cast<int>(VideoAdsRequestSourceEnum::BONUS_MONEY_WATCH_VIDEO):
+            MessageSender::requestBonusMoneyWatchVideo();
+            break;
+        case static_cast<int>(VideoAdsRequestSourceEnum::VIDEO_REWARD_SKIP):
+            MessageSender::requestVideoRewardSkip();
+            break;
+        default:
+            break;
+    }
+}
+
+void NativeCallBack::onPlayGameServiceSignedIn() {
+    NotificationManager::getInstance()->postNotification(
+        NotificationID::PLAY_GAME_SERVICE_SIGNED_IN, eng::Value("signin"));
+}
+
+void NativeCallBack::onPlayGameServiceSignedOut() {
+    NotificationManager::getInstance()->postNotification(
+        NotificationID::PLAY_GAME_SERVICE_SIGNED_OUT, eng::Value("signout"));
+}
+
+void NativeCallBack::completedAppReview() {
+    MessageSender::requestRatingSubmit(5);
+    NotificationManager::getInstance()->postNotification(NotificationID::COMPLETED_APP_REVIEW,
+                                                         eng::Value());
+}
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_hostkit_cpp_Ads_AdManager_interstitialHide(JNIEnv* env,
+                                                                           jclass /*clazz*/,
+                                                                           jstring name,
+                                                                           jboolean flag) {
+    std::string placement = eng::JniHelper::jstring2string(env, name);
+    const bool closed = flag != JNI_FALSE;
+    deliverOnEngineThread(NativeCallBack::kInterstitialHideKey, NativeCallBack::kShortDelay,
+                          [placement = std::move(placement), closed] {
+                              NativeCallBack::getInstance()->interstitialHide(placement, closed);
+                          });
+}
+
+JNIEXPORT void JNICALL Java_org_hostkit_cpp_Ads_AdManager_watchVideoCompleted(JNIEnv* /*env*/,
+                                                                              jclass /*clazz*/,
+                                                                              jint source) {
+    const int requestSource = static_cast<int>(source);
+    deliverOnEngineThread(
+        NativeCallBack::kWatchVideoCompletedKey, NativeCallBack::kShortDelay,
+        [requestSource] { NativeCallBack::getInstance()->watchVideoCompleted(requestSource); });
+}
+
+JNIEXPORT void JNICALL
+Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedIn(JNIEnv* /*env*/, jclass /*clazz*/) {
+    deliverOnEngineThread(NativeCallBack::kSignedInKey, NativeCallBack::kPlayGameServiceDelay,
+                          [] { NativeCallBack::getInstance()->onPlayGameServiceSignedIn(); });
+}
+
+JNIEXPORT void JNICALL
+Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(JNIEnv* /*env*/, jclass /*clazz*/) {
+    deliverOnEngineThread(NativeCallBack::kSignedOutKey, NativeCallBack::kPlayGameServiceDelay,
+                          [] { NativeCallBack::getInstance()->onPlayGameServiceSignedOut(); });
+}
+
+JNIEXPORT void JNICALL Java_org_hostkit_cpp_StoreService_completedAppReview(JNIEnv* /*env*/,
+                                                                            jclass /*clazz*/) {
+    deliverOnEngineThread(NativeCallBack::kCompletedAppReviewKey, NativeCallBack::kShortDelay,
+                          [] { NativeCallBack::getInstance()->completedAppReview(); });
+}
+
+}  // extern "C"
