@@ -44,6 +44,7 @@ inline const Start& start() {
                                               "-XX:+UseSerialGC",
                                               "-XX:-UsePerfData",
                                               "-XX:TieredStopAtLevel=1",
+                                              "-Xmx128m",
                                               "-Xss2m"};
             std::vector<JavaVMOption> options;
             for (std::string& text : texts) {
