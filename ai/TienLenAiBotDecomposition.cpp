@@ -1,0 +1,89 @@
+// Hand decomposition: the special, free and cluster passes of TienLenAiBot::getCombinations.
+
+#include <algorithm>
+
+#include "ai/AiCards.h"
+#include "ai/TienLenAiBot.h"
+#include "ai/TienLenAiCollectionNonOverlapping.h"
+#include "ai/TienLenAiCollectionOverlap.h"
+
+using namespace aicards;
+
+namespace {
+
+// Appends the non-empty combinations of every key of from to into, then orders each of those
+// keys of into by first card, highest first.
+void mergeSorted(CombinationMap& into, const CombinationMap& from) {
+    for (const auto& [key, combos] : from) {
+        auto& list = into[key];
+        for (const auto& combo : combos) {
+            if (!combo.empty()) {
+                list.push_back(combo);
+            }
+        }
+        std::sort(list.begin(), list.end(),
+                  [](const std::vector<int>& a, const std::vector<int>& b) {
+                      return a.front() > b.front();
+                  });
+    }
+}
+
+}  // namespace
+
+CombinationMap TienLenAiBot::getCombinations(const std::vector<int>& hand) {
+    CombinationMap result;
+    TienLenAiCollectionOverlap::createArrayTemplate(result);
+    if (!isValidCardList(hand)) {
+        return result;
+    }
+    std::vector<int> work = hand;
+    const CombinationMap special = TienLenAiCollectionOverlap::findSpecial(work, true);
+    const CombinationMap free = TienLenAiCollectionNonOverlapping::find(work);
+    const std::vector<std::vector<int>> clusters = splitGroup(work);
+    if (!clusters.empty()) {
+        result = TienLenAiCollectionOverlap::find(clusters);
+        TienLenAiCollectionOverlap::createArrayTemplate(result);
+    }
+    mergeSorted(result, special);
+    mergeSorted(result, free);
+    return result;
+}
+
+std::vector<std::vector<int>> TienLenAiBot::splitGroup(const std::vector<int>& cards) {
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    std::vector<std::pair<int, int>> runs;  // top rank, bottom rank
+    int start = kAceRank;
+    while (start >= 2) {
+        int r = start;
+        while (r >= 0 && counts[r] > 0) {
+            --r;
+        }
+        // Ranks start down to r + 1 were collected; r is empty (or -1).
+        if (start - r >= 3) {
+            runs.emplace_back(start, r + 1);
+            start = r - 1;
+        } else {
+            start = start - 1;
+        }
+    }
+    std::vector<std::vector<int>> clusters;
+    for (const auto& [top, bottom] : runs) {
+        std::vector<int> cluster;
+        for (int k = top; k >= bottom; --k) {
+            for (int c : rankCardsHighFirst(set, k)) {
+                cluster.push_back(c);
+            }
+        }
+        clusters.push_back(std::move(cluster));
+    }
+    return clusters;
+}
+
+int TienLenAiBot::countCombinations(const CombinationMap& map) {
+    int total = 0;
+    for (const auto& [key, combos] : map) {
+        total += static_cast<int>(combos.size());
+    }
+    return total;
+}

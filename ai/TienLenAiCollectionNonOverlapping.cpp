@@ -1,0 +1,173 @@
+#include "ai/TienLenAiCollectionNonOverlapping.h"
+
+#include <algorithm>
+
+#include "ai/AiCards.h"
+
+using namespace aicards;
+
+namespace {
+
+bool present(const RankCounts& counts, int r) {
+    return r >= 0 && r <= kAceRank && counts[r] >= 1;
+}
+
+bool inStraightArea(const RankCounts& counts, int r) {
+    if (r < 0 || r > kAceRank) {
+        return false;
+    }
+    if (r >= 2 && present(counts, r - 2) && present(counts, r - 1) && present(counts, r)) {
+        return true;
+    }
+    if (r <= 9 && present(counts, r) && present(counts, r + 1) && present(counts, r + 2)) {
+        return true;
+    }
+    if (r >= 1 && r <= 10 && present(counts, r - 1) && present(counts, r) &&
+        present(counts, r + 1)) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TienLenAiCollectionNonOverlapping::haveStraightInTheSurroundingArea(
+    const std::vector<int>& rankCounts, int r) {
+    RankCounts counts{};
+    for (int i = 0; i < kRankCount && i < static_cast<int>(rankCounts.size()); ++i) {
+        counts[i] = rankCounts[i];
+    }
+    return inStraightArea(counts, r);
+}
+
+std::vector<int> TienLenAiCollectionNonOverlapping::getAllHighCardNonOverlapping(
+    const std::vector<int>& cards) {
+    std::vector<int> out;
+    if (cards.empty()) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    for (int r = kPigRank; r >= 0; --r) {
+        if (counts[r] == 1 && !inStraightArea(counts, r)) {
+            out.push_back(highestOfRank(set, r));
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllSameSuitCardsNonOverlapping(
+    const std::vector<int>& cards, int n) {
+    std::vector<std::vector<int>> out;
+    if (static_cast<int>(cards.size()) < n || n <= 0) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    for (int r = kPigRank; r >= 0; --r) {
+        if (counts[r] == n && (r == kPigRank || !inStraightArea(counts, r))) {
+            out.push_back(rankCardsHighFirst(set, r));
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllStraight(
+    const std::vector<int>& cards) {
+    std::vector<std::vector<int>> out;
+    if (cards.size() < 3) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    int r = kAceRank;
+    while (r >= 0) {
+        if (counts[r] == 0) {
+            --r;
+            continue;
+        }
+        int low = r;
+        bool single = true;
+        while (low >= 0 && counts[low] >= 1) {
+            single = single && counts[low] == 1;
+            --low;
+        }
+        // The run covers ranks r down to low + 1.
+        if (r - low >= 3 && single) {
+            std::vector<int> straight;
+            for (int k = r; k > low; --k) {
+                straight.push_back(highestOfRank(set, k));
+            }
+            out.push_back(std::move(straight));
+        }
+        r = low - 1;
+    }
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
+    return out;
+}
+
+void TienLenAiCollectionNonOverlapping::removeElementsFromOther(
+    std::vector<int>& cards, const std::vector<std::vector<int>>& lists) {
+    std::vector<int> kept;
+    kept.reserve(cards.size());
+    for (int c : cards) {
+        bool found = false;
+        for (const auto& list : lists) {
+            if (contains(list, c)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            kept.push_back(c);
+        }
+    }
+    cards.swap(kept);
+}
+
+void TienLenAiCollectionNonOverlapping::removeElementsFromOther1(std::vector<int>& cards,
+                                                                 const std::vector<int>& list) {
+    std::vector<int> kept;
+    kept.reserve(cards.size());
+    for (int c : cards) {
+        if (!contains(list, c)) {
+            kept.push_back(c);
+        }
+    }
+    cards.swap(kept);
+}
+
+CombinationMap TienLenAiCollectionNonOverlapping::find(std::vector<int>& cards) {
+    CombinationMap map;
+    auto& singles = map[1];
+    const std::vector<int> high = getAllHighCardNonOverlapping(cards);
+    for (int c : high) {
+        singles.push_back({c});
+    }
+    removeElementsFromOther1(cards, high);
+
+    if (cards.size() >= 2) {
+        auto pairs = getAllSameSuitCardsNonOverlapping(cards, 2);
+        if (!pairs.empty()) {
+            removeElementsFromOther(cards, pairs);
+            map[2] = std::move(pairs);
+        }
+    }
+    if (cards.size() >= 3) {
+        auto threes = getAllSameSuitCardsNonOverlapping(cards, 3);
+        if (!threes.empty()) {
+            removeElementsFromOther(cards, threes);
+            map[3] = std::move(threes);
+        }
+    }
+    if (cards.size() >= 3) {
+        auto straights = getAllStraight(cards);
+        if (!straights.empty()) {
+            removeElementsFromOther(cards, straights);
+            map[4] = std::move(straights);
+        }
+    }
+    return map;
+}

@@ -1,0 +1,562 @@
+#include "ai/TienLenAiCollectionOverlap.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <unordered_map>
+
+#include "ai/AiCards.h"
+#include "ai/TienLenAiCollectionNonOverlapping.h"
+
+using namespace aicards;
+
+namespace {
+
+std::vector<int> withoutCards(const std::vector<int>& cards, const std::vector<int>& removed) {
+    std::vector<int> rest;
+    rest.reserve(cards.size());
+    for (int c : cards) {
+        if (!contains(removed, c)) {
+            rest.push_back(c);
+        }
+    }
+    return rest;
+}
+
+CombinationMap makeTemplate() {
+    CombinationMap map;
+    TienLenAiCollectionOverlap::createArrayTemplate(map);
+    return map;
+}
+
+// Branching of the exhaustive search on each combination of one key.
+std::vector<CombinationMap> branchOn(const std::vector<int>& cards,
+                                     const std::vector<std::vector<int>>& combos, int key) {
+    std::vector<CombinationMap> out;
+    for (const auto& x : combos) {
+        const std::vector<int> rest = withoutCards(cards, x);
+        const std::vector<CombinationMap> subs =
+            TienLenAiCollectionOverlap::findCollections(rest, 6);
+        for (const auto& d : subs) {
+            CombinationMap m = makeTemplate();
+            m[key].push_back(x);
+            for (int k = 1; k <= 6; ++k) {
+                auto it = d.find(k);
+                if (it == d.end()) {
+                    continue;
+                }
+                for (const auto& combo : it->second) {
+                    m[k].push_back(combo);
+                }
+            }
+            out.push_back(std::move(m));
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cluster search of find(): the same search as findCollections, but it keeps, for every set
+// of remaining cards, only the first decomposition of the best rank. Because a branch adds the
+// same combination to every decomposition below it, the first best decomposition of a branch is
+// its combination followed by the first best decomposition of the rest, so the answer is the one
+// the full enumeration followed by a stable sort by rank would put first.
+
+// Rank of a cluster decomposition: leftover single (0/1), then the number of singles, pairs,
+// threes of a kind and straights (keys 5 and 6 are always empty in a cluster).
+using Rank = std::array<int, 5>;
+
+struct Combo {
+    CardSet cards;
+    int key;
+};
+
+int countOfRank(CardSet set, int rank) {
+    return std::popcount((set >> (rank * 4)) & 0xFu);
+}
+
+// Threes (n = 3) or pairs (n = 2) of every rank, in the order of getAllSameSuitCards.
+void sameRankCombos(CardSet set, int n, std::vector<Combo>& out) {
+    for (int r = kPigRank; r >= 0; --r) {
+        if (countOfRank(set, r) < n) {
+            continue;
+        }
+        int cards[4];
+        int m = 0;
+        for (int s = 3; s >= 0; --s) {
+            if (set & bit(cardOf(r, s))) {
+                cards[m++] = cardOf(r, s);
+            }
+        }
+        if (n == 2) {
+            for (int i = 0; i < m; ++i) {
+                for (int j = i + 1; j < m; ++j) {
+                    out.push_back({bit(cards[i]) | bit(cards[j]), 2});
+                }
+            }
+        } else {
+            for (int i = 0; i < m; ++i) {
+                for (int j = i + 1; j < m; ++j) {
+                    for (int k = j + 1; k < m; ++k) {
+                        out.push_back({bit(cards[i]) | bit(cards[j]) | bit(cards[k]), 3});
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Straights in the order of getAllStraight (stable by length, longest first).
+void straightCombos(CardSet set, std::vector<Combo>& out) {
+    const std::size_t first = out.size();
+    for (int s = kAceRank; s >= 2; --s) {
+        CardSet straight = 0;
+        for (int r = s; r >= 0 && countOfRank(set, r) > 0; --r) {
+            straight |= bit(r == s ? highestOfRank(set, r) : lowestOfRank(set, r));
+            if (s - r + 1 >= 3) {
+                out.push_back({straight, 4});
+            }
+        }
+    }
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                     [](const Combo& a, const Combo& b) {
+                         return std::popcount(a.cards) > std::popcount(b.cards);
+                     });
+}
+
+bool rankLess(const Rank& a, const Rank& b) {
+    return a < b;
+}
+
+Rank add(Rank r, int key) {
+    ++r[static_cast<std::size_t>(key)];
+    return r;
+}
+
+class ClusterSearch {
+  public:
+    explicit ClusterSearch(const std::vector<int>& cluster) : cluster_(cluster) {
+        memo_.reserve(256);
+    }
+
+    CombinationMap best() {
+        const CardSet all = cardSet(cluster_);
+        // Limits 6 to 3: the unrestricted search (its first best is found once).
+        Rank bestRank = solve(all);
+        Combo bestFirst = memo_[all].choice;
+        bool bestFromTop = true;
+        // Limits 2 and 1 restrict only the first level.
+        std::vector<Combo> first;
+        for (int limit = 2; limit >= 1; --limit) {
+            first.clear();
+            const int size = std::popcount(all);
+            if (limit >= 2 && size >= 2) {
+                sameRankCombos(all, 2, first);
+            }
+            if (first.empty() && size >= 3) {
+                straightCombos(all, first);
+            }
+            if (first.empty()) {
+                const Rank leaf = leafRank(all);
+                if (rankLess(leaf, bestRank)) {
+                    bestRank = leaf;
+                    bestFirst = {0, 0};
+                    bestFromTop = false;
+                }
+                continue;
+            }
+            for (const Combo& x : first) {
+                const Rank r = add(solve(all & ~x.cards), x.key);
+                if (rankLess(r, bestRank)) {
+                    bestRank = r;
+                    bestFirst = x;
+                    bestFromTop = false;
+                }
+            }
+        }
+        return build(all, bestFirst, bestFromTop);
+    }
+
+  private:
+    struct Node {
+        Rank rank;
+        Combo choice;  // key 0: no combination here, every card is a single
+    };
+
+    static Rank leafRank(CardSet set) {
+        const int n = std::popcount(set);
+        return Rank{n > 0 ? 1 : 0, n, 0, 0, 0};
+    }
+
+    Rank solve(CardSet set) {
+        auto it = memo_.find(set);
+        if (it != memo_.end()) {
+            return it->second.rank;
+        }
+        std::vector<Combo> combos;
+        const int size = std::popcount(set);
+        if (size >= 3) {
+            sameRankCombos(set, 3, combos);
+        }
+        if (combos.empty() && size >= 2) {
+            sameRankCombos(set, 2, combos);
+        }
+        if (combos.empty() && size >= 3) {
+            straightCombos(set, combos);
+        }
+        Node node{leafRank(set), {0, 0}};
+        bool any = false;
+        for (const Combo& x : combos) {
+            const Rank r = add(solve(set & ~x.cards), x.key);
+            if (!any || rankLess(r, node.rank)) {
+                node.rank = r;
+                node.choice = x;
+                any = true;
+            }
+        }
+        memo_[set] = node;
+        return node.rank;
+    }
+
+    // Lays out the chosen decomposition: the chain of combinations in the order taken, each
+    // key's list in that order, then the cards left as singles in cluster order.
+    CombinationMap build(CardSet all, Combo first, bool fromTop) {
+        CombinationMap map = makeTemplate();
+        CardSet rest = all;
+        Combo step = fromTop ? memo_[all].choice : first;
+        while (step.key != 0) {
+            map[step.key].push_back(cardsOf(step.cards));
+            rest &= ~step.cards;
+            step = memo_[rest].choice;
+        }
+        for (int c : cluster_) {
+            if (rest & bit(c)) {
+                map[1].push_back({c});
+            }
+        }
+        return map;
+    }
+
+    static std::vector<int> cardsOf(CardSet set) {
+        std::vector<int> out;
+        out.reserve(static_cast<std::size_t>(std::popcount(set)));
+        for (int c = 51; c >= 0; --c) {
+            if (set & bit(c)) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    const std::vector<int>& cluster_;
+    std::unordered_map<CardSet, Node> memo_;
+};
+
+}  // namespace
+
+void TienLenAiCollectionOverlap::createArrayTemplate(CombinationMap& map) {
+    for (int k = 1; k <= 6; ++k) {
+        map.try_emplace(k);
+    }
+}
+
+void TienLenAiCollectionOverlap::removeElementsFromOther(
+    std::vector<int>& cards, const std::vector<std::vector<int>>& lists) {
+    TienLenAiCollectionNonOverlapping::removeElementsFromOther(cards, lists);
+}
+
+void TienLenAiCollectionOverlap::removeElementsFromOther1(std::vector<int>& cards,
+                                                          const std::vector<int>& list) {
+    TienLenAiCollectionNonOverlapping::removeElementsFromOther1(cards, list);
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraightPair(
+    const std::vector<int>& cards, int n) {
+    std::vector<std::vector<int>> out;
+    if (static_cast<long>(cards.size()) < 2L * n) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    int r = kAceRank;
+    while (r >= 0) {
+        if (counts[r] < 2) {
+            --r;
+            continue;
+        }
+        int low = r;
+        while (low >= 0 && counts[low] >= 2) {
+            --low;
+        }
+        if (r - low >= n && r - low >= 1) {
+            std::vector<int> run;
+            for (int k = r; k > low; --k) {
+                int picked[2];
+                int m = 0;
+                for (int s = 0; s < 4 && m < 2; ++s) {
+                    if (set & bit(cardOf(k, s))) {
+                        picked[m++] = cardOf(k, s);
+                    }
+                }
+                run.push_back(picked[1]);
+                run.push_back(picked[0]);
+            }
+            out.push_back(std::move(run));
+        }
+        r = low - 1;
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionOverlap::getFourOfAKind(
+    const std::vector<int>& cards) {
+    std::vector<std::vector<int>> out;
+    if (cards.size() < 4) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    for (int r = kPigRank; r >= 0; --r) {
+        if (counts[r] == 4) {
+            out.push_back(rankCardsHighFirst(set, r));
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllSameSuitCards(
+    const std::vector<int>& cards, int n) {
+    std::vector<std::vector<int>> out;
+    if (n <= 0 || static_cast<int>(cards.size()) < n) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    for (int r = kPigRank; r >= 0; --r) {
+        if (counts[r] >= n) {
+            const std::vector<int> rankCards = rankCardsHighFirst(set, r);
+            combinations(rankCards, n, 0, {}, n, out);
+        }
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraight(
+    const std::vector<int>& cards) {
+    std::vector<std::vector<int>> out;
+    if (cards.size() < 3) {
+        return out;
+    }
+    const RankCounts counts = rankCounts(cards);
+    const CardSet set = cardSet(cards);
+    for (int s = kAceRank; s >= 2; --s) {
+        for (int r = s; r >= 0 && counts[r] > 0; --r) {
+            if (s - r + 1 < 3) {
+                continue;
+            }
+            // The first combination of the product of the per-rank lists: the highest suit of
+            // the top rank, the lowest suit of every lower rank.
+            std::vector<std::vector<int>> perRank;
+            for (int k = s; k >= r; --k) {
+                perRank.push_back(rankCardsHighFirst(set, k));
+            }
+            std::vector<int> straight;
+            straight.push_back(perRank.front().front());
+            for (std::size_t i = 1; i < perRank.size(); ++i) {
+                straight.push_back(perRank[i].back());
+            }
+            out.push_back(std::move(straight));
+        }
+    }
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
+    return out;
+}
+
+void TienLenAiCollectionOverlap::combinations(const std::vector<int>& source, int k, int offset,
+                                              std::vector<int> combination, int size,
+                                              std::vector<std::vector<int>>& out) {
+    if (k <= 0) {
+        out.push_back(std::move(combination));
+        return;
+    }
+    const int last = static_cast<int>(source.size()) - k;
+    for (int i = std::max(offset, 0); i <= last; ++i) {
+        std::vector<int> next = combination;
+        const int place = size - k;
+        if (place >= 0 && place < static_cast<int>(next.size())) {
+            next[static_cast<std::size_t>(place)] = source[static_cast<std::size_t>(i)];
+        } else {
+            next.push_back(source[static_cast<std::size_t>(i)]);
+        }
+        combinations(source, k - 1, i + 1, std::move(next), size, out);
+    }
+}
+
+std::vector<std::vector<int>> TienLenAiCollectionOverlap::combinations2(
+    const std::vector<std::vector<int>>& lists, int a) {
+    if (a >= static_cast<int>(lists.size())) {
+        a = static_cast<int>(lists.size()) - 1;
+    }
+    if (a < 0) {
+        return {std::vector<int>{}};
+    }
+    if (a == 0) {
+        std::vector<std::vector<int>> out;
+        for (int c : lists[0]) {
+            out.push_back({c});
+        }
+        return out;
+    }
+    const std::vector<std::vector<int>> prev = combinations2(lists, a - 1);
+    std::vector<std::vector<int>> out;
+    const auto& list = lists[static_cast<std::size_t>(a)];
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        for (const auto& p : prev) {
+            std::vector<int> next = p;
+            next.push_back(*it);
+            out.push_back(std::move(next));
+        }
+    }
+    return out;
+}
+
+CombinationMap TienLenAiCollectionOverlap::findSpecial(std::vector<int>& cards, bool remove) {
+    CombinationMap map;
+    if (cards.size() < 4) {
+        return map;
+    }
+    if (cards.size() >= 8) {
+        map[6] = getAllStraightPair(cards, 4);
+        if (remove) {
+            removeElementsFromOther(cards, map[6]);
+        }
+    }
+    if (cards.size() >= 4) {
+        map[5] = getFourOfAKind(cards);
+        if (remove) {
+            removeElementsFromOther(cards, map[5]);
+        }
+        if (cards.size() >= 6) {
+            std::vector<std::vector<int>> runs = getAllStraightPair(cards, 3);
+            if (remove) {
+                removeElementsFromOther(cards, runs);
+                // Cards already taken out by the first step stay reported: the runs of this
+                // step join them instead of replacing them (only a list of more than 13 cards
+                // gets here after the first step took a run).
+                auto& key6 = map[6];
+                for (auto& run : runs) {
+                    key6.push_back(std::move(run));
+                }
+            } else {
+                map[6] = std::move(runs);
+            }
+        }
+    }
+    return map;
+}
+
+std::vector<CombinationMap> TienLenAiCollectionOverlap::findCollections(
+    const std::vector<int>& cards, int limit) {
+    if (limit >= 3 && cards.size() >= 3) {
+        const auto threes = getAllSameSuitCards(cards, 3);
+        if (!threes.empty()) {
+            return branchOn(cards, threes, 3);
+        }
+    }
+    if (limit >= 2 && cards.size() >= 2) {
+        const auto pairs = getAllSameSuitCards(cards, 2);
+        if (!pairs.empty()) {
+            return branchOn(cards, pairs, 2);
+        }
+    }
+    if (limit >= 1 && cards.size() >= 3) {
+        const auto straights = getAllStraight(cards);
+        if (!straights.empty()) {
+            return branchOn(cards, straights, 4);
+        }
+    }
+    CombinationMap leaf = makeTemplate();
+    for (int c : cards) {
+        leaf[1].push_back({c});
+    }
+    return {leaf};
+}
+
+std::vector<CombinationMap> TienLenAiCollectionOverlap::removeDuplicate(
+    const std::vector<CombinationMap>& maps) {
+    std::vector<CombinationMap> out;
+    for (const auto& m : maps) {
+        std::vector<int> seen;
+        bool duplicate = false;
+        for (const auto& [key, combos] : m) {
+            for (const auto& combo : combos) {
+                for (int c : combo) {
+                    if (contains(seen, c)) {
+                        duplicate = true;
+                    }
+                    seen.push_back(c);
+                }
+            }
+        }
+        if (!duplicate) {
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+bool TienLenAiCollectionOverlap::ranksBefore(const CombinationMap& a, const CombinationMap& b) {
+    auto firstSize = [](const CombinationMap& m, int key) -> std::size_t {
+        auto it = m.find(key);
+        if (it == m.end() || it->second.empty()) {
+            return 0;
+        }
+        return it->second.front().size();
+    };
+    for (int key : {6, 5}) {
+        const std::size_t sa = firstSize(a, key);
+        const std::size_t sb = firstSize(b, key);
+        if (sa != sb) {
+            return sa > sb;
+        }
+    }
+    const std::size_t singleA = firstSize(a, 1);
+    const std::size_t singleB = firstSize(b, 1);
+    if (singleA != singleB) {
+        return singleA < singleB;
+    }
+    for (const auto& [key, combos] : a) {
+        auto it = b.find(key);
+        const std::size_t nb = it == b.end() ? 0 : it->second.size();
+        if (combos.size() != nb) {
+            return combos.size() < nb;
+        }
+    }
+    return false;
+}
+
+CombinationMap TienLenAiCollectionOverlap::find(const std::vector<std::vector<int>>& clusters) {
+    CombinationMap map;
+    for (const auto& cluster : clusters) {
+        // A cluster holding a value that is no card, or a card twice, has no decomposition.
+        if (!isValidCardList(cluster)) {
+            continue;
+        }
+        ClusterSearch search(cluster);
+        CombinationMap best = search.best();
+        if (map.empty()) {
+            map = std::move(best);
+            continue;
+        }
+        for (auto& [key, combos] : best) {
+            for (auto& combo : combos) {
+                if (!combo.empty()) {
+                    map[key].push_back(std::move(combo));
+                }
+            }
+        }
+    }
+    return map;
+}
