@@ -1,6 +1,7 @@
 #include "engine/jni/jni_helper.h"
 
 #include <atomic>
+#include <limits>
 
 #include "engine/jni/utf_convert.h"
 
@@ -105,6 +106,9 @@ jstring JniHelper::string2jstring(JNIEnv* env, const std::string& text) {
         return nullptr;
     }
     const std::u16string units = utf8ToUtf16(text);
+    if (units.size() > static_cast<std::size_t>(std::numeric_limits<jsize>::max())) {
+        return nullptr;  // longer than any Java string can be
+    }
     jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()),
                                     static_cast<jsize>(units.size()));
     if (result == nullptr) {
