@@ -2,7 +2,9 @@
 
 namespace {
 
-bool isCard(int index) { return index >= 0 && index < 52; }
+bool isCard(int index) {
+    return index >= 0 && index < 52;
+}
 
 }  // namespace
 

@@ -8,9 +8,11 @@
 // -1 means no card. -1 and every value outside 0..51 convert to -1 in all four functions, so a
 // bad index from a message can never turn into a real card.
 class CardIndexConverter {
-public:
+  public:
     static int convertServerIndexToClientIndex(const int& serverIndex);
     static int convertClientIndexToServerIndex(const int& clientIndex);
-    static std::vector<int> convertServerIndexesToClientIndexes(const std::vector<int>& serverIndexes);
-    static std::vector<int> convertClientIndexesToServerIndexes(const std::vector<int>& clientIndexes);
+    static std::vector<int> convertServerIndexesToClientIndexes(
+        const std::vector<int>& serverIndexes);
+    static std::vector<int> convertClientIndexesToServerIndexes(
+        const std::vector<int>& clientIndexes);
 };

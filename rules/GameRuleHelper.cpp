@@ -10,15 +10,23 @@ const std::vector<int> GameRuleHelper::_listCardSuit(4, 0);
 
 namespace {
 
-bool isCard(int card) { return card >= 0 && card < 52; }
+bool isCard(int card) {
+    return card >= 0 && card < 52;
+}
 
 }  // namespace
 
-std::vector<int> GameRuleHelper::initListCardFlag() { return _listCardFlag; }
+std::vector<int> GameRuleHelper::initListCardFlag() {
+    return _listCardFlag;
+}
 
-std::vector<int> GameRuleHelper::initListCardRank() { return _listCardRank; }
+std::vector<int> GameRuleHelper::initListCardRank() {
+    return _listCardRank;
+}
 
-std::vector<int> GameRuleHelper::initListCardSuit() { return _listCardSuit; }
+std::vector<int> GameRuleHelper::initListCardSuit() {
+    return _listCardSuit;
+}
 
 std::vector<int> GameRuleHelper::initListCardFlagAndCount(const std::vector<int>& cards) {
     std::vector<int> flags = _listCardFlag;

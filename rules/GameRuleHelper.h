@@ -5,7 +5,7 @@
 // Count tables over card lists and list intersection / difference.
 // The count tables ignore values that are not real cards (outside 0..51).
 class GameRuleHelper {
-public:
+  public:
     // Zeroed tables: 52 card flags, 13 rank counts, 4 suit counts.
     static std::vector<int> initListCardFlag();
     static std::vector<int> initListCardRank();
@@ -27,7 +27,7 @@ public:
     static std::vector<int> getDifferenceTwoVector(const std::vector<int>& a,
                                                    const std::vector<int>& b, int mode);
 
-private:
+  private:
     static const std::vector<int> _listCardFlag;  // 52 zeros
     static const std::vector<int> _listCardRank;  // 13 zeros
     static const std::vector<int> _listCardSuit;  // 4 zeros

@@ -5,27 +5,45 @@
 
 #include "engine/base/random.h"
 
-int SvrCard::convertIndex(const int& rank, const int& suit) { return rank * 4 + suit; }
+int SvrCard::convertIndex(const int& rank, const int& suit) {
+    return rank * 4 + suit;
+}
 
-int SvrCard::convertRank(const int& card) { return card / 4; }
+int SvrCard::convertRank(const int& card) {
+    return card / 4;
+}
 
-int SvrCard::convertSuit(const int& card) { return card % 4; }
+int SvrCard::convertSuit(const int& card) {
+    return card % 4;
+}
 
-bool SvrCard::validRank(const int& rank) { return rank >= 0 && rank <= 12; }
+bool SvrCard::validRank(const int& rank) {
+    return rank >= 0 && rank <= 12;
+}
 
-bool SvrCard::validSuit(const int& suit) { return suit >= 0 && suit <= 3; }
+bool SvrCard::validSuit(const int& suit) {
+    return suit >= 0 && suit <= 3;
+}
 
-bool SvrCard::validCard(const int& card) { return card >= 0 && card <= 51; }
+bool SvrCard::validCard(const int& card) {
+    return card >= 0 && card <= 51;
+}
 
-bool SvrCard::isRank(const int& card, int rank) { return card / 4 == rank; }
+bool SvrCard::isRank(const int& card, int rank) {
+    return card / 4 == rank;
+}
 
-bool SvrCard::isSuit(const int& card, int suit) { return card % 4 == suit; }
+bool SvrCard::isSuit(const int& card, int suit) {
+    return card % 4 == suit;
+}
 
 bool SvrCard::findCard(const std::vector<int>& cards, int card) {
     return std::find(cards.begin(), cards.end(), card) != cards.end();
 }
 
-std::vector<int> SvrCard::cloneCards(const std::vector<int>& cards) { return cards; }
+std::vector<int> SvrCard::cloneCards(const std::vector<int>& cards) {
+    return cards;
+}
 
 int SvrCard::getMinIndex(const std::vector<int>& cards) {
     if (cards.empty()) {
@@ -81,7 +99,9 @@ int SvrCard::getNumCardsSameSuit(const std::vector<int>& cards, int suit) {
         std::count_if(cards.begin(), cards.end(), [suit](int card) { return isSuit(card, suit); }));
 }
 
-void SvrCard::sortAsc(std::vector<int>& cards) { std::sort(cards.begin(), cards.end()); }
+void SvrCard::sortAsc(std::vector<int>& cards) {
+    std::sort(cards.begin(), cards.end());
+}
 
 void SvrCard::sortDesc(std::vector<int>& cards) {
     std::sort(cards.begin(), cards.end(), std::greater<int>());

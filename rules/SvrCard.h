@@ -5,7 +5,7 @@
 // Static helpers over single cards and card lists (TienLenCardIndex values: rank * 4 + suit).
 // Rank and suit use truncating integer division and remainder.
 class SvrCard {
-public:
+  public:
     static int convertIndex(const int& rank, const int& suit);
     static int convertRank(const int& card);
     static int convertSuit(const int& card);

@@ -13,7 +13,7 @@
 // holding a value outside 0..51 or a repeated card is never a combination (NONE), and a record
 // holding such cards cannot be compared with anything (-1).
 class TienLenGameRuleHelper {
-public:
+  public:
     // ---- Card lists ---------------------------------------------------------------------------
 
     // GlobalCardIndex list to TienLenCardIndex list, order kept; -1 and values outside 0..51
@@ -85,8 +85,7 @@ public:
     // ---- Comparison and chops -----------------------------------------------------------------
 
     // 2: newCombine beats oldCombine; 0: it is lower; 1: equal; -1: it may not be laid on it.
-    static int compareHandCombine(const TLCombineInfo& newCombine,
-                                  const TLCombineInfo& oldCombine);
+    static int compareHandCombine(const TLCombineInfo& newCombine, const TLCombineInfo& oldCombine);
     // The chop rules of the 2s and the bombs: 2 or 0 when one decides, -1 otherwise.
     static int compareSpecialHandCombine(const TLCombineInfo& newCombine,
                                          const TLCombineInfo& oldCombine);
