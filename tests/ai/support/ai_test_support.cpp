@@ -1,0 +1,108 @@
+#include "ai_test_support.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+namespace aitest {
+
+int card(const std::string& name) {
+    static const std::string ranks = "3456789TJQKA2";
+    static const std::string suits = "scdh";
+    if (name.size() != 2) {
+        throw std::invalid_argument("bad card name " + name);
+    }
+    const auto r = ranks.find(name[0]);
+    const auto s = suits.find(name[1]);
+    if (r == std::string::npos || s == std::string::npos) {
+        throw std::invalid_argument("bad card name " + name);
+    }
+    return static_cast<int>(r * 4 + s);
+}
+
+std::vector<int> cards(const std::string& names) {
+    std::vector<int> out;
+    std::istringstream in(names);
+    std::string name;
+    while (in >> name) {
+        out.push_back(card(name));
+    }
+    return out;
+}
+
+std::vector<int> randomHand(std::mt19937& rng, int size) {
+    if (size <= 0) {
+        size = std::uniform_int_distribution<int>(1, 13)(rng);
+    }
+    std::vector<int> deck(52);
+    for (int i = 0; i < 52; ++i) {
+        deck[static_cast<std::size_t>(i)] = i;
+    }
+    std::shuffle(deck.begin(), deck.end(), rng);
+    deck.resize(static_cast<std::size_t>(size));
+    return deck;
+}
+
+std::vector<int> flatten(const CombinationMap& map) {
+    std::vector<int> out;
+    for (const auto& [key, combos] : map) {
+        for (const auto& combo : combos) {
+            out.insert(out.end(), combo.begin(), combo.end());
+        }
+    }
+    return out;
+}
+
+bool sameCards(std::vector<int> a, std::vector<int> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+bool isSubset(const std::vector<int>& part, const std::vector<int>& whole) {
+    std::vector<int> rest = whole;
+    for (int c : part) {
+        auto it = std::find(rest.begin(), rest.end(), c);
+        if (it == rest.end()) {
+            return false;
+        }
+        rest.erase(it);
+    }
+    return true;
+}
+
+std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand) {
+    std::vector<std::vector<int>> out;
+    const std::uint32_t n = static_cast<std::uint32_t>(hand.size());
+    for (std::uint32_t mask = 1; mask < (1u << n); ++mask) {
+        std::vector<int> subset;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (mask & (1u << i)) {
+                subset.push_back(hand[i]);
+            }
+        }
+        out.push_back(std::move(subset));
+    }
+    return out;
+}
+
+std::string describe(const std::vector<int>& list) {
+    static const std::string ranks = "3456789TJQKA2";
+    static const std::string suits = "scdh";
+    std::string out = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int c = list[i];
+        if (i > 0) {
+            out += ' ';
+        }
+        if (c >= 0 && c < 52) {
+            out += ranks[static_cast<std::size_t>(c / 4)];
+            out += suits[static_cast<std::size_t>(c % 4)];
+        } else {
+            out += std::to_string(c);
+        }
+    }
+    return out + "]";
+}
+
+}  // namespace aitest

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ai/CombinationMap.h"
+
+namespace aitest {
+
+// A card by name: rank 3..9, T, J, Q, K, A, 2 and suit s (0), c (1), d (2), h (3): "7h" is 19.
+int card(const std::string& name);
+
+// Cards by names separated by spaces: cards("3s 4s 5s").
+std::vector<int> cards(const std::string& names);
+
+// A random hand of 1 to 13 distinct cards (or exactly size cards when size > 0).
+std::vector<int> randomHand(std::mt19937& rng, int size = 0);
+
+// Every card of the map, in key order.
+std::vector<int> flatten(const CombinationMap& map);
+
+// The same cards ignoring order.
+bool sameCards(std::vector<int> a, std::vector<int> b);
+
+// True when every card of part is in whole (each at most once).
+bool isSubset(const std::vector<int>& part, const std::vector<int>& whole);
+
+// Every non-empty subset of the hand (the hand holds at most 16 cards).
+std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand);
+
+std::string describe(const std::vector<int>& cards);
+
+}  // namespace aitest
