@@ -229,6 +229,40 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(ClusterSearch, TheLimitRestrictsTheFirstLevelOnly) {
+    const std::vector<int> cluster = cards("9d 8d 7h 7c 7s");
+    // Unrestricted: the three of 7s first.
+    const auto all = TienLenAiCollectionOverlap::findCollections(cluster, 3);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].at(3), (Groups{cards("7h 7c 7s")}));
+    // No three at the first level: the three pairs of 7s, each followed by the straight.
+    const auto pairs = TienLenAiCollectionOverlap::findCollections(cluster, 2);
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].at(2), (Groups{cards("7h 7c")}));
+    EXPECT_EQ(pairs[0].at(4), (Groups{cards("9d 8d 7s")}));
+    // Straights first: then the rest without restriction.
+    const auto straights = TienLenAiCollectionOverlap::findCollections(cluster, 1);
+    EXPECT_EQ(straights.front().at(4), (Groups{cards("9d 8d 7s")}));
+    // Singles only.
+    const auto singles = TienLenAiCollectionOverlap::findCollections(cluster, 0);
+    ASSERT_EQ(singles.size(), 1u);
+    EXPECT_EQ(singles[0].at(1).size(), 5u);
+    const auto none = TienLenAiCollectionOverlap::findCollections({}, 6);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(aitest::flatten(none[0]).size(), 0u);
+}
+
+TEST(ClusterSearch, DecompositionsWithARepeatedCardAreDropped) {
+    CombinationMap good, bad;
+    TienLenAiCollectionOverlap::createArrayTemplate(good);
+    TienLenAiCollectionOverlap::createArrayTemplate(bad);
+    good[2] = {cards("7h 7c")};
+    bad[2] = {cards("7h 7c")};
+    bad[1] = {cards("7c")};
+    const auto kept = TienLenAiCollectionOverlap::removeDuplicate({bad, good, bad});
+    EXPECT_EQ(kept, (std::vector<CombinationMap>{good}));
+}
+
 TEST(ClusterSearch, NoClustersGiveAMapWithoutKeys) {
     EXPECT_TRUE(TienLenAiCollectionOverlap::find({}).empty());
 }

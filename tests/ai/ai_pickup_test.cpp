@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"a straight of the grouped display", "Kd 3s 4d 5c 9s 9h", "4d", "3s", "", 1,
                 "3s 4d 5c"},
         TapCase{"the grouped straight needs sort mode 1", "Kd 3s 4d 5c 9s 9h", "4d", "3s", "", 0,
-                "5c 4d 3s"}),
+                "5c 4d 3s"},
+        TapCase{"a straight through the selection out of single-card ranks", "4c 5s 6s 7d 8c 8h",
+                "7d", "6s", "", 0, "7d 6s 5s 4c"},
+        TapCase{"5 and 7 with a 6 in the hand give no straight", "5s 6s 6h 7d 8c", "7d", "5s", "",
+                0, ""}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace_if(
@@ -152,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "5d 6d 7d", 0, "8s 9c Ts"},
         TapCase{"a straight: one selected too many", "5s 8s 9c Ts Kd", "5s", "8s 9c Ts", "5d 6d 7d",
                 0, "8s 9c Ts"},
+        TapCase{"a straight: the tapped card replaces its rank in the selection", "8s 9c 9h Ts Kd",
+                "9h", "8s 9c Ts", "5d 6d 7d", 0, "8s 9h Ts"},
+        TapCase{"a straight: the end away from the tapped card dropped", "8s 9c Ts Jd Kd", "9c",
+                "8s Ts Jd", "5d 6d 7d", 0, "9c Ts Jd"},
         TapCase{"a four: a higher four", "Ts Tc Td Th 4d", "Td", "", "8s 8c 8d 8h", 0,
                 "Th Td Tc Ts"},
         TapCase{"a run of four pairs: a higher run of four pairs", "9s 9c Ts Tc Js Jc Qs Qc 3d",
