@@ -32,8 +32,9 @@ inline bool isPigCard(int card) {
 using RankCounts = std::array<int, kRankCount>;
 using CardSet = std::uint64_t;  // bit c set when card c is present
 
+// The bit of a card; 0 for a value that is no card.
 inline CardSet bit(int card) {
-    return CardSet{1} << card;
+    return isCard(card) ? CardSet{1} << card : CardSet{0};
 }
 
 inline RankCounts rankCounts(const std::vector<int>& cards) {

@@ -298,13 +298,18 @@ std::vector<int> straightThroughSelection(const std::vector<int>& hand,
 
 }  // namespace
 
+bool AutoPickUpCards::validTap(const int& tapped, const std::vector<int>& hand,
+                               const std::vector<int>& table, const std::vector<int>& selected) {
+    return isCard(tapped) && isValidCardList(hand) && isValidCardList(table) &&
+           isValidCardList(selected);
+}
+
 // ---- Entry ----------------------------------------------------------------------------------
 
 std::vector<int> AutoPickUpCards::run(int sortMode, const int& tapped, const std::vector<int>& hand,
                                       const std::vector<int>& table,
                                       const std::vector<int>& selected) {
-    if (!isCard(tapped) || !isValidCardList(hand) || !isValidCardList(table) ||
-        !isValidCardList(selected) || !contains(hand, tapped)) {
+    if (!validTap(tapped, hand, table, selected) || !contains(hand, tapped)) {
         return _emptyList;
     }
     const CardSet handSet = cardSet(hand);
@@ -322,7 +327,7 @@ std::vector<int> AutoPickUpCards::run(int sortMode, const int& tapped, const std
 std::vector<int> AutoPickUpCards::firstTurn(int sortMode, const int& tapped,
                                             const std::vector<int>& hand,
                                             const std::vector<int>& selected) {
-    if (!isCard(tapped) || !isValidCardList(hand) || !isValidCardList(selected)) {
+    if (!validTap(tapped, hand, {}, selected)) {
         return _emptyList;
     }
     const int tr = rankOf(tapped);

@@ -65,6 +65,11 @@ class AutoPickUpCards {
     static std::vector<int> fixStraight(const std::vector<int>& straight,
                                         const std::vector<int>& keep, const std::vector<int>& hand);
 
+    // True when the tapped card is a card and every list holds real cards, each once. Every
+    // procedure below answers no proposal otherwise.
+    static bool validTap(const int& tapped, const std::vector<int>& hand,
+                         const std::vector<int>& table, const std::vector<int>& selected);
+
     // The clusters of the cards, each decomposed; no keys when the cards have no cluster.
     static CombinationMap findCollectionOverlap(const std::vector<int>& cards);
     static std::vector<std::vector<int>> getCollections(const CombinationMap& map, int key);

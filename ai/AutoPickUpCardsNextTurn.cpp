@@ -68,7 +68,7 @@ std::vector<int> AutoPickUpCards::nextTurn(int sortMode, const int& tapped,
                                            const std::vector<int>& hand,
                                            const std::vector<int>& table,
                                            const std::vector<int>& selected) {
-    if (!isCard(tapped)) {
+    if (!validTap(tapped, hand, table, selected)) {
         return _emptyList;
     }
     const TLCombineInfo info = TienLenGameRuleHelper::getHighestTienLenCombination(table);
@@ -106,6 +106,9 @@ std::vector<int> AutoPickUpCards::nextTurn(int sortMode, const int& tapped,
 
 std::vector<int> AutoPickUpCards::nextTurn_pig(const int& tapped, const std::vector<int>& hand,
                                                const std::vector<int>& table) {
+    if (!validTap(tapped, hand, table, {})) {
+        return _emptyList;
+    }
     if (isPig(tapped)) {
         return {tapped};
     }
@@ -115,6 +118,9 @@ std::vector<int> AutoPickUpCards::nextTurn_pig(const int& tapped, const std::vec
 
 std::vector<int> AutoPickUpCards::nextTurn_pigPairs(const int& tapped, const std::vector<int>& hand,
                                                     const std::vector<int>& table) {
+    if (!validTap(tapped, hand, table, {})) {
+        return _emptyList;
+    }
     if (hand.size() < 2) {
         return _emptyList;
     }
@@ -135,6 +141,9 @@ std::vector<int> AutoPickUpCards::nextTurn_pigPairs(const int& tapped, const std
 std::vector<int> AutoPickUpCards::nextTurn_threeStraightPairs(const int& tapped,
                                                               const std::vector<int>& hand,
                                                               const std::vector<int>& table) {
+    if (!validTap(tapped, hand, table, {})) {
+        return _emptyList;
+    }
     return firstBombThatBeats({findFourStraightPairs, findFourOfAKind, findThreeStraightPairs},
                               tapped, hand, table);
 }
@@ -142,19 +151,25 @@ std::vector<int> AutoPickUpCards::nextTurn_threeStraightPairs(const int& tapped,
 std::vector<int> AutoPickUpCards::nextTurn_fourStraightPairs(const int& tapped,
                                                              const std::vector<int>& hand,
                                                              const std::vector<int>& table) {
+    if (!validTap(tapped, hand, table, {})) {
+        return _emptyList;
+    }
     return firstBombThatBeats({findFourStraightPairs}, tapped, hand, table);
 }
 
 std::vector<int> AutoPickUpCards::nextTurn_fourOfAKinds(const int& tapped,
                                                         const std::vector<int>& hand,
                                                         const std::vector<int>& table) {
+    if (!validTap(tapped, hand, table, {})) {
+        return _emptyList;
+    }
     return firstBombThatBeats({findFourStraightPairs, findFourOfAKind}, tapped, hand, table);
 }
 
 std::vector<int> AutoPickUpCards::nextTurn_threeOfAKinds(const int& tapped,
                                                          const std::vector<int>& hand,
                                                          const std::vector<int>& table) {
-    if (!isCard(tapped)) {
+    if (!validTap(tapped, hand, table, {})) {
         return _emptyList;
     }
     const CardSet set = cardSet(hand);
@@ -176,7 +191,7 @@ std::vector<int> AutoPickUpCards::nextTurn_pairs(int sortMode, const int& tapped
                                                  const std::vector<int>& hand,
                                                  const std::vector<int>& table,
                                                  const std::vector<int>& selected) {
-    if (hand.size() < 2 || !isCard(tapped)) {
+    if (hand.size() < 2 || !validTap(tapped, hand, table, selected)) {
         return _emptyList;
     }
     const int tr = rankOf(tapped);
@@ -239,7 +254,7 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
                                                      const std::vector<int>& hand,
                                                      const std::vector<int>& table,
                                                      const std::vector<int>& selected) {
-    if (!isCard(tapped)) {
+    if (!validTap(tapped, hand, table, selected) || table.empty()) {
         return _emptyList;
     }
     const std::size_t n = table.size();

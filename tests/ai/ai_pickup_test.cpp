@@ -113,6 +113,15 @@ TEST(TapSelect, BadInputGivesNoProposal) {
     EXPECT_TRUE(Pick::run(0, card("5s"), {20, 20, 8}, {}, cards("5s")).empty());
     EXPECT_TRUE(Pick::run(0, card("5s"), cards("5s 6s"), {-1}, cards("5s")).empty());
     EXPECT_TRUE(Pick::run(0, card("5s"), {}, {}, cards("5s")).empty());
+    // The procedures called on their own refuse the same inputs.
+    const std::vector<int> hand = cards("5s 6s 7s 8s 9s");
+    EXPECT_TRUE(Pick::firstTurn(0, card("5s"), hand, {card("5s"), 70}).empty());
+    EXPECT_TRUE(
+        Pick::nextTurn_straights(0, card("6s"), hand, cards("5d 6d 7d"), {card("6s"), 70}).empty());
+    EXPECT_TRUE(Pick::nextTurn_pairs(0, card("6s"), hand, {24, 80}, {card("6s")}).empty());
+    EXPECT_TRUE(Pick::nextTurn_threeOfAKinds(-4, hand, cards("5d 5c 5h")).empty());
+    EXPECT_TRUE(Pick::nextTurn_pig(card("6s"), {24, 24, 25}, cards("2h")).empty());
+    EXPECT_TRUE(Pick::nextTurn(0, card("6s"), hand, {-1}, {card("6s")}).empty());
 }
 
 // ---- Against a table --------------------------------------------------------------------------
