@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <unordered_map>
 
 #include "ai/AiCards.h"
 #include "ai/TienLenAiCollectionNonOverlapping.h"
@@ -71,8 +69,18 @@ struct Combo {
     int key;
 };
 
+constexpr std::array<int, 16> kNibbleCount{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 int countOfRank(CardSet set, int rank) {
-    return std::popcount((set >> (rank * 4)) & 0xFu);
+    return kNibbleCount[static_cast<std::size_t>((set >> (rank * 4)) & 0xFu)];
+}
+
+int sizeOf(CardSet set) {
+    int n = 0;
+    for (int r = 0; r < kRankCount; ++r) {
+        n += countOfRank(set, r);
+    }
+    return n;
 }
 
 // Threes (n = 3) or pairs (n = 2) of every rank, in the order of getAllSameSuitCards.
@@ -106,22 +114,30 @@ void sameRankCombos(CardSet set, int n, std::vector<Combo>& out) {
     }
 }
 
-// Straights in the order of getAllStraight (stable by length, longest first).
+// Straights in the order of getAllStraight: every window of three or more present ranks, the
+// longest first and, among windows of one length, the highest first (the order a stable sort by
+// length gives the windows listed by start rank).
 void straightCombos(CardSet set, std::vector<Combo>& out) {
-    const std::size_t first = out.size();
-    for (int s = kAceRank; s >= 2; --s) {
-        CardSet straight = 0;
-        for (int r = s; r >= 0 && countOfRank(set, r) > 0; --r) {
-            straight |= bit(r == s ? highestOfRank(set, r) : lowestOfRank(set, r));
-            if (s - r + 1 >= 3) {
-                out.push_back({straight, 4});
+    // down[s]: the number of present ranks from s downwards without a gap.
+    std::array<int, kRankCount> down{};
+    int longest = 0;
+    for (int r = 0; r <= kAceRank; ++r) {
+        down[static_cast<std::size_t>(r)] =
+            countOfRank(set, r) > 0 ? (r > 0 ? down[static_cast<std::size_t>(r - 1)] : 0) + 1 : 0;
+        longest = std::max(longest, down[static_cast<std::size_t>(r)]);
+    }
+    for (int length = longest; length >= 3; --length) {
+        for (int s = kAceRank; s >= 2; --s) {
+            if (down[static_cast<std::size_t>(s)] < length) {
+                continue;
             }
+            CardSet straight = bit(highestOfRank(set, s));
+            for (int r = s - 1; r > s - length; --r) {
+                straight |= bit(lowestOfRank(set, r));
+            }
+            out.push_back({straight, 4});
         }
     }
-    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                     [](const Combo& a, const Combo& b) {
-                         return std::popcount(a.cards) > std::popcount(b.cards);
-                     });
 }
 
 bool rankLess(const Rank& a, const Rank& b) {
@@ -133,23 +149,92 @@ Rank add(Rank r, int key) {
     return r;
 }
 
+// The memo of the cluster search: an open-addressing table from card sets to nodes.
+template <typename Node>
+class NodeTable {
+  public:
+    NodeTable() : slots_(64) {}
+
+    const Node* find(CardSet key) const {
+        for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) {
+                return nullptr;
+            }
+            if (slot.key == key) {
+                return &slot.node;
+            }
+        }
+    }
+
+    void insert(CardSet key, const Node& node) {
+        if ((used_ + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        place(key, node);
+    }
+
+  private:
+    struct Slot {
+        CardSet key = 0;
+        bool used = false;
+        Node node{};
+    };
+
+    static std::size_t hash(CardSet key) {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdULL;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key);
+    }
+
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    void place(CardSet key, const Node& node) {
+        for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
+            Slot& slot = slots_[i];
+            if (!slot.used) {
+                slot = Slot{key, true, node};
+                ++used_;
+                return;
+            }
+            if (slot.key == key) {
+                slot.node = node;
+                return;
+            }
+        }
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.used) {
+                place(slot.key, slot.node);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
 class ClusterSearch {
   public:
-    explicit ClusterSearch(const std::vector<int>& cluster) : cluster_(cluster) {
-        memo_.reserve(256);
-    }
+    explicit ClusterSearch(const std::vector<int>& cluster) : cluster_(cluster) {}
 
     CombinationMap best() {
         const CardSet all = cardSet(cluster_);
         // Limits 6 to 3: the unrestricted search (its first best is found once).
         Rank bestRank = solve(all);
-        Combo bestFirst = memo_[all].choice;
+        Combo bestFirst = memo_.find(all)->choice;
         bool bestFromTop = true;
         // Limits 2 and 1 restrict only the first level.
         std::vector<Combo> first;
         for (int limit = 2; limit >= 1; --limit) {
             first.clear();
-            const int size = std::popcount(all);
+            const int size = sizeOf(all);
             if (limit >= 2 && size >= 2) {
                 sameRankCombos(all, 2, first);
             }
@@ -184,17 +269,20 @@ class ClusterSearch {
     };
 
     static Rank leafRank(CardSet set) {
-        const int n = std::popcount(set);
+        const int n = sizeOf(set);
         return Rank{n > 0 ? 1 : 0, n, 0, 0, 0};
     }
 
-    Rank solve(CardSet set) {
-        auto it = memo_.find(set);
-        if (it != memo_.end()) {
-            return it->second.rank;
+    Rank solve(CardSet set, std::size_t depth = 0) {
+        if (const Node* known = memo_.find(set)) {
+            return known->rank;
         }
-        std::vector<Combo> combos;
-        const int size = std::popcount(set);
+        if (scratch_.size() <= depth) {
+            scratch_.resize(depth + 1);
+        }
+        std::vector<Combo>& combos = scratch_[depth];
+        combos.clear();
+        const int size = sizeOf(set);
         if (size >= 3) {
             sameRankCombos(set, 3, combos);
         }
@@ -206,15 +294,17 @@ class ClusterSearch {
         }
         Node node{leafRank(set), {0, 0}};
         bool any = false;
-        for (const Combo& x : combos) {
-            const Rank r = add(solve(set & ~x.cards), x.key);
+        // Index loop: deeper levels use other scratch lists, this one stays in place.
+        for (std::size_t i = 0; i < scratch_[depth].size(); ++i) {
+            const Combo x = scratch_[depth][i];
+            const Rank r = add(solve(set & ~x.cards, depth + 1), x.key);
             if (!any || rankLess(r, node.rank)) {
                 node.rank = r;
                 node.choice = x;
                 any = true;
             }
         }
-        memo_[set] = node;
+        memo_.insert(set, node);
         return node.rank;
     }
 
@@ -223,11 +313,11 @@ class ClusterSearch {
     CombinationMap build(CardSet all, Combo first, bool fromTop) {
         CombinationMap map = makeTemplate();
         CardSet rest = all;
-        Combo step = fromTop ? memo_[all].choice : first;
+        Combo step = fromTop ? memo_.find(all)->choice : first;
         while (step.key != 0) {
             map[step.key].push_back(cardsOf(step.cards));
             rest &= ~step.cards;
-            step = memo_[rest].choice;
+            step = memo_.find(rest)->choice;
         }
         for (int c : cluster_) {
             if (rest & bit(c)) {
@@ -239,7 +329,7 @@ class ClusterSearch {
 
     static std::vector<int> cardsOf(CardSet set) {
         std::vector<int> out;
-        out.reserve(static_cast<std::size_t>(std::popcount(set)));
+        out.reserve(static_cast<std::size_t>(sizeOf(set)));
         for (int c = 51; c >= 0; --c) {
             if (set & bit(c)) {
                 out.push_back(c);
@@ -249,7 +339,8 @@ class ClusterSearch {
     }
 
     const std::vector<int>& cluster_;
-    std::unordered_map<CardSet, Node> memo_;
+    NodeTable<Node> memo_;
+    std::vector<std::vector<Combo>> scratch_;  // candidate lists, one per search depth
 };
 
 }  // namespace
