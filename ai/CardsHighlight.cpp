@@ -1,4 +1,4 @@
-#include "ai/CardsHighlight.h"
+#include "rules/TienLenGameRuleHelper.h"
 
 #include "ai/AiCards.h"
 #include "ai/TienLenAiBot.h"
@@ -6,8 +6,8 @@
 
 using namespace aicards;
 
-std::vector<int> CardsHighlight::getListCardsHighlight(const std::vector<int>& hand,
-                                                       const std::vector<int>& table) {
+std::vector<int> TienLenGameRuleHelper::getListCardsHighlight(const std::vector<int>& hand,
+                                                              const std::vector<int>& table) {
     if (!isValidCardList(hand) || !isValidCardList(table)) {
         return {};
     }
