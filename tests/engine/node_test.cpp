@@ -139,6 +139,21 @@ TEST_F(NodeTest, StepSecondsAdvancesWholeFramesOfTheInterval) {
     EXPECT_NEAR(director->getFrameTime(), 1.25, 1e-5);
 }
 
+TEST_F(NodeTest, RealTimeLoopStepsFramesUntilAskedToStop) {
+    director->setAnimationInterval(0.0);  // no waiting between frames
+    int ticks = 0;
+    scene->schedule(
+        [&](float dt) {
+            EXPECT_GE(dt, 0.0f);
+            ++ticks;
+        },
+        "tick");
+    int checks = 0;
+    director->runRealTime([&] { return ++checks <= 3; });
+    EXPECT_EQ(director->getTotalFrames(), 3u);
+    EXPECT_EQ(ticks, 3);
+}
+
 class RecordingApp : public eng::Application {
   public:
     std::vector<std::string> log;
