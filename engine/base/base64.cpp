@@ -13,6 +13,35 @@ struct EncodeCtxDeleter {
     void operator()(EVP_ENCODE_CTX* ctx) const { EVP_ENCODE_CTX_free(ctx); }
 };
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isAlphabet(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// The decoder of the library stops quietly at a '-' (its end-of-data mark) and ignores the
+// rest, so the shape of the text is checked here first: only alphabet characters and blanks,
+// a whole number of 4-character groups, and at most two '=' that close the last group.
+bool isWellFormed(std::string_view text) {
+    std::size_t count = 0;
+    std::size_t padding = 0;
+    for (char c : text) {
+        if (isBlank(c)) {
+            continue;
+        }
+        if (c == '=') {
+            ++padding;
+        } else if (!isAlphabet(c) || padding > 0) {
+            return false;
+        }
+        ++count;
+    }
+    return count % 4 == 0 && padding <= 2;
+}
+
 }  // namespace
 
 std::string base64Encode(std::string_view bytes) {
@@ -42,6 +71,9 @@ std::optional<std::string> base64Decode(std::string_view text) {
     if (text.empty()) {
         return out;
     }
+    if (!isWellFormed(text)) {
+        return std::nullopt;
+    }
     std::unique_ptr<EVP_ENCODE_CTX, EncodeCtxDeleter> ctx(EVP_ENCODE_CTX_new());
     if (!ctx) {
         return std::nullopt;
@@ -63,14 +95,8 @@ std::optional<std::string> base64Decode(std::string_view text) {
         }
         out.append(buffer.data(), static_cast<std::size_t>(produced));
         text.remove_prefix(take);
-        if (rc == 0 && !text.empty()) {
-            // The decoder saw the end of the data (padding) and more text follows.
-            for (char c : text) {
-                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                    return std::nullopt;
-                }
-            }
-            break;
+        if (rc == 0) {
+            break;  // the closing padding was seen; only blanks can follow a well-formed text
         }
     }
     buffer.resize(80);

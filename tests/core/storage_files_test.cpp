@@ -65,6 +65,8 @@ TEST_F(EncodedFilesTest, MissingEmptyOrUndecodableFilesReadAsTheDefault) {
     EXPECT_EQ(GameUtils::readStringFromFileDecode("mblocal", "{}"), "{}");
     writeRaw(folder_ / "mblocal", "not base64!");
     EXPECT_EQ(GameUtils::readStringFromFileDecode("mblocal", "{}"), "{}");
+    writeRaw(folder_ / "mblocal", "eyJhIjoxfQA=-trailing");  // not Base64 as a whole
+    EXPECT_EQ(GameUtils::readStringFromFileDecode("mblocal", "{}"), "{}");
     writeRaw(folder_ / "mblocal", "eyJhIjoxfQ");  // cut short
     EXPECT_EQ(GameUtils::readStringFromFileDecode("mblocal", "{}"), "{}");
     writeRaw(folder_ / "mblocal", "eyJhIjoxfQ==");  // no zero byte: all the bytes

@@ -94,6 +94,7 @@ TEST_F(StoredValuesTest, EmptyMeansAbsentAndOnlyEmptyFallsBackToTheDefault) {
         {"empty text", "AA==", 7, 7.5, "dflt"},
         {"not Base64", "@@@@", 7, 7.5, "dflt"},
         {"missing padding", "MTAwMAA", 7, 7.5, "dflt"},
+        {"Base64 then a dash", "MTAw-garbage", 7, 7.5, "dflt"},
         {"no number", GameUtils::encodeString("abc"), 0, 0.0, "abc"},
         {"number then letters", GameUtils::encodeString("12abc"), 12, 12.0, "12abc"},
         {"blanks and sign", GameUtils::encodeString(" \t+42"), 42, 42.0, " \t+42"},

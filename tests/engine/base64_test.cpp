@@ -46,14 +46,23 @@ TEST(Base64Test, RoundTripsEveryByteValueAndLargeInputs) {
 
 TEST(Base64Test, RejectsTextsThatAreNotBase64) {
     for (const char* text :
-         {"MTAwMAA", "A", "MT@wMAA=", "MA=A", "MAA=MAA=", "=", "M\x80==", "MTAwMAA=x"}) {
+         {"MTAwMAA", "A", "MT@wMAA=", "MA=A", "MAA=MAA=", "=", "M\x80==", "MTAwMAA=x",
+          "====", "A===", "Zg==\nZg==",
+          // '-' is no Base64 character: it must not end the text early with the rest ignored.
+          "-", "AAAA-", "AAAA-xyz", "MTAw-", "MTAwMAA=-", "Zm9v-Zm9v", "MTAwMA==-"}) {
         EXPECT_FALSE(eng::base64Decode(text).has_value()) << text;
     }
+    // The same holds past the first piece the decoder is fed.
+    const std::string longValid = eng::base64Encode(std::string(3 * 1024 * 1024, 'q'));
+    EXPECT_FALSE(eng::base64Decode(longValid + "-").has_value());
+    EXPECT_FALSE(eng::base64Decode(longValid.substr(0, 1 << 20) + "-" + longValid).has_value());
 }
 
 TEST(Base64Test, SkipsBlanksAndLineBreaks) {
     EXPECT_EQ(eng::base64Decode("MTAw\nMAA=\n").value_or("<invalid>"), std::string("1000\0", 5));
     EXPECT_EQ(eng::base64Decode(" AA== ").value_or("<invalid>"), std::string("\0", 1));
+    EXPECT_EQ(eng::base64Decode("Zm9v\r\nYmFy\t").value_or("<invalid>"), "foobar");
+    EXPECT_EQ(eng::base64Decode(" \n").value_or("<invalid>"), "");
 }
 
 }  // namespace
