@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +7,8 @@
 #include "core/game_utils.h"
 #include "engine/base/file_utils.h"
 #include "engine/base/kv_store.h"
+#include "support/kill_while_writing.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,18 +28,13 @@ void writeRaw(const fs::path& path, const std::string& bytes) {
 class EncodedFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tl_encoded_files_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(temp_.path().empty());
         eng::FileUtils::getInstance()->setWritablePath(folder_.string());
     }
-    void TearDown() override {
-        eng::FileUtils::getInstance()->setWritablePath("");
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    void TearDown() override { eng::FileUtils::getInstance()->setWritablePath(""); }
 
-    fs::path folder_;
+    test_support::TempFolder temp_{"tl_encoded_files"};
+    const fs::path folder_ = temp_.path();
 };
 
 TEST_F(EncodedFilesTest, FilesHoldTheEncodedTextAtWritablePathSlashName) {
@@ -107,40 +101,18 @@ TEST_F(EncodedFilesTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewText) {
     }
     int last = 0;
     for (int round = 0; round < 4; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            eng::KeyValueStore::setInstance(eng::KeyValueStore::open(storePath));
-            for (int n = last + 1;; ++n) {
-                if (!GameUtils::writeStringToFileEncode("mbcdata", textFor(n))) {
-                    ::_exit(2);
+        const int announced =
+            kill_test::killWhileWriting(3 + round * 7, [&](const kill_test::Announce& announce) {
+                eng::KeyValueStore::setInstance(eng::KeyValueStore::open(storePath));
+                for (int n = last + 1;; ++n) {
+                    if (!GameUtils::writeStringToFileEncode("mbcdata", textFor(n))) {
+                        ::_exit(2);
+                    }
+                    GameUtils::setStringForKeyUserDefault("mailbox_state", textFor(n));
+                    announce(n);
                 }
-                GameUtils::setStringForKeyUserDefault("mailbox_state", textFor(n));
-                if (::write(fds[1], &n, sizeof n) != sizeof n) {
-                    ::_exit(3);
-                }
-            }
-        }
-        ::close(fds[1]);
-        int announced = 0;
-        for (int i = 0; i < 3 + round * 7; ++i) {
-            ASSERT_EQ(::read(fds[0], &announced, sizeof announced),
-                      static_cast<ssize_t>(sizeof announced));
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        // The child may have gone on past what was read: the last value in the pipe is the
-        // last write that returned.
-        int more = 0;
-        while (::read(fds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more)) {
-            announced = more;
-        }
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+            });
+        ASSERT_GE(announced, 0) << "round " << round;
 
         const std::string fileText = GameUtils::readStringFromFileDecode("mbcdata", "<default>");
         bool fileOk = false;

@@ -9,6 +9,7 @@
 #include "engine/base/base64.h"
 #include "engine/base/file_utils.h"
 #include "engine/base/kv_store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -129,9 +130,9 @@ TEST_F(StoredValuesTest, DecodeStringTakesTheBytesUpToTheFirstZero) {
 // Values written through one store survive closing it and opening the file again, through the
 // shared store in the writable folder.
 TEST(StoredValuesRestartTest, ValuesSurviveARestart) {
-    char pattern[] = "/tmp/tl_storage_restart_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const test_support::TempFolder temp("tl_storage_restart");
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path& folder = temp.path();
     eng::FileUtils::getInstance()->setWritablePath(folder.string());
     eng::KeyValueStore::destroyInstance();
 
@@ -147,8 +148,6 @@ TEST(StoredValuesRestartTest, ValuesSurviveARestart) {
 
     eng::KeyValueStore::destroyInstance();
     eng::FileUtils::getInstance()->setWritablePath("");
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 }  // namespace

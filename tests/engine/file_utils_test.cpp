@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,9 +30,7 @@ std::string readRaw(const fs::path& path) {
 class FileUtilsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tl_file_utils_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(root_.empty());
         eng::FileUtils::destroyInstance();
         files_ = eng::FileUtils::getInstance();
         files_->setAssetRoot((root_ / "assets").string());
@@ -38,11 +38,10 @@ class FileUtilsTest : public ::testing::Test {
     void TearDown() override {
         eng::FileUtils::destroyInstance();
         ::unsetenv("TL_WRITABLE_PATH");
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
-    fs::path root_;
+    test_support::TempFolder temp_{"tl_file_utils"};
+    const fs::path root_ = temp_.path();
     eng::FileUtils* files_ = nullptr;
 };
 

@@ -1,9 +1,6 @@
 #include "engine/base/kv_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,28 +9,14 @@
 #include <string>
 
 #include "engine/base/file_utils.h"
+#include "support/kill_while_writing.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/tl_kv_store_XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using test_support::TempFolder;
 
 TEST(KeyValueStoreTest, TypedValuesRoundTripAndAbsentKeysGiveTheDefault) {
     auto store = eng::KeyValueStore::openInMemory();
@@ -91,7 +74,7 @@ TEST(KeyValueStoreTest, NumbersReadAsOneAnotherButNeverAsStrings) {
 }
 
 TEST(KeyValueStoreTest, ValuesSurviveClosingAndReopening) {
-    TempFolder folder;
+    TempFolder folder("tl_kv_store");
     const std::string path = (folder.path() / "UserDefault.sqlite").string();
     {
         auto store = eng::KeyValueStore::open(path);
@@ -111,7 +94,7 @@ TEST(KeyValueStoreTest, ValuesSurviveClosingAndReopening) {
 }
 
 TEST(KeyValueStoreTest, SharedStoreLivesInTheWritableFolder) {
-    TempFolder folder;
+    TempFolder folder("tl_kv_store");
     eng::FileUtils::getInstance()->setWritablePath((folder.path() / "data").string());
     eng::KeyValueStore::destroyInstance();
     eng::KeyValueStore::getInstance()->setStringForKey("k", "v");
@@ -124,7 +107,7 @@ TEST(KeyValueStoreTest, SharedStoreLivesInTheWritableFolder) {
 }
 
 TEST(KeyValueStoreTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
-    TempFolder folder;
+    TempFolder folder("tl_kv_store");
     const fs::path path = folder.path() / "UserDefault.sqlite";
     const std::string garbage(4096, '\x42');
     {
@@ -149,7 +132,7 @@ TEST(KeyValueStoreTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
 // returned) and is killed with SIGKILL at some point of its loop. The store must then open and
 // hold a value the child wrote, at least as new as the last one it announced.
 TEST(KeyValueStoreTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewValue) {
-    TempFolder folder;
+    TempFolder folder("tl_kv_store");
     const std::string path = (folder.path() / "UserDefault.sqlite").string();
     {
         auto store = eng::KeyValueStore::open(path);
@@ -158,46 +141,24 @@ TEST(KeyValueStoreTest, AProcessKilledWhileWritingLeavesTheOldOrTheNewValue) {
         store->setIntegerForKey("counter", 0);
     }
     for (int round = 0; round < 4; ++round) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            auto store = eng::KeyValueStore::open(path);
-            if (!store) {
-                ::_exit(2);
-            }
-            int next = store->getIntegerForKey("counter", 0);
-            while (true) {
-                ++next;
-                // A long text, so the kill often lands inside a write.
-                std::string text = "value-" + std::to_string(next) + std::string(20000, 'p');
-                store->setStringForKey("saved_match_data", text);
-                store->setIntegerForKey("counter", next);
-                if (::write(fds[1], &next, sizeof next) != sizeof next) {
-                    ::_exit(3);
-                }
-            }
-        }
-        ::close(fds[1]);
-        int announced = 0;
         // Let the child get through a number of writes that grows with the round.
-        for (int i = 0; i < 5 + round * 20; ++i) {
-            ASSERT_EQ(::read(fds[0], &announced, sizeof announced),
-                      static_cast<ssize_t>(sizeof announced));
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        // The child may have gone on past what was read: the last value in the pipe is the
-        // last write that returned.
-        int more = 0;
-        while (::read(fds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more)) {
-            announced = more;
-        }
-        ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        const int announced = kill_test::killWhileWriting(
+            5 + round * 20, [&path](const kill_test::Announce& announce) {
+                auto store = eng::KeyValueStore::open(path);
+                if (!store) {
+                    ::_exit(2);
+                }
+                int next = store->getIntegerForKey("counter", 0);
+                while (true) {
+                    ++next;
+                    // A long text, so the kill often lands inside a write.
+                    std::string text = "value-" + std::to_string(next) + std::string(20000, 'p');
+                    store->setStringForKey("saved_match_data", text);
+                    store->setIntegerForKey("counter", next);
+                    announce(next);
+                }
+            });
+        ASSERT_GE(announced, 0) << "round " << round;
 
         auto store = eng::KeyValueStore::open(path);
         ASSERT_TRUE(store) << "round " << round;
