@@ -1,5 +1,6 @@
 #include "core/host/native_call_back.h"
 
+#include <atomic>
 #include <utility>
 
 #include "core/host/call_to_other_language.h"
@@ -19,16 +20,27 @@ NativeCallBack::InterstitialHandler& interstitialHandler() {
     return handler;
 }
 
+// The engine's scheduler, taken on the engine thread when the singleton is made (at launch), so
+// that a host thread never has to reach the director, which is not safe to touch from there.
+std::atomic<eng::Scheduler*> g_engineScheduler{nullptr};
+
+eng::Scheduler* engineScheduler() {
+    eng::Scheduler* scheduler = g_engineScheduler.load(std::memory_order_acquire);
+    if (scheduler != nullptr) {
+        return scheduler;
+    }
+    // The singleton is not made yet: the director, which exists from launch on, is asked.
+    return eng::Director::getInstance()->getScheduler();
+}
+
 // On a host thread: carries the report over to the engine thread, where it waits under its key
 // for the delay (a repeat while it waits re-arms it and keeps the waiting values) and then runs
 // the operation. Nothing else of the game is touched on the host thread.
 void deliverOnEngineThread(const char* key, float delay, std::function<void()> operation) {
-    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
-    std::string oneShotKey(key);
-    scheduler->performFunctionInEngineThread([scheduler, oneShotKey = std::move(oneShotKey), delay,
-                                              operation = std::move(operation)]() mutable {
-        scheduler->schedule([operation](float) { operation(); }, scheduler, 0.0f, 0, delay, false,
-                            oneShotKey);
+    eng::Scheduler* scheduler = engineScheduler();
+    scheduler->performFunctionInEngineThread([scheduler, oneShotKey = std::string(key), delay,
+                                              operation = std::move(operation)] {
+        scheduler->scheduleOnce([operation](float) { operation(); }, scheduler, delay, oneShotKey);
     });
 }
 
@@ -37,11 +49,14 @@ void deliverOnEngineThread(const char* key, float delay, std::function<void()> o
 NativeCallBack* NativeCallBack::getInstance() {
     if (s_instance == nullptr) {
         s_instance = new NativeCallBack();
+        g_engineScheduler.store(eng::Director::getInstance()->getScheduler(),
+                                std::memory_order_release);
     }
     return s_instance;
 }
 
 void NativeCallBack::destroyInstance() {
+    g_engineScheduler.store(nullptr, std::memory_order_release);
     delete s_instance;
     s_instance = nullptr;
 }

@@ -9,6 +9,10 @@
 // in or out, the in-app review finished) into game events. The exported native functions below
 // run on host threads and only post to the engine thread; there, after the event's fixed delay,
 // the operation of this singleton runs. Engine thread only.
+//
+// Making the singleton (on the engine thread, at launch) also takes the engine's scheduler for
+// the native functions, so that from then on a host thread never touches the director. Until it
+// is made they ask the director. It is destroyed before the director at shutdown.
 class NativeCallBack {
   public:
     // Receives interstitial closings (the ads manager installs itself here when it is created;

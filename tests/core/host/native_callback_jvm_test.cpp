@@ -10,6 +10,7 @@
 
 #include "core/adapter_client_server.h"
 #include "core/host/native_call_back.h"
+#include "core/host/native_callback_fixture.h"
 #include "core/message_handler.h"
 #include "core/notification_manager.h"
 #include "engine/director.h"
@@ -27,6 +28,7 @@ class NativeCallBackJvmTest : public jvm_test::EmbeddedJvmTest {
         tearDownAll();
         bindNatives();
         director_ = eng::Director::getInstance();
+        NativeCallBack::getInstance();  // made at launch, on the engine thread
         engineThread_ = std::this_thread::get_id();
         AdapterClientServer::getInstance();
         NativeCallBack::setInterstitialHandler([this](const std::string& name, bool flag) {
@@ -43,15 +45,7 @@ class NativeCallBackJvmTest : public jvm_test::EmbeddedJvmTest {
         tearDownAll();
     }
 
-    static void tearDownAll() {
-        NativeCallBack::destroyInstance();
-        MessageHandler::destroyInstance();
-        NotificationManager::destroyInstance();
-        ClientManager::destroyInstance();
-        ServerManager::destroyInstance();
-        AdapterClientServer::destroyInstance();
-        eng::Director::destroyInstance();
-    }
+    static void tearDownAll() { native_callback_test::tearDownAll(); }
 
     static void bindNatives() {
         JNIEnv* env = eng::JniHelper::getEnv();

@@ -11,6 +11,7 @@
 
 #include "core/adapter_client_server.h"
 #include "core/host/native_call_back.h"
+#include "core/host/native_callback_fixture.h"
 #include "core/message_handler.h"
 #include "core/notification_manager.h"
 #include "engine/director.h"
@@ -31,11 +32,15 @@ class NativeCallBackTest : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
 
-    // A fresh engine, buses and transport, with the observers installed.
-    void start() {
+    // A fresh engine, buses and transport, with the observers installed. The call-back
+    // singleton is made at launch, on the engine thread, as the program does.
+    void start(bool makeCallBack = true) {
         tearDownAll();
         observed_.clear();
         director_ = eng::Director::getInstance();
+        if (makeCallBack) {
+            NativeCallBack::getInstance();
+        }
         engineThread_ = std::this_thread::get_id();
         AdapterClientServer::getInstance();
         for (int id :
@@ -57,15 +62,7 @@ class NativeCallBackTest : public ::testing::Test {
         tearDownAll();
     }
 
-    static void tearDownAll() {
-        NativeCallBack::destroyInstance();
-        MessageHandler::destroyInstance();
-        NotificationManager::destroyInstance();
-        ClientManager::destroyInstance();
-        ServerManager::destroyInstance();
-        AdapterClientServer::destroyInstance();
-        eng::Director::destroyInstance();
-    }
+    static void tearDownAll() { native_callback_test::tearDownAll(); }
 
     void record(const std::string& what) {
         observed_.push_back({what, std::this_thread::get_id(), director_->getFrameTime()});
@@ -221,6 +218,38 @@ TEST_F(NativeCallBackTest, ManyHostThreadsReportingAtOnceGiveOneRunPerKey) {
     ASSERT_EQ(observed_.size(), 1u);
     EXPECT_EQ(observed_[0].what, "notification 111 signin");
     EXPECT_EQ(observed_[0].thread, engineThread_);
+}
+
+TEST_F(NativeCallBackTest, ReportsBeforeTheSingletonIsMadeStillArrive) {
+    start(false);
+    fromHostThread(
+        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedIn(nullptr, nullptr); });
+    director_->stepSeconds(1.0);
+    ASSERT_EQ(observed_.size(), 1u);
+    EXPECT_EQ(observed_[0].what, "notification 111 signin");
+    EXPECT_EQ(observed_[0].thread, engineThread_);
+}
+
+TEST_F(NativeCallBackTest, ASingletonMadeAgainTakesTheSchedulerOfTheEngineThenRunning) {
+    // The first engine goes away together with the singleton, as at shutdown; reports to the
+    // next engine must not reach the scheduler of the first.
+    start();
+    fromHostThread(
+        [] { Java_org_hostkit_cpp_Ads_AdManager_watchVideoCompleted(nullptr, nullptr, 1); });
+    start();
+    fromHostThread(
+        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr); });
+    director_->stepSeconds(1.0);
+    ASSERT_EQ(observed_.size(), 1u);
+    EXPECT_EQ(observed_[0].what, "notification 112 signout");
+    EXPECT_TRUE(takeRequests().empty()) << "the report to the first engine went with it";
+
+    start(false);
+    fromHostThread(
+        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr); });
+    director_->stepSeconds(1.0);
+    ASSERT_EQ(observed_.size(), 1u);
+    EXPECT_EQ(observed_[0].what, "notification 112 signout");
 }
 
 TEST_F(NativeCallBackTest, OperationsOnTheEngineThread) {

@@ -1,0 +1,16 @@
+#pragma once
+
+// Shared by the host call-back tests: the call-back singleton goes before the engine and the
+// buses, as at the program's shutdown, since it holds the engine's scheduler.
+
+#include "core/host/native_call_back.h"
+#include "core/support/messaging_fixture.h"
+
+namespace native_callback_test {
+
+inline void tearDownAll() {
+    NativeCallBack::destroyInstance();
+    MessagingTest::tearDownAll();
+}
+
+}  // namespace native_callback_test
