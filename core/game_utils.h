@@ -112,7 +112,9 @@ class GameUtils {
     static void setTextLookup(TextLookup lookup);
     static std::string getTextById(int id);
     // Positional formatting of a template ("{0}/{1}"); a malformed template (texts may come
-    // from remote configuration) never throws: it yields the template unformatted.
+    // from remote configuration) never throws: it yields the template unformatted. So does a
+    // template with a width (or any number) of more than four digits in a field, which would
+    // only pad the text out to a size no screen can show.
     static std::string formatTemplate(const std::string& templ,
                                       const std::vector<std::string>& args);
 

@@ -70,6 +70,41 @@ bool isUrlChar(unsigned char c) {
     }
 }
 
+// Whether a number of more than four digits stands inside a replacement field: a width like
+// that ("{0:>2000000000}") would have the formatter pad out gigabytes, and no argument index of
+// a text template is that large either.
+bool hasOversizedNumber(const std::string& templ) {
+    int depth = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < templ.size(); ++i) {
+        const char c = templ[i];
+        if (depth == 0) {
+            if (c == '{') {
+                if (i + 1 < templ.size() && templ[i + 1] == '{') {
+                    ++i;  // an escaped brace
+                } else {
+                    depth = 1;
+                    digits = 0;
+                }
+            }
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            if (++digits > 4) {
+                return true;
+            }
+            continue;
+        }
+        digits = 0;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // ----- Texts by id -----
@@ -93,6 +128,9 @@ std::string GameUtils::getTextById(int id) {
 
 std::string GameUtils::formatTemplate(const std::string& templ,
                                       const std::vector<std::string>& args) {
+    if (hasOversizedNumber(templ)) {
+        return templ;
+    }
     fmt::dynamic_format_arg_store<fmt::format_context> store;
     for (const std::string& arg : args) {
         store.push_back(arg);

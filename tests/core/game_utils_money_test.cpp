@@ -117,10 +117,15 @@ TEST(GameUtilsTemplateTest, MalformedTemplatesYieldTheTemplateUnformatted) {
     EXPECT_EQ(GameUtils::formatTemplate("Rank{0}", {"5"}), "Rank5");
     EXPECT_EQ(GameUtils::formatTemplate("{1} {0} {1}", {"a", "b"}), "b a b");
     EXPECT_EQ(GameUtils::formatTemplate("no fields", {}), "no fields");
-    for (const char* bad : {"{0", "{5}", "{}{0}", "{0:%}", "}", "{{0}", "{0:{1}}", "{-1}",
-                            "{99999999999999999999}"}) {
+    for (const char* bad :
+         {"{0", "{5}", "{}{0}", "{0:%}", "}", "{{0}", "{0:{1}}", "{-1}", "{99999999999999999999}",
+          "{0:>2000000000}", "{0:x<99999}", "{0:.{1}}{0:>100000}", "{{}}{0:10000}"}) {
         EXPECT_EQ(GameUtils::formatTemplate(bad, {"a"}), bad) << bad;
     }
+    // Modest widths, escaped braces and numbers outside the fields are kept.
+    EXPECT_EQ(GameUtils::formatTemplate("{0:>5}|{0:-<3}", {"a"}), "    a|a--");
+    EXPECT_EQ(GameUtils::formatTemplate("{{123456}} {0}", {"a"}), "{123456} a");
+    EXPECT_EQ(GameUtils::formatTemplate("1000000 x{0}", {"2"}), "1000000 x2");
 }
 
 }  // namespace
