@@ -46,9 +46,15 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// SQLite takes byte counts as int; a longer text is refused rather than passed a wrapped count.
+bool fitsInt(std::size_t size) {
+    return size <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+}
+
 bool bindKey(sqlite3_stmt* stmt, const std::string& key) {
-    return sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) ==
-           SQLITE_OK;
+    return fitsInt(key.size()) &&
+           sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
 }
 
 }  // namespace
@@ -258,7 +264,7 @@ bool KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     std::lock_guard<std::mutex> lock(mutex_);
     Statement stmt(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
     // Stored as a blob so that every byte (zero bytes included) comes back unchanged.
-    return stmt && bindKey(stmt.get(), key) &&
+    return stmt && bindKey(stmt.get(), key) && fitsInt(value.size()) &&
            sqlite3_bind_int(stmt.get(), 2, KIND_STRING) == SQLITE_OK &&
            sqlite3_bind_blob(stmt.get(), 3, value.data(), static_cast<int>(value.size()),
                              SQLITE_TRANSIENT) == SQLITE_OK &&
