@@ -4,6 +4,7 @@
 // helper skips values that are not real cards (0..51), so a bad index never reaches a table.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,16 +38,6 @@ inline CardSet bit(int card) {
     return isCard(card) ? CardSet{1} << card : CardSet{0};
 }
 
-inline RankCounts rankCounts(const std::vector<int>& cards) {
-    RankCounts counts{};
-    for (int c : cards) {
-        if (isCard(c)) {
-            ++counts[rankOf(c)];
-        }
-    }
-    return counts;
-}
-
 inline CardSet cardSet(const std::vector<int>& cards) {
     CardSet set = 0;
     for (int c : cards) {
@@ -55,6 +46,25 @@ inline CardSet cardSet(const std::vector<int>& cards) {
         }
     }
     return set;
+}
+
+// The number of cards of each rank in the set.
+inline RankCounts rankCounts(CardSet set) {
+    RankCounts counts{};
+    for (int r = 0; r < kRankCount; ++r) {
+        for (int s = 0; s < 4; ++s) {
+            if (set & bit(cardOf(r, s))) {
+                ++counts[static_cast<std::size_t>(r)];
+            }
+        }
+    }
+    return counts;
+}
+
+// The number of distinct cards of each rank in the list: a card listed twice counts once, so
+// the counts always agree with the cards the list really holds.
+inline RankCounts rankCounts(const std::vector<int>& cards) {
+    return rankCounts(cardSet(cards));
 }
 
 inline bool contains(CardSet set, int card) {
@@ -116,16 +126,52 @@ inline int lowestOfRank(CardSet set, int rank) {
     return -1;
 }
 
-// Removes from cards every value found in any of the lists; the rest keep their order.
-inline void removeCards(std::vector<int>& cards, CardSet removed) {
-    std::vector<int> kept;
-    kept.reserve(cards.size());
-    for (int c : cards) {
-        if (!contains(removed, c)) {
-            kept.push_back(c);
+// The present cards (suit 3 down to 0) of every rank, from the 2s down, that accept(counts, r)
+// takes.
+template <typename Accept>
+std::vector<std::vector<int>> rankGroupsFromTop(const std::vector<int>& cards, Accept accept) {
+    const CardSet set = cardSet(cards);
+    const RankCounts counts = rankCounts(set);
+    std::vector<std::vector<int>> out;
+    for (int r = kPigRank; r >= 0; --r) {
+        if (accept(counts, r)) {
+            out.push_back(rankCardsHighFirst(set, r));
         }
     }
-    cards.swap(kept);
+    return out;
+}
+
+// The cards of the list that are no 2, in list order (values that are no card are left out).
+inline std::vector<int> withoutPigs(const std::vector<int>& cards) {
+    std::vector<int> out;
+    for (int c : cards) {
+        if (isCard(c) && rankOf(c) != kPigRank) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The list without every occurrence of card, order kept.
+inline std::vector<int> withoutCard(const std::vector<int>& cards, int card) {
+    std::vector<int> out;
+    for (int c : cards) {
+        if (c != card) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Puts card in the place of the first card of its rank; false when the list holds none.
+inline bool replaceFirstOfRank(std::vector<int>& cards, int card) {
+    for (int& c : cards) {
+        if (isCard(c) && rankOf(c) == rankOf(card)) {
+            c = card;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace aicards

@@ -17,39 +17,8 @@ const std::vector<std::vector<int>> AutoPickUpCards::_emptyList2;
 
 namespace {
 
-std::vector<int> withoutPigs(const std::vector<int>& hand) {
-    std::vector<int> out;
-    for (int c : hand) {
-        if (isCard(c) && rankOf(c) != kPigRank) {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::vector<int> withoutCard(const std::vector<int>& cards, int card) {
-    std::vector<int> out;
-    for (int c : cards) {
-        if (c != card) {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 int recognisedType(const std::vector<int>& cards) {
     return TienLenGameRuleHelper::getHighestTienLenCombination(cards).type;
-}
-
-// Replaces the first card of the tapped card's rank by the tapped card; false when there is none.
-bool replaceFirstOfRank(std::vector<int>& cards, int tapped) {
-    for (int& c : cards) {
-        if (rankOf(c) == rankOf(tapped)) {
-            c = tapped;
-            return true;
-        }
-    }
-    return false;
 }
 
 std::vector<int> lookup(const CombinationMap& map, int key, std::size_t size, int tapped,

@@ -32,24 +32,18 @@ std::vector<int> firstBombThatBeats(std::initializer_list<Lookup> lookups, int t
     return {};
 }
 
-std::vector<int> withoutCard(const std::vector<int>& cards, int card) {
-    std::vector<int> out;
-    for (int c : cards) {
-        if (c != card) {
-            out.push_back(c);
-        }
+// A selection of one card more than the table: the selection without the tapped card, when that
+// beats the table, with the tapped card in the place of its first card of the tapped rank, when
+// the result still beats the table; empty otherwise.
+std::vector<int> tappedIntoSelection(int tapped, const std::vector<int>& hand,
+                                     const std::vector<int>& table,
+                                     const std::vector<int>& selected) {
+    std::vector<int> rest = withoutCard(selected, tapped);
+    if (!AutoPickUpCards::isBigger(hand, rest, table)) {
+        return {};
     }
-    return out;
-}
-
-bool replaceFirstOfRank(std::vector<int>& cards, int tapped) {
-    for (int& c : cards) {
-        if (rankOf(c) == rankOf(tapped)) {
-            c = tapped;
-            return true;
-        }
-    }
-    return false;
+    replaceFirstOfRank(rest, tapped);
+    return AutoPickUpCards::isBigger(hand, rest, table) ? rest : std::vector<int>{};
 }
 
 // The straight fix of a candidate built around the tapped card.
@@ -226,12 +220,9 @@ std::vector<int> AutoPickUpCards::nextTurn_pairs(int sortMode, const int& tapped
 
     // The tapped card takes a place in a selected pair that beats the table.
     if (selected.size() == n + 1) {
-        std::vector<int> rest = withoutCard(selected, tapped);
-        if (isBigger(hand, rest, table)) {
-            replaceFirstOfRank(rest, tapped);
-            if (isBigger(hand, rest, table)) {
-                return rest;
-            }
+        std::vector<int> swapped = tappedIntoSelection(tapped, hand, table, selected);
+        if (!swapped.empty()) {
+            return swapped;
         }
     }
 
@@ -290,12 +281,9 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
 
     // 3. One card too many selected.
     if (selected.size() == n + 1) {
-        std::vector<int> rest = withoutCard(selected, tapped);
-        if (isBigger(hand, rest, table)) {
-            replaceFirstOfRank(rest, tapped);
-            if (isBigger(hand, rest, table)) {
-                return rest;
-            }
+        std::vector<int> swapped = tappedIntoSelection(tapped, hand, table, selected);
+        if (!swapped.empty()) {
+            return swapped;
         }
         std::vector<int> sorted = selected;
         std::sort(sorted.begin(), sorted.end());
@@ -310,12 +298,7 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
     }
 
     // 4. A straight built around the tapped card, on the hand without 2s.
-    std::vector<int> noPigs;
-    for (int c : hand) {
-        if (isCard(c) && rankOf(c) != kPigRank) {
-            noPigs.push_back(c);
-        }
-    }
+    const std::vector<int> noPigs = withoutPigs(hand);
     if (noPigs.size() < n || tr > kAceRank || n == 0) {
         return _emptyList;
     }

@@ -183,7 +183,8 @@ class TienLenAiBot {
 
     // The weakest (highest = false) or strongest (highest = true) cards of the list of the
     // table's shape (single, pair, three, straight, four) able to beat it; empty when none.
-    // The list is strongest first.
+    // The list is strongest first; a list holding a value that is no card, or a card twice,
+    // gives nothing.
     static std::vector<int> findCardsToCatch(const TLCombineInfo& table,
                                              const std::vector<int>& cards, bool highest);
     // n cards of one rank whose top card beats the table's top card, the rank's highest suits.

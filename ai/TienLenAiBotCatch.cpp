@@ -54,7 +54,9 @@ int missingRank(const RankCounts& counts, int top, int length) {
 
 std::vector<int> TienLenAiBot::findCardsToCatch(const TLCombineInfo& table,
                                                 const std::vector<int>& cards, bool highest) {
-    if (cards.empty() || table.cards.empty() || !isCard(table.cards.front())) {
+    // A list holding a value that is no card, or a card twice, is no hand: nothing to play.
+    if (cards.empty() || !isValidCardList(cards) || table.cards.empty() ||
+        !isCard(table.cards.front())) {
         return {};
     }
     const int tableTop = table.cards.front();
@@ -122,7 +124,7 @@ std::vector<int> TienLenAiBot::findCardsToCatch(const TLCombineInfo& table,
 std::vector<int> TienLenAiBot::findSameRankCardsToCatch(const TLCombineInfo& table,
                                                         const std::vector<int>& cards, bool highest,
                                                         int n) {
-    if (table.cards.empty() || !isCard(table.cards.front()) || n <= 0) {
+    if (table.cards.empty() || !isCard(table.cards.front()) || n <= 0 || !isValidCardList(cards)) {
         return {};
     }
     const int tableTop = table.cards.front();

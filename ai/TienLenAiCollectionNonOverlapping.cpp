@@ -46,30 +46,23 @@ std::vector<int> TienLenAiCollectionNonOverlapping::getAllHighCardNonOverlapping
     if (cards.empty()) {
         return out;
     }
-    const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
-    for (int r = kPigRank; r >= 0; --r) {
-        if (counts[r] == 1 && !inStraightArea(counts, r)) {
-            out.push_back(highestOfRank(set, r));
-        }
+    const auto isolated = [](const RankCounts& counts, int r) {
+        return counts[r] == 1 && !inStraightArea(counts, r);
+    };
+    for (const auto& single : rankGroupsFromTop(cards, isolated)) {
+        out.push_back(single.front());
     }
     return out;
 }
 
 std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllSameSuitCardsNonOverlapping(
     const std::vector<int>& cards, int n) {
-    std::vector<std::vector<int>> out;
     if (static_cast<int>(cards.size()) < n || n <= 0) {
-        return out;
+        return {};
     }
-    const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
-    for (int r = kPigRank; r >= 0; --r) {
-        if (counts[r] == n && (r == kPigRank || !inStraightArea(counts, r))) {
-            out.push_back(rankCardsHighFirst(set, r));
-        }
-    }
-    return out;
+    return rankGroupsFromTop(cards, [n](const RankCounts& counts, int r) {
+        return counts[r] == n && (r == kPigRank || !inStraightArea(counts, r));
+    });
 }
 
 std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllStraight(

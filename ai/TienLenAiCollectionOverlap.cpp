@@ -401,18 +401,10 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraightPair(
 
 std::vector<std::vector<int>> TienLenAiCollectionOverlap::getFourOfAKind(
     const std::vector<int>& cards) {
-    std::vector<std::vector<int>> out;
     if (cards.size() < 4) {
-        return out;
+        return {};
     }
-    const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
-    for (int r = kPigRank; r >= 0; --r) {
-        if (counts[r] == 4) {
-            out.push_back(rankCardsHighFirst(set, r));
-        }
-    }
-    return out;
+    return rankGroupsFromTop(cards, [](const RankCounts& counts, int r) { return counts[r] == 4; });
 }
 
 std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllSameSuitCards(
