@@ -24,28 +24,19 @@
 #include "ai/AutoSortingCards.h"
 #include "ai/TienLenAiBot.h"
 #include "rules/TienLenGameRuleHelper.h"
+#include "tests/ai/support/ai_deal.h"
 
 namespace {
 
 using Hand = std::vector<int>;
 using Clock = std::chrono::steady_clock;
 
-Hand randomHand(std::mt19937& rng, int size) {
-    std::vector<int> deck(52);
-    for (int i = 0; i < 52; ++i) {
-        deck[static_cast<std::size_t>(i)] = i;
-    }
-    std::shuffle(deck.begin(), deck.end(), rng);
-    deck.resize(static_cast<std::size_t>(size));
-    return deck;
-}
-
 std::vector<Hand> randomHands(unsigned seed, int count, bool full) {
     std::mt19937 rng(seed);
     std::vector<Hand> hands;
     for (int i = 0; i < count; ++i) {
         const int size = full ? 13 : std::uniform_int_distribution<int>(1, 13)(rng);
-        hands.push_back(randomHand(rng, size));
+        hands.push_back(aitest::dealHand(rng, size));
     }
     return hands;
 }
@@ -200,7 +191,7 @@ std::vector<Tap> randomTaps(bool withTable) {
     while (taps.size() < 5000) {
         Tap tap;
         tap.sortMode = static_cast<int>(taps.size() % 2);
-        tap.hand = randomHand(rng, std::uniform_int_distribution<int>(1, 13)(rng));
+        tap.hand = aitest::dealHand(rng, std::uniform_int_distribution<int>(1, 13)(rng));
         if (tap.sortMode == 1) {
             tap.hand = AutoSortingCards::run(tap.hand, 1, 1);
         }

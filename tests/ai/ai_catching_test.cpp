@@ -13,36 +13,16 @@
 
 using aitest::card;
 using aitest::cards;
+using aitest::combo;
+using aitest::desc;
+using aitest::mapOf;
 using Bot = TienLenAiBot;
 using Groups = std::vector<std::vector<int>>;
 
 namespace {
 
-TLCombineInfo combo(const std::vector<int>& list) {
-    return TienLenGameRuleHelper::getHighestTienLenCombination(list);
-}
-TLCombineInfo combo(const std::string& names) {
-    return combo(cards(names));
-}
-
-std::vector<int> desc(std::vector<int> v) {
-    std::sort(v.begin(), v.end(), std::greater<int>());
-    return v;
-}
-
 int compare(const std::vector<int>& a, const std::vector<int>& b) {
     return TienLenGameRuleHelper::compareHandCombine(combo(a), combo(b));
-}
-
-CombinationMap mapOf(std::initializer_list<std::pair<int, std::vector<std::string>>> keys) {
-    CombinationMap map;
-    TienLenAiCollectionOverlap::createArrayTemplate(map);
-    for (const auto& [key, combos] : keys) {
-        for (const auto& c : combos) {
-            map[key].push_back(cards(c));
-        }
-    }
-    return map;
 }
 
 // The subsets of exactly k cards of the hand.
@@ -184,6 +164,18 @@ TEST(FindCardsToCatch, EmptyListOrTableGiveNothing) {
     EXPECT_TRUE(Bot::findCardsToCatch(combo("7s"), {}, true).empty());
     EXPECT_TRUE(Bot::findCardsToCatch(TLCombineInfo{}, cards("2h"), true).empty());
     EXPECT_TRUE(Bot::findSameRankCardsToCatch(TLCombineInfo{}, cards("2h 2s"), true, 2).empty());
+}
+
+TEST(FindCardsToCatch, ListsThatAreNoHandGiveNothing) {
+    // A value that is no card is never played, not even as the list's "strongest card".
+    for (bool highest : {false, true}) {
+        EXPECT_TRUE(Bot::findCardsToCatch(combo("7s"), {60, card("5s")}, highest).empty());
+        EXPECT_TRUE(Bot::findCardsToCatch(combo("7s"), {card("9d"), -1}, highest).empty());
+        EXPECT_TRUE(Bot::findCardsToCatch(combo("7s"), {card("9d"), card("9d")}, highest).empty());
+        EXPECT_TRUE(
+            Bot::findSameRankCardsToCatch(combo("8c 8s"), {card("9d"), card("9d")}, highest, 2)
+                .empty());
+    }
 }
 
 TEST(ChopLadder, EdgeCases) {

@@ -13,6 +13,7 @@
 
 using aitest::card;
 using aitest::cards;
+using aitest::desc;
 using Groups = std::vector<std::vector<int>>;
 
 namespace {
@@ -20,11 +21,6 @@ namespace {
 Groups keyOf(const CombinationMap& map, int key) {
     auto it = map.find(key);
     return it == map.end() ? Groups{} : it->second;
-}
-
-std::vector<int> desc(std::vector<int> v) {
-    std::sort(v.begin(), v.end(), std::greater<int>());
-    return v;
 }
 
 // The best decomposition of one cluster by the full enumeration: every decomposition of the
@@ -86,12 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "3s 4s 5s 7d 8d 9d Td",
                                {{4, {"Td 9d 8d 7d", "5s 4s 3s"}}},
                                ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+    [](const auto& info) { return aitest::caseName(info.param.name); });
 
 TEST(FreePass, LeavesOnlyCardsInStraightAreasOrOfFourCardRanks) {
     std::mt19937 rng(101);
@@ -167,6 +158,34 @@ TEST(SpecialSearch, AListOfMoreThanThirteenCardsLosesNoRemovedCard) {
     EXPECT_EQ(keyOf(map, 6).size(), 2u);
 }
 
+// A list that names a card twice holds that card once: no search may count the copy as a
+// second card of its rank (a run of pairs or a four made of one card listed twice).
+TEST(CardSearches, ACardListedTwiceCountsOnce) {
+    using Overlap = TienLenAiCollectionOverlap;
+    using Free = TienLenAiCollectionNonOverlapping;
+    const std::vector<int> twice{card("8s"), card("8s"), card("9s"),
+                                 card("9s"), card("Ts"), card("Ts")};
+    EXPECT_TRUE(Overlap::getAllStraightPair(twice, 3).empty());
+    EXPECT_TRUE(Overlap::getFourOfAKind({card("8s"), card("8s"), card("8c"), card("8d")}).empty());
+    EXPECT_TRUE(Overlap::getAllSameSuitCards({card("8s"), card("8s")}, 2).empty());
+    EXPECT_TRUE(Free::getAllSameSuitCardsNonOverlapping({card("2s"), card("2s")}, 2).empty());
+    EXPECT_EQ(Free::getAllHighCardNonOverlapping({card("2s"), card("2s")}), cards("2s"));
+    std::vector<int> list = twice;
+    EXPECT_TRUE(aitest::flatten(Overlap::findSpecial(list, false)).empty());
+}
+
+TEST(SpecialSearch, FourOrFiveCardsLookForFoursOnly) {
+    for (const char* hand : {"9s 9c 9d 9h", "9s 9c 9d 9h 3s"}) {
+        std::vector<int> list = cards(hand);
+        const CombinationMap map = TienLenAiCollectionOverlap::findSpecial(list, false);
+        EXPECT_EQ(map, (CombinationMap{{5, {cards("9h 9d 9c 9s")}}})) << hand;
+    }
+    // Six cards: the runs of three pairs are looked for as well, the runs of four are not.
+    std::vector<int> six = cards("3s 3c 4s 4c 5s 5c");
+    EXPECT_EQ(TienLenAiCollectionOverlap::findSpecial(six, false),
+              (CombinationMap{{5, {}}, {6, {cards("5c 5s 4c 4s 3c 3s")}}}));
+}
+
 TEST(SameRankSets, SubsetsInPositionOrder) {
     EXPECT_EQ(TienLenAiCollectionOverlap::getAllSameSuitCards(cards("9s 9c 9d 9h"), 2),
               (Groups{cards("9h 9d"), cards("9h 9c"), cards("9h 9s"), cards("9d 9c"),
@@ -222,12 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClusterCase{"5 6 77 8 9", "5s 6s 7s 7h 8d 9d", {{4, {"9d 8d 7s", "7h 6s 5s"}}}},
         ClusterCase{"55 66 7", "5s 5h 6s 6h 7d", {{1, {"7d"}}, {2, {"6h 6s", "5h 5s"}}}},
         ClusterCase{"33 4 5", "3s 3h 4d 5c", {{1, {"3h"}}, {4, {"5c 4d 3s"}}}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+    [](const auto& info) { return aitest::caseName(info.param.name); });
 
 TEST(ClusterSearch, TheLimitRestrictsTheFirstLevelOnly) {
     const std::vector<int> cluster = cards("9d 8d 7h 7c 7s");
@@ -347,12 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecompositionCase{"singles pairs and a cluster",
                           "3s 3h 9c 9d Jh 7s 8s 6d",
                           {{1, {"Jh"}}, {2, {"9d 9c", "3h 3s"}}, {4, {"8s 7s 6d"}}}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+    [](const auto& info) { return aitest::caseName(info.param.name); });
 
 TEST(Decomposition, CountsCombinations) {
     const CombinationMap map = TienLenAiBot::getCombinations(cards("3s 7d Jh 9c 9h"));

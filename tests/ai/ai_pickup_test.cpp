@@ -73,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "7d", "6s", "", 0, "7d 6s 5s 4c"},
         TapCase{"5 and 7 with a 6 in the hand give no straight", "5s 6s 6h 7d 8c", "7d", "5s", "",
                 0, ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+    [](const auto& info) { return aitest::caseName(info.param.name); });
 
 TEST(FixStraight, StrongestTopLowestBelowKeptCardsStay) {
     EXPECT_EQ(Pick::fixStraight(cards("9c 8s 7d"), cards("8s"), cards("9c 9h 8s 7d 7s")),
@@ -175,12 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Tc", "", "8h 8d 7h 7d 6h 6d 5h 5d", 0, "Qc Qs Jc Js Tc Ts 9c 9s"},
         TapCase{"a run of three pairs: a four", "Ks Kc Kd Kh 3d", "Kc", "", "5h 5d 4h 4d 3h 3c", 0,
                 "Kh Kd Kc Ks"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+    [](const auto& info) { return aitest::caseName(info.param.name); });
 
 TEST(TapSelect, ALongRunOfPairsOnTheTableIsAnsweredLikeAFour) {
     const std::vector<int> table = cards("7h 7d 6h 6d 5h 5d 4h 4d 3h 3d");

@@ -12,25 +12,12 @@
 #include "support/ai_test_support.h"
 
 using aitest::cards;
+using aitest::combo;
+using aitest::mapOf;
 using Groups = std::vector<std::vector<int>>;
 using Bot = TienLenAiBot;
 
 namespace {
-
-TLCombineInfo combo(const std::string& names) {
-    return TienLenGameRuleHelper::getHighestTienLenCombination(cards(names));
-}
-
-CombinationMap mapOf(std::initializer_list<std::pair<int, std::vector<std::string>>> keys) {
-    CombinationMap map;
-    TienLenAiCollectionOverlap::createArrayTemplate(map);
-    for (const auto& [key, combos] : keys) {
-        for (const auto& c : combos) {
-            map[key].push_back(cards(c));
-        }
-    }
-    return map;
-}
 
 const std::vector<int> kThirteen = cards("3s 4s 5c 6d 7h 8s 9c Td Jh Qs Kc Ad 2h");
 

@@ -1,6 +1,11 @@
 #include "ai_test_support.h"
 
+#include "ai/TienLenAiCollectionOverlap.h"
+#include "rules/TienLenGameRuleHelper.h"
+
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,13 +39,39 @@ std::vector<int> randomHand(std::mt19937& rng, int size) {
     if (size <= 0) {
         size = std::uniform_int_distribution<int>(1, 13)(rng);
     }
-    std::vector<int> deck(52);
-    for (int i = 0; i < 52; ++i) {
-        deck[static_cast<std::size_t>(i)] = i;
+    return dealHand(rng, size);
+}
+
+std::vector<int> desc(std::vector<int> list) {
+    std::sort(list.begin(), list.end(), std::greater<int>());
+    return list;
+}
+
+TLCombineInfo combo(const std::vector<int>& list) {
+    return TienLenGameRuleHelper::getHighestTienLenCombination(list);
+}
+
+TLCombineInfo combo(const std::string& names) {
+    return combo(cards(names));
+}
+
+CombinationMap mapOf(std::initializer_list<std::pair<int, std::vector<std::string>>> keys) {
+    CombinationMap map;
+    TienLenAiCollectionOverlap::createArrayTemplate(map);
+    for (const auto& [key, combos] : keys) {
+        for (const auto& names : combos) {
+            map[key].push_back(cards(names));
+        }
     }
-    std::shuffle(deck.begin(), deck.end(), rng);
-    deck.resize(static_cast<std::size_t>(size));
-    return deck;
+    return map;
+}
+
+std::string caseName(const std::string& name) {
+    std::string out = name;
+    std::replace_if(
+        out.begin(), out.end(),
+        [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) == 0; }, '_');
+    return out;
 }
 
 std::vector<int> flatten(const CombinationMap& map) {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/CombinationMap.h"
+#include "ai_deal.h"
+#include "rules/TLCombineInfo.h"
 
 namespace aitest {
 
@@ -31,5 +35,18 @@ bool isSubset(const std::vector<int>& part, const std::vector<int>& whole);
 std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand);
 
 std::string describe(const std::vector<int>& cards);
+
+// The list strongest first.
+std::vector<int> desc(std::vector<int> list);
+
+// The recognised combination of the cards.
+TLCombineInfo combo(const std::vector<int>& list);
+TLCombineInfo combo(const std::string& names);
+
+// A map with keys 1 to 6, filled with the named combinations: mapOf({{2, {"9h 9c"}}}).
+CombinationMap mapOf(std::initializer_list<std::pair<int, std::vector<std::string>>> keys);
+
+// A case name fit for a parameterised test: every character but letters and digits becomes _.
+std::string caseName(const std::string& name);
 
 }  // namespace aitest
