@@ -220,36 +220,27 @@ TEST_F(NativeCallBackTest, ManyHostThreadsReportingAtOnceGiveOneRunPerKey) {
     EXPECT_EQ(observed_[0].thread, engineThread_);
 }
 
-TEST_F(NativeCallBackTest, ReportsBeforeTheSingletonIsMadeStillArrive) {
-    start(false);
-    fromHostThread(
-        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedIn(nullptr, nullptr); });
-    director_->stepSeconds(1.0);
-    ASSERT_EQ(observed_.size(), 1u);
-    EXPECT_EQ(observed_[0].what, "notification 111 signin");
-    EXPECT_EQ(observed_[0].thread, engineThread_);
-}
-
-TEST_F(NativeCallBackTest, ASingletonMadeAgainTakesTheSchedulerOfTheEngineThenRunning) {
-    // The first engine goes away together with the singleton, as at shutdown; reports to the
-    // next engine must not reach the scheduler of the first.
-    start();
+TEST_F(NativeCallBackTest, TheSchedulerIsTakenFromTheEngineRunningWhenTheSingletonIsMade) {
+    auto signOutReachesTheEngine = [this] {
+        fromHostThread([] {
+            Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr);
+        });
+        director_->stepSeconds(1.0);
+        ASSERT_EQ(observed_.size(), 1u);
+        EXPECT_EQ(observed_[0].what, "notification 112 signout");
+        EXPECT_EQ(observed_[0].thread, engineThread_);
+    };
+    // A report waiting in the first engine goes away with it (the singleton first, as at
+    // shutdown); the next engine gets only its own reports.
     fromHostThread(
         [] { Java_org_hostkit_cpp_Ads_AdManager_watchVideoCompleted(nullptr, nullptr, 1); });
     start();
-    fromHostThread(
-        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr); });
-    director_->stepSeconds(1.0);
-    ASSERT_EQ(observed_.size(), 1u);
-    EXPECT_EQ(observed_[0].what, "notification 112 signout");
-    EXPECT_TRUE(takeRequests().empty()) << "the report to the first engine went with it";
-
+    signOutReachesTheEngine();
+    EXPECT_TRUE(takeRequests().empty());
+    // Before the singleton is made again, reports still reach the engine that runs, never the
+    // scheduler of an engine that is gone.
     start(false);
-    fromHostThread(
-        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr); });
-    director_->stepSeconds(1.0);
-    ASSERT_EQ(observed_.size(), 1u);
-    EXPECT_EQ(observed_[0].what, "notification 112 signout");
+    signOutReachesTheEngine();
 }
 
 TEST_F(NativeCallBackTest, OperationsOnTheEngineThread) {
