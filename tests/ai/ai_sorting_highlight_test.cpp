@@ -77,6 +77,26 @@ TEST(DisplaySort, AlwaysAPermutationWithGroupsLeftToRight) {
         std::sort(plain.begin(), plain.end());
         ASSERT_EQ(AutoSortingCards::run(hand, 0, 0), plain);
 
+        // Flag 0: the combination holding the lowest card opens the order, weakest first.
+        {
+            const std::vector<int> order = AutoSortingCards::run(hand, 1, 0);
+            const CombinationMap map = TienLenAiBot::getCombinations(hand);
+            std::vector<int> group;
+            for (const auto& [key, combos] : map) {
+                for (const auto& combo : combos) {
+                    if (std::find(combo.begin(), combo.end(), plain.front()) != combo.end()) {
+                        group = combo;
+                    }
+                }
+            }
+            std::sort(group.begin(), group.end());
+            ASSERT_FALSE(group.empty()) << aitest::describe(hand);
+            ASSERT_EQ(std::vector<int>(order.begin(),
+                                       order.begin() + static_cast<std::ptrdiff_t>(group.size())),
+                      group)
+                << aitest::describe(hand) << " " << aitest::describe(order);
+        }
+
         // Every combination of the decomposition stands together, weakest first, except the
         // 2s of singles, pairs and threes, which are held at the right.
         const std::vector<int> order = AutoSortingCards::run(hand, 1, 1);
