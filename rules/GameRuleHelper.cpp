@@ -4,9 +4,22 @@
 #include <functional>
 #include <iterator>
 
-const std::vector<int> GameRuleHelper::_listCardFlag(52, 0);
-const std::vector<int> GameRuleHelper::_listCardRank(13, 0);
-const std::vector<int> GameRuleHelper::_listCardSuit(4, 0);
+// The zeroed templates are built on first use, so a count table asked for while other files are
+// still being initialised never copies a template that does not exist yet.
+const std::vector<int>& GameRuleHelper::_listCardFlag() {
+    static const std::vector<int> zeros(52, 0);
+    return zeros;
+}
+
+const std::vector<int>& GameRuleHelper::_listCardRank() {
+    static const std::vector<int> zeros(13, 0);
+    return zeros;
+}
+
+const std::vector<int>& GameRuleHelper::_listCardSuit() {
+    static const std::vector<int> zeros(4, 0);
+    return zeros;
+}
 
 namespace {
 
@@ -17,19 +30,19 @@ bool isCard(int card) {
 }  // namespace
 
 std::vector<int> GameRuleHelper::initListCardFlag() {
-    return _listCardFlag;
+    return _listCardFlag();
 }
 
 std::vector<int> GameRuleHelper::initListCardRank() {
-    return _listCardRank;
+    return _listCardRank();
 }
 
 std::vector<int> GameRuleHelper::initListCardSuit() {
-    return _listCardSuit;
+    return _listCardSuit();
 }
 
 std::vector<int> GameRuleHelper::initListCardFlagAndCount(const std::vector<int>& cards) {
-    std::vector<int> flags = _listCardFlag;
+    std::vector<int> flags = _listCardFlag();
     for (int card : cards) {
         if (isCard(card)) {
             flags[card] = 1;
@@ -39,7 +52,7 @@ std::vector<int> GameRuleHelper::initListCardFlagAndCount(const std::vector<int>
 }
 
 std::vector<int> GameRuleHelper::initListCardRankAndCount(const std::vector<int>& cards) {
-    std::vector<int> ranks = _listCardRank;
+    std::vector<int> ranks = _listCardRank();
     for (int card : cards) {
         if (isCard(card)) {
             ++ranks[card / 4];
@@ -49,7 +62,7 @@ std::vector<int> GameRuleHelper::initListCardRankAndCount(const std::vector<int>
 }
 
 std::vector<int> GameRuleHelper::initListCardSuitAndCount(const std::vector<int>& cards) {
-    std::vector<int> suits = _listCardSuit;
+    std::vector<int> suits = _listCardSuit();
     for (int card : cards) {
         if (isCard(card)) {
             ++suits[card % 4];
@@ -58,46 +71,57 @@ std::vector<int> GameRuleHelper::initListCardSuitAndCount(const std::vector<int>
     return suits;
 }
 
-std::vector<int> GameRuleHelper::getSameTwoVector(const std::vector<int>& a,
-                                                  const std::vector<int>& b, int mode) {
-    std::vector<int> out;
-    if (mode == 0) {
-        for (int value : a) {
-            if (std::find(b.begin(), b.end(), value) != b.end()) {
-                out.push_back(value);
-            }
-        }
-        return out;
-    }
+namespace {
+
+// Modes other than 0: the sorted-range operation op on ascending copies of a and b; mode 2 then
+// orders the result strongest first.
+template <typename SortedRangeOp>
+std::vector<int> sortedRangeOperation(const std::vector<int>& a, const std::vector<int>& b,
+                                      int mode, SortedRangeOp op) {
     std::vector<int> sa = a;
     std::vector<int> sb = b;
     std::sort(sa.begin(), sa.end());
     std::sort(sb.begin(), sb.end());
-    std::set_intersection(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(out));
+    std::vector<int> out;
+    op(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(out));
     if (mode == 2) {
         std::sort(out.begin(), out.end(), std::greater<int>());
     }
     return out;
 }
 
-std::vector<int> GameRuleHelper::getDifferenceTwoVector(const std::vector<int>& a,
-                                                        const std::vector<int>& b, int mode) {
+// Mode 0: a in its own order, each element kept when its presence in b equals keepWhenInB.
+std::vector<int> filterByPresence(const std::vector<int>& a, const std::vector<int>& b,
+                                  bool keepWhenInB) {
     std::vector<int> out;
-    if (mode == 0) {
-        for (int value : a) {
-            if (std::find(b.begin(), b.end(), value) == b.end()) {
-                out.push_back(value);
-            }
+    for (int value : a) {
+        if ((std::find(b.begin(), b.end(), value) != b.end()) == keepWhenInB) {
+            out.push_back(value);
         }
-        return out;
-    }
-    std::vector<int> sa = a;
-    std::vector<int> sb = b;
-    std::sort(sa.begin(), sa.end());
-    std::sort(sb.begin(), sb.end());
-    std::set_difference(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(out));
-    if (mode == 2) {
-        std::sort(out.begin(), out.end(), std::greater<int>());
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<int> GameRuleHelper::getSameTwoVector(const std::vector<int>& a,
+                                                  const std::vector<int>& b, int mode) {
+    if (mode == 0) {
+        return filterByPresence(a, b, true);
+    }
+    return sortedRangeOperation(a, b, mode,
+                                [](auto first1, auto last1, auto first2, auto last2, auto out) {
+                                    std::set_intersection(first1, last1, first2, last2, out);
+                                });
+}
+
+std::vector<int> GameRuleHelper::getDifferenceTwoVector(const std::vector<int>& a,
+                                                        const std::vector<int>& b, int mode) {
+    if (mode == 0) {
+        return filterByPresence(a, b, false);
+    }
+    return sortedRangeOperation(a, b, mode,
+                                [](auto first1, auto last1, auto first2, auto last2, auto out) {
+                                    std::set_difference(first1, last1, first2, last2, out);
+                                });
 }

@@ -28,7 +28,8 @@ class GameRuleHelper {
                                                    const std::vector<int>& b, int mode);
 
   private:
-    static const std::vector<int> _listCardFlag;  // 52 zeros
-    static const std::vector<int> _listCardRank;  // 13 zeros
-    static const std::vector<int> _listCardSuit;  // 4 zeros
+    // The zeroed templates, built on first use and only copied afterwards.
+    static const std::vector<int>& _listCardFlag();  // 52 zeros
+    static const std::vector<int>& _listCardRank();  // 13 zeros
+    static const std::vector<int>& _listCardSuit();  // 4 zeros
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "engine/base/random.h"
 
@@ -29,12 +30,13 @@ bool SvrCard::validCard(const int& card) {
     return card >= 0 && card <= 51;
 }
 
+// A value that is no card has no rank and no suit (-1 / 4 would otherwise read as a 3).
 bool SvrCard::isRank(const int& card, int rank) {
-    return card / 4 == rank;
+    return validCard(card) && card / 4 == rank;
 }
 
 bool SvrCard::isSuit(const int& card, int suit) {
-    return card % 4 == suit;
+    return validCard(card) && card % 4 == suit;
 }
 
 bool SvrCard::findCard(const std::vector<int>& cards, int card) {
@@ -71,21 +73,15 @@ std::vector<int> SvrCard::mergeCards(const std::vector<int>& a, const std::vecto
 
 std::vector<int> SvrCard::getCardsSameRank(const std::vector<int>& cards, int rank) {
     std::vector<int> out;
-    for (int card : cards) {
-        if (isRank(card, rank)) {
-            out.push_back(card);
-        }
-    }
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out),
+                 [rank](int card) { return isRank(card, rank); });
     return out;
 }
 
 std::vector<int> SvrCard::getCardsSameSuit(const std::vector<int>& cards, int suit) {
     std::vector<int> out;
-    for (int card : cards) {
-        if (isSuit(card, suit)) {
-            out.push_back(card);
-        }
-    }
+    std::copy_if(cards.begin(), cards.end(), std::back_inserter(out),
+                 [suit](int card) { return isSuit(card, suit); });
     return out;
 }
 

@@ -14,6 +14,7 @@ class SvrCard {
     static bool validSuit(const int& suit);  // 0..3
     static bool validCard(const int& card);  // 0..51
 
+    // False for a value that is no card (outside 0..51).
     static bool isRank(const int& card, int rank);
     static bool isSuit(const int& card, int suit);
 
@@ -28,7 +29,7 @@ class SvrCard {
     // A copy of a, then each element of b (in b's order) that is not yet in the result.
     static std::vector<int> mergeCards(const std::vector<int>& a, const std::vector<int>& b);
 
-    // Cards of one rank / suit, in list order.
+    // Cards of one rank / suit, in list order; values that are no card are never counted.
     static std::vector<int> getCardsSameRank(const std::vector<int>& cards, int rank);
     static std::vector<int> getCardsSameSuit(const std::vector<int>& cards, int suit);
     static int getNumCardsSameRank(const std::vector<int>& cards, int rank);

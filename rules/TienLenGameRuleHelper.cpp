@@ -90,6 +90,12 @@ std::vector<int> realCards(const std::vector<int>& cards) {
     return out;
 }
 
+// How many ranks (the 2s included) hold at least minimum cards of the set.
+int ranksHolding(const CardSet& set, int minimum) {
+    return static_cast<int>(std::count_if(set.counts.begin(), set.counts.end(),
+                                          [minimum](int count) { return count >= minimum; }));
+}
+
 bool holdsTwo(const std::vector<int>& cards) {
     for (int card : cards) {
         if (card >= 48 && card <= 51) {
@@ -231,6 +237,16 @@ TLCombineInfo recogniseStraight(const CardSet& set, std::size_t n) {
     return TLCombineInfo{TLHandCard::STRAIGHT, length, std::move(s)};
 }
 
+// recognise(set, size) over the cards when they are real and distinct; NONE otherwise.
+template <typename Recognise>
+TLCombineInfo onExactSet(const std::vector<int>& cards, Recognise recognise) {
+    CardSet set;
+    if (!buildExactSet(cards, set)) {
+        return none();
+    }
+    return recognise(set, cards.size());
+}
+
 // Takes the highest rank holding two or more cards and its two strongest cards, again and again;
 // the taken pairs are appended to pairs and removed from rest (first occurrence of each card).
 void takePairsFromTop(std::vector<int>& rest, std::vector<std::vector<int>>& pairs) {
@@ -290,14 +306,16 @@ bool isReadableTable(const TLCombineInfo& table) {
     return !table.cards.empty() && isExactCardList(table.cards);
 }
 
-// ---- Can-beat tests over a hand of real, distinct cards sorted strongest first -------------
+// ---- Can-beat tests over a hand of real, distinct cards ---------------------------------------
 
 bool catchHighCard(const TLCombineInfo& table, const std::vector<int>& hand) {
     if (hand.empty() || !isReadableTable(table)) {
         return false;
     }
     const int t = table.cards.front();
-    if (hand.front() > t) {
+    // The hand's strongest card: its first one once sorted, which the entry point does; the
+    // per-type test may be handed a hand in any order.
+    if (*std::max_element(hand.begin(), hand.end()) > t) {
         return true;
     }
     if (t >= 48) {
@@ -432,15 +450,6 @@ bool catchStraightPair(const TLCombineInfo& table, const std::vector<int>& hand)
     return false;
 }
 
-// The hand for the per-type tests: its real cards once each, strongest first.
-std::vector<int> preparedHand(const std::vector<int>& hand) {
-    std::vector<int> real = realCards(hand);
-    if (!std::is_sorted(real.begin(), real.end(), std::greater<int>())) {
-        std::sort(real.begin(), real.end(), std::greater<int>());
-    }
-    return real;
-}
-
 }  // namespace
 
 // ---- Card lists -------------------------------------------------------------------------------
@@ -566,45 +575,29 @@ TLCombineInfo TienLenGameRuleHelper::getHighestTienLenCombination(const std::vec
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLStraightPairs(
     const std::vector<int>& cards) {
-    CardSet set;
-    if (!buildExactSet(cards, set)) {
-        return none();
-    }
-    return recogniseStraightPairs(set, cards.size());
+    return onExactSet(cards, recogniseStraightPairs);
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLFourOfAKind(
     const std::vector<int>& cards) {
-    CardSet set;
-    if (!buildExactSet(cards, set)) {
-        return none();
-    }
-    return recogniseSameRank(set, cards.size(), 4, TLHandCard::FOUR_OF_A_KIND);
+    return onExactSet(cards, [](const CardSet& set, std::size_t n) {
+        return recogniseSameRank(set, n, 4, TLHandCard::FOUR_OF_A_KIND);
+    });
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLThreeOfAKind(
     const std::vector<int>& cards) {
-    CardSet set;
-    if (!buildExactSet(cards, set)) {
-        return none();
-    }
-    return recogniseSameRank(set, cards.size(), 3, TLHandCard::THREE_OF_A_KIND);
+    return onExactSet(cards, [](const CardSet& set, std::size_t n) {
+        return recogniseSameRank(set, n, 3, TLHandCard::THREE_OF_A_KIND);
+    });
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLStraight(const std::vector<int>& cards) {
-    CardSet set;
-    if (!buildExactSet(cards, set)) {
-        return none();
-    }
-    return recogniseStraight(set, cards.size());
+    return onExactSet(cards, recogniseStraight);
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLPairs(const std::vector<int>& cards) {
-    CardSet set;
-    if (!buildExactSet(cards, set)) {
-        return none();
-    }
-    return recognisePairs(set, cards.size());
+    return onExactSet(cards, recognisePairs);
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLOnePair(const std::vector<int>& cards) {
@@ -807,7 +800,7 @@ bool TienLenGameRuleHelper::hasCombineToCatch(TLCombineInfo& table, std::vector<
         std::sort(hand.begin(), hand.end(), std::greater<int>());
         std::sort(table.cards.begin(), table.cards.end(), std::greater<int>());
     }
-    const std::vector<int> real = preparedHand(hand);
+    const std::vector<int> real = realCards(hand);
     if (real.empty()) {
         return false;
     }
@@ -947,11 +940,7 @@ TLCombineInfo TienLenGameRuleHelper::getTLFiveStraightPairs(const std::vector<in
     if (!buildExactSet(hand, set)) {
         return none();
     }
-    int pairRanks = 0;
-    for (int rank = 0; rank < kRanks; ++rank) {
-        pairRanks += set.counts[rank] >= 2 ? 1 : 0;
-    }
-    if (pairRanks < 5) {
+    if (ranksHolding(set, 2) < 5) {
         return none();
     }
     std::vector<int> taken;
@@ -977,11 +966,7 @@ TLCombineInfo TienLenGameRuleHelper::getTLSixRandomPairs(const std::vector<int>&
     if (!buildExactSet(hand, set)) {
         return none();
     }
-    int pairRanks = 0;
-    for (int rank = 0; rank < kRanks; ++rank) {
-        pairRanks += set.counts[rank] >= 2 ? 1 : 0;
-    }
-    if (pairRanks < 6) {
+    if (ranksHolding(set, 2) < 6) {
         return none();
     }
     std::vector<int> m = getMBSixPairs(hand);

@@ -97,7 +97,8 @@ class TienLenGameRuleHelper {
     // of 4 pairs counts only when its top card is above the table's; against a run of 5 or more
     // pairs nothing counts. Values in the hand that are no card, or repeats, are not counted.
     static bool hasCombineToCatch(TLCombineInfo& table, std::vector<int>& hand);
-    // Per table type; the hand is expected sorted strongest first.
+    // Per table type (t is the table's first card); the hand may come in any order, and neither
+    // list is changed.
     static bool hasCombineToCatchHighCard(TLCombineInfo& table, std::vector<int>& hand);
     static bool hasCombineToCatchPair(TLCombineInfo& table, std::vector<int>& hand);
     static bool hasCombineToCatchThreeOfAKind(TLCombineInfo& table, std::vector<int>& hand);

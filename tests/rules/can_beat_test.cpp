@@ -15,12 +15,6 @@ using namespace rulesref;
 
 namespace {
 
-TLCombineInfo play(const V& cards) {
-    TLCombineInfo c = TL::getHighestTienLenCombination(cards);
-    EXPECT_NE(c.type, -1) << ::testing::PrintToString(cards);
-    return c;
-}
-
 bool canCatch(const V& table, V hand) {
     TLCombineInfo t = play(table);
     return TL::hasCombineToCatch(t, hand);
@@ -154,6 +148,39 @@ TEST(CanBeatTest, MalformedHandsAndTables) {
         EXPECT_FALSE(TL::hasCombineToCatchFourOfAKind(table, rich));
         EXPECT_FALSE(TL::hasFourStraightPairCombine(table, rich));
     }
+}
+
+// The per-type tests may be called on their own, with a hand in any order; they change neither
+// list.
+TEST(CanBeatTest, PerTypeTestsTakeTheHandInAnyOrder) {
+    TLCombineInfo single = play({40});
+    V hand = {3, 44};
+    EXPECT_TRUE(TL::hasCombineToCatchHighCard(single, hand));
+    EXPECT_EQ(hand, (V{3, 44}));
+    V lower = {3, 39};
+    EXPECT_FALSE(TL::hasCombineToCatchHighCard(single, lower));
+    TLCombineInfo two = play({49});
+    V withRun = concat({{30}, pairRun(R3, R5)});
+    EXPECT_TRUE(TL::hasCombineToCatchHighCard(two, withRun));
+    V higherTwo = {0, 4, 51};
+    EXPECT_TRUE(TL::hasCombineToCatchHighCard(two, higherTwo));
+
+    TLCombineInfo pair = play({27, 24});
+    V tens = {3, 28, 30};
+    EXPECT_TRUE(TL::hasCombineToCatchPair(pair, tens));
+    TLCombineInfo triple = play({16, 17, 18});
+    V twos = {48, 0, 49, 50};
+    EXPECT_TRUE(TL::hasCombineToCatchThreeOfAKind(triple, twos));
+    TLCombineInfo straight3 = play({8, 12, 17});
+    V run = {20, 13, 16};
+    EXPECT_TRUE(TL::hasCombineToCatchStraight(straight3, run));
+    TLCombineInfo four = play(cardsOfRanks({R8}, {0, 1, 2, 3}));
+    V nines = {1, 36, 37, 38, 39};
+    EXPECT_TRUE(TL::hasCombineToCatchFourOfAKind(four, nines));
+    TLCombineInfo run3 = play(pairRun(R5, R7));
+    V fours = concat({{40}, cardsOfRanks({R3}, {3, 0, 2, 1})});
+    EXPECT_TRUE(TL::hasCombineToCatchStraightPair(run3, fours));
+    EXPECT_EQ(fours, concat({{40}, cardsOfRanks({R3}, {3, 0, 2, 1})}));
 }
 
 TEST(CanBeatTest, RunHelpers) {

@@ -17,6 +17,16 @@
 using V = std::vector<int>;
 using TL = TienLenGameRuleHelper;
 
+namespace {
+
+// Count tables asked for while the program's files are still being initialised, before the
+// rule library's own statics may exist.
+const V kEarlyFlags = GameRuleHelper::initListCardFlagAndCount({3, 51});
+const V kEarlyRanks = GameRuleHelper::initListCardRankAndCount({3, 51});
+const V kEarlySuits = GameRuleHelper::initListCardSuitAndCount({3, 51});
+
+}  // namespace
+
 TEST(CardIndexConverterTest, SingleValuesBothWays) {
     struct Row {
         int server;
@@ -100,6 +110,14 @@ TEST(SvrCardTest, ListHelpers) {
     EXPECT_EQ(SvrCard::getCardsSameSuit({7, 4, 11, 3}, 3), (V{7, 11, 3}));
     EXPECT_EQ(SvrCard::getNumCardsSameRank({7, 4, 9, 6}, 1), 3);
     EXPECT_EQ(SvrCard::getNumCardsSameSuit({}, 0), 0);
+    // Values that are no card belong to no rank and no suit: -1 / 4 is 0, yet -1 is not a 3.
+    EXPECT_EQ(SvrCard::getCardsSameRank({-1, 2, -3, 0}, 0), (V{2, 0}));
+    EXPECT_EQ(SvrCard::getNumCardsSameRank({-1, -2, -3, 52, 53}, 0), 0);
+    EXPECT_EQ(SvrCard::getNumCardsSameRank({52, 55}, 13), 0);
+    EXPECT_EQ(SvrCard::getCardsSameSuit({52, 4, 56, -4}, 0), (V{4}));
+    EXPECT_EQ(SvrCard::getNumCardsSameSuit({-1, -5}, -1), 0);
+    EXPECT_FALSE(SvrCard::isRank(-1, 0));
+    EXPECT_FALSE(SvrCard::isSuit(52, 0));
     EXPECT_TRUE(SvrCard::findCard({3, 9}, 9));
     EXPECT_FALSE(SvrCard::findCard({3, 9}, 4));
     EXPECT_EQ(SvrCard::cloneCards({3, 1, 2}), (V{3, 1, 2}));
@@ -168,6 +186,15 @@ TEST(GameRuleHelperTest, CountTables) {
     EXPECT_EQ(GameRuleHelper::initListCardSuitAndCount(cards), (V{1, 0, 1, 3}));
     // The templates stay zeroed after use.
     EXPECT_EQ(GameRuleHelper::initListCardFlag(), V(52, 0));
+}
+
+TEST(GameRuleHelperTest, CountTablesBuiltDuringStartUp) {
+    ASSERT_EQ(kEarlyFlags.size(), 52u);
+    EXPECT_EQ(std::accumulate(kEarlyFlags.begin(), kEarlyFlags.end(), 0), 2);
+    EXPECT_EQ(kEarlyFlags[3], 1);
+    EXPECT_EQ(kEarlyFlags[51], 1);
+    EXPECT_EQ(kEarlyRanks, (V{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(kEarlySuits, (V{0, 0, 0, 2}));
 }
 
 TEST(GameRuleHelperTest, CountTablesSkipValuesThatAreNoCard) {

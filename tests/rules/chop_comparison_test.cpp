@@ -13,12 +13,6 @@ using namespace rulesref;
 
 namespace {
 
-TLCombineInfo play(const V& cards) {
-    TLCombineInfo c = TL::getHighestTienLenCombination(cards);
-    EXPECT_NE(c.type, -1) << ::testing::PrintToString(cards);
-    return c;
-}
-
 // One example of each kind in the bomb table, and a stronger and a weaker one where the cards
 // decide.
 const V kSingleTwo = {49};

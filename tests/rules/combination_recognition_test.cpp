@@ -16,8 +16,6 @@ using namespace rulesref;
 
 namespace {
 
-const TLCombineInfo kNone{-1, 0, {}};
-
 struct RecognitionRow {
     const char* what;
     V cards;

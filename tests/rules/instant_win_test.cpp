@@ -19,8 +19,6 @@ using namespace rulesref;
 
 namespace {
 
-const TLCombineInfo kNone{-1, 0, {}};
-
 V sortedAsc(V cards) {
     std::sort(cards.begin(), cards.end());
     return cards;

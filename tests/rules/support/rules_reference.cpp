@@ -1,11 +1,21 @@
 #include "rules/support/rules_reference.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <numeric>
 
+#include "rules/TienLenGameRuleHelper.h"
+
 namespace rulesref {
+
+TLCombineInfo play(const std::vector<int>& cards) {
+    TLCombineInfo c = TienLenGameRuleHelper::getHighestTienLenCombination(cards);
+    EXPECT_NE(c.type, -1) << ::testing::PrintToString(cards);
+    return c;
+}
 
 std::vector<int> pairOf(int rank, int suitA, int suitB) {
     return {card(rank, suitA), card(rank, suitB)};

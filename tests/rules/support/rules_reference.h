@@ -16,6 +16,13 @@ inline int card(int rank, int suit) {
     return rank * 4 + suit;
 }
 
+// No combination: {-1, 0, {}}.
+inline const TLCombineInfo kNone{-1, 0, {}};
+
+// The combination the cards form as a whole; a test failure when they form none (so a table or a
+// play of a test can never silently be NONE).
+TLCombineInfo play(const std::vector<int>& cards);
+
 // Two cards of one rank: the given suits.
 std::vector<int> pairOf(int rank, int suitA = 3, int suitB = 2);
 // All cards of the given ranks in the given suit order per rank (default: all four suits).
