@@ -269,8 +269,16 @@ std::vector<int> straightThroughSelection(const std::vector<int>& hand,
 
 bool AutoPickUpCards::validTap(const int& tapped, const std::vector<int>& hand,
                                const std::vector<int>& table, const std::vector<int>& selected) {
-    return isCard(tapped) && isValidCardList(hand) && isValidCardList(table) &&
-           isValidCardList(selected);
+    if (!isCard(tapped) || !isValidCardList(hand) || !isValidCardList(table) ||
+        !isValidCardList(selected)) {
+        return false;
+    }
+    const CardSet handSet = cardSet(hand);
+    if (!contains(handSet, tapped)) {
+        return false;
+    }
+    return std::all_of(selected.begin(), selected.end(),
+                       [&](int c) { return contains(handSet, c); });
 }
 
 // ---- Entry ----------------------------------------------------------------------------------
@@ -278,14 +286,8 @@ bool AutoPickUpCards::validTap(const int& tapped, const std::vector<int>& hand,
 std::vector<int> AutoPickUpCards::run(int sortMode, const int& tapped, const std::vector<int>& hand,
                                       const std::vector<int>& table,
                                       const std::vector<int>& selected) {
-    if (!validTap(tapped, hand, table, selected) || !contains(hand, tapped)) {
+    if (!validTap(tapped, hand, table, selected)) {
         return _emptyList;
-    }
-    const CardSet handSet = cardSet(hand);
-    for (int c : selected) {
-        if (!contains(handSet, c)) {
-            return _emptyList;
-        }
     }
     if (table.empty()) {
         return firstTurn(sortMode, tapped, hand, selected);

@@ -65,8 +65,9 @@ class AutoPickUpCards {
     static std::vector<int> fixStraight(const std::vector<int>& straight,
                                         const std::vector<int>& keep, const std::vector<int>& hand);
 
-    // True when the tapped card is a card and every list holds real cards, each once. Every
-    // procedure below answers no proposal otherwise.
+    // True when every list holds real cards, each once, and the tapped card and every selected
+    // card are cards of the hand. Every procedure below answers no proposal otherwise, so a
+    // proposal never holds a card the hand does not.
     static bool validTap(const int& tapped, const std::vector<int>& hand,
                          const std::vector<int>& table, const std::vector<int>& selected);
 

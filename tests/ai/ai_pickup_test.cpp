@@ -117,6 +117,12 @@ TEST(TapSelect, BadInputGivesNoProposal) {
     EXPECT_TRUE(Pick::nextTurn_threeOfAKinds(-4, hand, cards("5d 5c 5h")).empty());
     EXPECT_TRUE(Pick::nextTurn_pig(card("6s"), {24, 24, 25}, cards("2h")).empty());
     EXPECT_TRUE(Pick::nextTurn(0, card("6s"), hand, {-1}, {card("6s")}).empty());
+    // Nor do they ever propose a card the hand does not hold.
+    EXPECT_TRUE(Pick::firstTurn(0, card("3d"), hand, cards("3d 9s")).empty());
+    EXPECT_TRUE(Pick::nextTurn(0, card("3d"), hand, cards("4h"), cards("3d")).empty());
+    EXPECT_TRUE(Pick::nextTurn_pig(card("2d"), hand, cards("2s")).empty());
+    EXPECT_TRUE(Pick::nextTurn_straights(0, card("9s"), hand, cards("5d 6d 7d"), cards("9s Ts Js"))
+                    .empty());
 }
 
 // ---- Against a table --------------------------------------------------------------------------
