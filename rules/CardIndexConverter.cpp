@@ -1,5 +1,7 @@
 #include "rules/CardIndexConverter.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isCard(int index) {
@@ -25,20 +27,16 @@ int CardIndexConverter::convertClientIndexToServerIndex(const int& clientIndex) 
 
 std::vector<int> CardIndexConverter::convertServerIndexesToClientIndexes(
     const std::vector<int>& serverIndexes) {
-    std::vector<int> out;
-    out.reserve(serverIndexes.size());
-    for (int index : serverIndexes) {
-        out.push_back(convertServerIndexToClientIndex(index));
-    }
+    std::vector<int> out(serverIndexes.size());
+    std::transform(serverIndexes.begin(), serverIndexes.end(), out.begin(),
+                   [](int index) { return convertServerIndexToClientIndex(index); });
     return out;
 }
 
 std::vector<int> CardIndexConverter::convertClientIndexesToServerIndexes(
     const std::vector<int>& clientIndexes) {
-    std::vector<int> out;
-    out.reserve(clientIndexes.size());
-    for (int index : clientIndexes) {
-        out.push_back(convertClientIndexToServerIndex(index));
-    }
+    std::vector<int> out(clientIndexes.size());
+    std::transform(clientIndexes.begin(), clientIndexes.end(), out.begin(),
+                   [](int index) { return convertClientIndexToServerIndex(index); });
     return out;
 }

@@ -70,13 +70,8 @@ V realOnce(const V& cards) {
 
 TEST(BadCardListsTest, NeverAPlayNorAnInstantWin) {
     std::mt19937 rng(5150);
-    std::vector<TLCombineInfo> tables = {kNone};
-    while (tables.size() < 60) {
-        TLCombineInfo c = TL::getHighestTienLenCombination(randomPlayLike(rng));
-        if (c.type != -1) {
-            tables.push_back(std::move(c));
-        }
-    }
+    std::vector<TLCombineInfo> tables = randomPlays(rng, 60);
+    tables.push_back(kNone);
     for (int i = 0; i < 20000; ++i) {
         const V cards = badList(rng);
         const TLCombineInfo c = TL::getHighestTienLenCombination(cards);

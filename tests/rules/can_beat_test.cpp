@@ -201,13 +201,7 @@ TEST(CanBeatTest, RunHelpers) {
 // its highest run of 4 or 3 pairs), and against a run of 5 or more pairs nothing counts.
 TEST(CanBeatTest, SeededHandsAgreeWithTryingEveryPlay) {
     std::mt19937 rng(99);
-    std::vector<TLCombineInfo> tables;
-    while (tables.size() < 250) {
-        TLCombineInfo c = TL::getHighestTienLenCombination(randomPlayLike(rng));
-        if (c.type != -1) {
-            tables.push_back(std::move(c));
-        }
-    }
+    std::vector<TLCombineInfo> tables = randomPlays(rng, 250);
     int agreed = 0;
     int yes = 0;
     for (int h = 0; h < 220; ++h) {

@@ -171,13 +171,7 @@ TEST(ComparisonTest, RecordsWithMalformedCardsAreNotComparable) {
 // never beaten back by it, the same shape always orders, and the chops beat what the table says.
 TEST(ComparisonTest, SeededRandomPlaysFollowTheRules) {
     std::mt19937 rng(4242);
-    std::vector<TLCombineInfo> pool;
-    while (pool.size() < 700) {
-        TLCombineInfo c = TL::getHighestTienLenCombination(randomPlayLike(rng));
-        if (c.type != -1) {
-            pool.push_back(std::move(c));
-        }
-    }
+    std::vector<TLCombineInfo> pool = randomPlays(rng, 700);
     for (const V& extra : {kSingleTwo, kSingleTwoHigh, kPairOfTwos, kPairOfTwosHigh, kFour,
                            kFourHigh, kRun3, kRun3High, kRun4, kRun4High, kRun5}) {
         pool.push_back(play(extra));

@@ -237,6 +237,17 @@ std::vector<int> randomPlayLike(std::mt19937& rng) {
     return out;
 }
 
+std::vector<TLCombineInfo> randomPlays(std::mt19937& rng, std::size_t count) {
+    std::vector<TLCombineInfo> out;
+    while (out.size() < count) {
+        TLCombineInfo c = TienLenGameRuleHelper::getHighestTienLenCombination(randomPlayLike(rng));
+        if (c.type != -1) {
+            out.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
 std::vector<int> randomHand(std::mt19937& rng, int size) {
     if (uniform(rng, 0, 2) == 0) {
         return randomSet(rng, size);

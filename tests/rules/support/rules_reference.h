@@ -3,6 +3,7 @@
 // Independent, slow statements of the card rules, written from the rules as a player states them,
 // used to check the fast code over exhaustive and seeded random card sets.
 
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -52,6 +53,8 @@ int expectedCompare(const TLCombineInfo& play, const TLCombineInfo& table);
 std::vector<int> randomSet(std::mt19937& rng, int size);
 // A random set shaped like a play (single, pair, triple, four, straight, run) or a near miss.
 std::vector<int> randomPlayLike(std::mt19937& rng);
+// count recognised plays drawn with randomPlayLike (draws that form nothing are skipped).
+std::vector<TLCombineInfo> randomPlays(std::mt19937& rng, std::size_t count);
 // A random 13-card hand, sometimes dealt fairly and sometimes built to be rich in pairs,
 // triples and runs.
 std::vector<int> randomHand(std::mt19937& rng, int size = 13);
