@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-namespace {
+#include "rules/CardMask.h"
 
-bool isCard(int index) {
-    return index >= 0 && index < 52;
-}
-
-}  // namespace
+using cardmask::isCard;
+using cardmask::kCardCount;
 
 int CardIndexConverter::convertServerIndexToClientIndex(const int& serverIndex) {
     if (!isCard(serverIndex)) {
         return -1;
     }
-    return (serverIndex + 4) % 52;
+    return (serverIndex + 4) % kCardCount;
 }
 
 int CardIndexConverter::convertClientIndexToServerIndex(const int& clientIndex) {
@@ -22,7 +19,7 @@ int CardIndexConverter::convertClientIndexToServerIndex(const int& clientIndex) 
         return -1;
     }
     const int index = clientIndex - 4;
-    return index < 0 ? index + 52 : index;
+    return index < 0 ? index + kCardCount : index;
 }
 
 std::vector<int> CardIndexConverter::convertServerIndexesToClientIndexes(

@@ -4,30 +4,28 @@
 #include <functional>
 #include <iterator>
 
+#include "rules/CardMask.h"
+
+using cardmask::isCard;
+using cardmask::rankOf;
+using cardmask::suitOf;
+
 // The zeroed templates are built on first use, so a count table asked for while other files are
 // still being initialised never copies a template that does not exist yet.
 const std::vector<int>& GameRuleHelper::_listCardFlag() {
-    static const std::vector<int> zeros(52, 0);
+    static const std::vector<int> zeros(cardmask::kCardCount, 0);
     return zeros;
 }
 
 const std::vector<int>& GameRuleHelper::_listCardRank() {
-    static const std::vector<int> zeros(13, 0);
+    static const std::vector<int> zeros(cardmask::kRankCount, 0);
     return zeros;
 }
 
 const std::vector<int>& GameRuleHelper::_listCardSuit() {
-    static const std::vector<int> zeros(4, 0);
+    static const std::vector<int> zeros(cardmask::kSuitCount, 0);
     return zeros;
 }
-
-namespace {
-
-bool isCard(int card) {
-    return card >= 0 && card < 52;
-}
-
-}  // namespace
 
 std::vector<int> GameRuleHelper::initListCardFlag() {
     return _listCardFlag();
@@ -51,24 +49,28 @@ std::vector<int> GameRuleHelper::initListCardFlagAndCount(const std::vector<int>
     return flags;
 }
 
-std::vector<int> GameRuleHelper::initListCardRankAndCount(const std::vector<int>& cards) {
-    std::vector<int> ranks = _listCardRank();
+namespace {
+
+// The zeroed table with one added at entry key(card) for every real card of the list (a card
+// listed twice counts twice).
+std::vector<int> countRealCards(std::vector<int> table, const std::vector<int>& cards,
+                                int (*key)(int)) {
     for (int card : cards) {
         if (isCard(card)) {
-            ++ranks[card / 4];
+            ++table[key(card)];
         }
     }
-    return ranks;
+    return table;
+}
+
+}  // namespace
+
+std::vector<int> GameRuleHelper::initListCardRankAndCount(const std::vector<int>& cards) {
+    return countRealCards(_listCardRank(), cards, rankOf);
 }
 
 std::vector<int> GameRuleHelper::initListCardSuitAndCount(const std::vector<int>& cards) {
-    std::vector<int> suits = _listCardSuit();
-    for (int card : cards) {
-        if (isCard(card)) {
-            ++suits[card % 4];
-        }
-    }
-    return suits;
+    return countRealCards(_listCardSuit(), cards, suitOf);
 }
 
 namespace {

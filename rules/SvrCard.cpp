@@ -5,42 +5,43 @@
 #include <iterator>
 
 #include "engine/base/random.h"
+#include "rules/CardMask.h"
 
 int SvrCard::convertIndex(const int& rank, const int& suit) {
-    return rank * 4 + suit;
+    return cardmask::cardOf(rank, suit);
 }
 
 int SvrCard::convertRank(const int& card) {
-    return card / 4;
+    return cardmask::rankOf(card);
 }
 
 int SvrCard::convertSuit(const int& card) {
-    return card % 4;
+    return cardmask::suitOf(card);
 }
 
 bool SvrCard::validRank(const int& rank) {
-    return rank >= 0 && rank <= 12;
+    return rank >= 0 && rank < cardmask::kRankCount;
 }
 
 bool SvrCard::validSuit(const int& suit) {
-    return suit >= 0 && suit <= 3;
+    return suit >= 0 && suit < cardmask::kSuitCount;
 }
 
 bool SvrCard::validCard(const int& card) {
-    return card >= 0 && card <= 51;
+    return cardmask::isCard(card);
 }
 
 // A value that is no card has no rank and no suit (-1 / 4 would otherwise read as a 3).
 bool SvrCard::isRank(const int& card, int rank) {
-    return validCard(card) && card / 4 == rank;
+    return cardmask::isCard(card) && cardmask::rankOf(card) == rank;
 }
 
 bool SvrCard::isSuit(const int& card, int suit) {
-    return validCard(card) && card % 4 == suit;
+    return cardmask::isCard(card) && cardmask::suitOf(card) == suit;
 }
 
 bool SvrCard::findCard(const std::vector<int>& cards, int card) {
-    return std::find(cards.begin(), cards.end(), card) != cards.end();
+    return cardmask::listContains(cards, card);
 }
 
 std::vector<int> SvrCard::cloneCards(const std::vector<int>& cards) {

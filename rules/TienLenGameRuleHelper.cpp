@@ -2,77 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "rules/CardIndexConverter.h"
+#include "rules/CardMask.h"
 #include "rules/GameRuleHelper.h"
 #include "rules/SvrCard.h"
 
+using namespace cardmask;
+
 namespace {
-
-constexpr int kRanks = 13;
-constexpr int kAceRank = 11;
-constexpr int kTwoRank = 12;
-constexpr int kHighestNonTwo = 47;
-
-using Mask = std::uint64_t;
-using RankCounts = std::array<int, kRanks>;
-
-bool isCard(int card) {
-    return card >= 0 && card < 52;
-}
-
-Mask bit(int card) {
-    return Mask{1} << card;
-}
-
-// A card set as a presence mask and its rank counts.
-struct CardSet {
-    Mask mask = 0;
-    RankCounts counts{};
-
-    bool has(int card) const { return (mask & bit(card)) != 0; }
-    // The present card of a rank with the strongest suit, or -1.
-    int strongestOfRank(int rank) const {
-        for (int suit = 3; suit >= 0; --suit) {
-            if (has(rank * 4 + suit)) {
-                return rank * 4 + suit;
-            }
-        }
-        return -1;
-    }
-};
-
-// The set of a list of real, distinct cards; false when a value is no card or repeats.
-bool buildExactSet(const std::vector<int>& cards, CardSet& set) {
-    for (int card : cards) {
-        if (!isCard(card) || set.has(card)) {
-            return false;
-        }
-        set.mask |= bit(card);
-        ++set.counts[card / 4];
-    }
-    return true;
-}
-
-bool isExactCardList(const std::vector<int>& cards) {
-    CardSet set;
-    return buildExactSet(cards, set);
-}
-
-// The set of the real cards of a list, each counted once.
-CardSet buildLooseSet(const std::vector<int>& cards) {
-    CardSet set;
-    for (int card : cards) {
-        if (isCard(card) && !set.has(card)) {
-            set.mask |= bit(card);
-            ++set.counts[card / 4];
-        }
-    }
-    return set;
-}
 
 // The list without values that are no card and without repeats (first occurrence kept).
 std::vector<int> realCards(const std::vector<int>& cards) {
@@ -80,10 +20,9 @@ std::vector<int> realCards(const std::vector<int>& cards) {
         return cards;
     }
     std::vector<int> out;
-    Mask seen = 0;
+    CardMask seen = 0;
     for (int card : cards) {
-        if (isCard(card) && (seen & bit(card)) == 0) {
-            seen |= bit(card);
+        if (addNewCard(seen, card)) {
             out.push_back(card);
         }
     }
@@ -91,14 +30,14 @@ std::vector<int> realCards(const std::vector<int>& cards) {
 }
 
 // How many ranks (the 2s included) hold at least minimum cards of the set.
-int ranksHolding(const CardSet& set, int minimum) {
+int ranksHolding(const CardTally& set, int minimum) {
     return static_cast<int>(std::count_if(set.counts.begin(), set.counts.end(),
                                           [minimum](int count) { return count >= minimum; }));
 }
 
 bool holdsTwo(const std::vector<int>& cards) {
     for (int card : cards) {
-        if (card >= 48 && card <= 51) {
+        if (isTwo(card)) {
             return true;
         }
     }
@@ -112,7 +51,7 @@ TLCombineInfo none() {
 // Rank-group picker: ranks from the 2s down whose count equals (exact) or reaches size; their
 // present cards from suit 3 down, no further suit once size * groups cards are held; at most
 // groups qualifying ranks.
-std::vector<int> pickRankGroups(const CardSet& set, int size, int groups, bool exact) {
+std::vector<int> pickRankGroups(const CardTally& set, int size, int groups, bool exact) {
     std::vector<int> out;
     if (groups <= 0) {
         return out;
@@ -129,8 +68,8 @@ std::vector<int> pickRankGroups(const CardSet& set, int size, int groups, bool e
             if (out.size() >= limit) {
                 break;
             }
-            if (set.has(rank * 4 + suit)) {
-                out.push_back(rank * 4 + suit);
+            if (set.has(cardOf(rank, suit))) {
+                out.push_back(cardOf(rank, suit));
             }
         }
         if (++qualified >= groups) {
@@ -142,12 +81,12 @@ std::vector<int> pickRankGroups(const CardSet& set, int size, int groups, bool e
 
 // The highest run of exactly length consecutive ranks (never the 2s), strongest card per rank,
 // from the top rank down. cardCount is the size of the list the set was built from.
-std::vector<int> findRun(const CardSet& set, std::size_t cardCount, int length, bool wrap) {
+std::vector<int> findRun(const CardTally& set, std::size_t cardCount, int length, bool wrap) {
     std::vector<int> out;
     if (length <= 0 || cardCount < static_cast<std::size_t>(length)) {
         return out;
     }
-    std::array<int, kRanks> ranks{};
+    std::array<int, kRankCount> ranks{};
     for (int top = kAceRank; top >= length - 2 && top >= 0; --top) {
         if (set.counts[top] == 0) {
             continue;
@@ -171,7 +110,7 @@ std::vector<int> findRun(const CardSet& set, std::size_t cardCount, int length, 
         if (complete) {
             out.reserve(length);
             for (int k = 0; k < length; ++k) {
-                out.push_back(set.strongestOfRank(ranks[k]));
+                out.push_back(strongestOfRank(set.mask, ranks[k]));
             }
             return out;
         }
@@ -179,7 +118,7 @@ std::vector<int> findRun(const CardSet& set, std::size_t cardCount, int length, 
     return out;
 }
 
-TLCombineInfo recognisePairs(const CardSet& set, std::size_t n) {
+TLCombineInfo recognisePairs(const CardTally& set, std::size_t n) {
     if (n == 0 || n % 2 != 0) {
         return none();
     }
@@ -191,20 +130,20 @@ TLCombineInfo recognisePairs(const CardSet& set, std::size_t n) {
     return TLCombineInfo{TLHandCard::PAIR, pairs, std::move(g)};
 }
 
-TLCombineInfo recogniseStraightPairs(const CardSet& set, std::size_t n) {
+TLCombineInfo recogniseStraightPairs(const CardTally& set, std::size_t n) {
     TLCombineInfo p = recognisePairs(set, n);
     if (p.type != TLHandCard::PAIR || p.count < 3) {
         return none();
     }
     // One card per rank, the 2s left out.
-    CardSet heads;
+    CardTally heads;
     std::size_t kept = 0;
     for (int card : p.cards) {
-        if (card > kHighestNonTwo || heads.counts[card / 4] != 0) {
+        if (card > kHighestNonTwo || heads.counts[rankOf(card)] != 0) {
             continue;
         }
-        heads.mask |= bit(card);
-        ++heads.counts[card / 4];
+        heads.mask |= cardBit(card);
+        ++heads.counts[rankOf(card)];
         ++kept;
     }
     const std::vector<int> s = findRun(heads, kept, static_cast<int>(kept), false);
@@ -214,7 +153,7 @@ TLCombineInfo recogniseStraightPairs(const CardSet& set, std::size_t n) {
     return TLCombineInfo{TLHandCard::STRAIGHT_PAIRS, p.count, std::move(p.cards)};
 }
 
-TLCombineInfo recogniseSameRank(const CardSet& set, std::size_t n, int size, int type) {
+TLCombineInfo recogniseSameRank(const CardTally& set, std::size_t n, int size, int type) {
     if (n != static_cast<std::size_t>(size)) {
         return none();
     }
@@ -225,7 +164,7 @@ TLCombineInfo recogniseSameRank(const CardSet& set, std::size_t n, int size, int
     return TLCombineInfo{type, 1, std::move(g)};
 }
 
-TLCombineInfo recogniseStraight(const CardSet& set, std::size_t n) {
+TLCombineInfo recogniseStraight(const CardTally& set, std::size_t n) {
     if (n < 3) {
         return none();
     }
@@ -240,8 +179,8 @@ TLCombineInfo recogniseStraight(const CardSet& set, std::size_t n) {
 // recognise(set, size) over the cards when they are real and distinct; NONE otherwise.
 template <typename Recognise>
 TLCombineInfo onExactSet(const std::vector<int>& cards, Recognise recognise) {
-    CardSet set;
-    if (!buildExactSet(cards, set)) {
+    CardTally set;
+    if (!exactTallyOfCards(cards, set)) {
         return none();
     }
     return recognise(set, cards.size());
@@ -251,7 +190,7 @@ TLCombineInfo onExactSet(const std::vector<int>& cards, Recognise recognise) {
 // the taken pairs are appended to pairs and removed from rest (first occurrence of each card).
 void takePairsFromTop(std::vector<int>& rest, std::vector<std::vector<int>>& pairs) {
     while (true) {
-        const CardSet set = buildLooseSet(rest);
+        const CardTally set = tallyOfCards(rest);
         std::vector<int> pair = pickRankGroups(set, 2, 1, false);
         if (pair.size() != 2) {
             return;
@@ -266,12 +205,9 @@ void takePairsFromTop(std::vector<int>& rest, std::vector<std::vector<int>>& pai
 // The cards of hand that are not in taken, in hand order, appended to out.
 void appendOthers(const std::vector<int>& hand, const std::vector<int>& taken,
                   std::vector<int>& out) {
-    Mask used = 0;
-    for (int card : taken) {
-        used |= bit(card);
-    }
+    const CardMask used = maskOfCards(taken);
     for (int card : hand) {
-        if ((used & bit(card)) == 0) {
+        if (!hasCard(used, card)) {
             out.push_back(card);
         }
     }
@@ -283,8 +219,8 @@ std::vector<int> sortedStrongestFirst(const std::vector<int>& cards) {
     return out;
 }
 
-bool hasRankAbove(const CardSet& hand, int rank, int minimum) {
-    for (int q = rank + 1; q < kRanks; ++q) {
+bool hasRankAbove(const CardTally& hand, int rank, int minimum) {
+    for (int q = rank + 1; q < kRankCount; ++q) {
         if (q >= 0 && hand.counts[q] >= minimum) {
             return true;
         }
@@ -318,7 +254,7 @@ bool catchHighCard(const TLCombineInfo& table, const std::vector<int>& hand) {
     if (*std::max_element(hand.begin(), hand.end()) > t) {
         return true;
     }
-    if (t >= 48) {
+    if (isTwo(t)) {
         return !TienLenGameRuleHelper::getAllTLStraightPairs(hand).empty() ||
                !TienLenGameRuleHelper::getAllTLFourOfAKind(hand).empty();
     }
@@ -330,16 +266,16 @@ bool catchPair(const TLCombineInfo& table, const std::vector<int>& hand) {
         return false;
     }
     const int t = table.cards.front();
-    const int r = t / 4;
-    const CardSet set = buildLooseSet(hand);
-    for (int q = r; q < kRanks; ++q) {
+    const int r = rankOf(t);
+    const CardTally set = tallyOfCards(hand);
+    for (int q = r; q < kRankCount; ++q) {
         if (set.counts[q] < 2) {
             continue;
         }
         if (q > r) {
             return true;
         }
-        for (int card = t + 1; card < (r + 1) * 4; ++card) {
+        for (int card = t + 1; card < cardOf(r + 1, 0); ++card) {
             if (set.has(card)) {
                 return true;
             }
@@ -355,7 +291,7 @@ bool catchThreeOfAKind(const TLCombineInfo& table, const std::vector<int>& hand)
     if (hand.empty() || !isReadableTable(table)) {
         return false;
     }
-    return hasRankAbove(buildLooseSet(hand), table.cards.front() / 4, 3);
+    return hasRankAbove(tallyOfCards(hand), rankOf(table.cards.front()), 3);
 }
 
 bool catchStraight(const TLCombineInfo& table, const std::vector<int>& hand) {
@@ -363,16 +299,16 @@ bool catchStraight(const TLCombineInfo& table, const std::vector<int>& hand) {
         return false;
     }
     const int t = table.cards.front();
-    if (t >= 48) {
+    if (isTwo(t)) {
         return false;
     }
-    const int r = t / 4;
+    const int r = rankOf(t);
     const int length = static_cast<int>(table.cards.size());
-    const CardSet set = buildLooseSet(hand);
+    const CardTally set = tallyOfCards(hand);
     for (int top = r; top <= kAceRank; ++top) {
         if (top == r) {
             bool atOrAbove = false;
-            for (int card = t; card < (r + 1) * 4; ++card) {
+            for (int card = t; card < cardOf(r + 1, 0); ++card) {
                 atOrAbove = atOrAbove || set.has(card);
             }
             if (!atOrAbove) {
@@ -400,7 +336,7 @@ bool catchFourOfAKind(const TLCombineInfo& table, const std::vector<int>& hand) 
     if (hand.empty() || !isReadableTable(table)) {
         return false;
     }
-    if (hasRankAbove(buildLooseSet(hand), table.cards.front() / 4, 4)) {
+    if (hasRankAbove(tallyOfCards(hand), rankOf(table.cards.front()), 4)) {
         return true;
     }
     return hasRunOfFourPairs(hand);
@@ -411,7 +347,7 @@ bool pairRunBeats(const TLCombineInfo& table, const std::vector<int>& hand, int 
         return false;
     }
     const int strongest = *std::max_element(table.cards.begin(), table.cards.end());
-    const CardSet set = buildLooseSet(hand);
+    const CardTally set = tallyOfCards(hand);
     int run = 0;
     for (int rank = kAceRank; rank >= 0; --rank) {
         if (set.counts[rank] < 2) {
@@ -420,15 +356,15 @@ bool pairRunBeats(const TLCombineInfo& table, const std::vector<int>& hand, int 
         }
         if (++run == width) {
             const int top = rank + width - 1;
-            return set.strongestOfRank(top) > strongest;
+            return strongestOfRank(set.mask, top) > strongest;
         }
     }
     return false;
 }
 
 bool fourOfKindAnywhere(const std::vector<int>& hand) {
-    const CardSet set = buildLooseSet(hand);
-    for (int rank = 0; rank < kRanks; ++rank) {
+    const CardTally set = tallyOfCards(hand);
+    for (int rank = 0; rank < kRankCount; ++rank) {
         if (set.counts[rank] == 4) {
             return true;
         }
@@ -530,8 +466,8 @@ bool TienLenGameRuleHelper::isContainAllTwo(const std::vector<int>& cards) {
 // ---- Recognition ------------------------------------------------------------------------------
 
 TLCombineInfo TienLenGameRuleHelper::getHighestTienLenCombination(const std::vector<int>& cards) {
-    CardSet set;
-    if (cards.empty() || !buildExactSet(cards, set)) {
+    CardTally set;
+    if (cards.empty() || !exactTallyOfCards(cards, set)) {
         return none();
     }
     // Each test needs every card, so only the tests whose size fits can answer; they are tried
@@ -580,14 +516,14 @@ TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLStraightPairs(
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLFourOfAKind(
     const std::vector<int>& cards) {
-    return onExactSet(cards, [](const CardSet& set, std::size_t n) {
+    return onExactSet(cards, [](const CardTally& set, std::size_t n) {
         return recogniseSameRank(set, n, 4, TLHandCard::FOUR_OF_A_KIND);
     });
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLThreeOfAKind(
     const std::vector<int>& cards) {
-    return onExactSet(cards, [](const CardSet& set, std::size_t n) {
+    return onExactSet(cards, [](const CardTally& set, std::size_t n) {
         return recogniseSameRank(set, n, 3, TLHandCard::THREE_OF_A_KIND);
     });
 }
@@ -618,14 +554,14 @@ TLCombineInfo TienLenGameRuleHelper::getHighestPossibleTLHighCard(const std::vec
 std::vector<int> TienLenGameRuleHelper::getHighestSameSuitCards(const std::vector<int>& cardFlags,
                                                                 const std::vector<int>& rankCounts,
                                                                 int size, int groups, bool exact) {
-    CardSet set;
-    const std::size_t flagCount = std::min<std::size_t>(cardFlags.size(), 52);
+    CardTally set;
+    const std::size_t flagCount = std::min<std::size_t>(cardFlags.size(), kCardCount);
     for (std::size_t card = 0; card < flagCount; ++card) {
         if (cardFlags[card] != 0) {
-            set.mask |= bit(static_cast<int>(card));
+            set.mask |= cardBit(static_cast<int>(card));
         }
     }
-    const std::size_t rankCount = std::min<std::size_t>(rankCounts.size(), kRanks);
+    const std::size_t rankCount = std::min<std::size_t>(rankCounts.size(), kRankCount);
     for (std::size_t rank = 0; rank < rankCount; ++rank) {
         set.counts[rank] = rankCounts[rank];
     }
@@ -634,7 +570,7 @@ std::vector<int> TienLenGameRuleHelper::getHighestSameSuitCards(const std::vecto
 
 std::vector<int> TienLenGameRuleHelper::getHighestPossibleStraight(const std::vector<int>& cards,
                                                                    int length, bool wrap) {
-    return findRun(buildLooseSet(cards), cards.size(), length, wrap);
+    return findRun(tallyOfCards(cards), cards.size(), length, wrap);
 }
 
 bool TienLenGameRuleHelper::isPlayCardLegal(const std::vector<int>& hand,
@@ -649,13 +585,13 @@ bool TienLenGameRuleHelper::isPlayCardLegal(const std::vector<int>& hand,
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleCombinationInRoom(
     int type, const std::vector<int>& pool) {
-    const CardSet set = buildLooseSet(pool);
+    const CardTally set = tallyOfCards(pool);
     if (type == TLHandCard::HIGH_CARD) {
         if (set.mask == 0) {
             return none();
         }
-        int strongest = 51;
-        while ((set.mask & bit(strongest)) == 0) {
+        int strongest = kCardCount - 1;
+        while (!set.has(strongest)) {
             --strongest;
         }
         return TLCombineInfo{TLHandCard::HIGH_CARD, 1, {strongest}};
@@ -672,7 +608,7 @@ TLCombineInfo TienLenGameRuleHelper::getHighestPossibleCombinationInRoom(
 }
 
 std::vector<int> TienLenGameRuleHelper::getLongestPossibleStraight(const std::vector<int>& cards) {
-    const CardSet set = buildLooseSet(cards);
+    const CardTally set = tallyOfCards(cards);
     int bestStart = 0;
     int bestLength = 0;
     int start = 0;
@@ -694,7 +630,7 @@ std::vector<int> TienLenGameRuleHelper::getLongestPossibleStraight(const std::ve
     }
     std::vector<int> out;
     for (int rank = bestStart; rank < bestStart + bestLength; ++rank) {
-        const int card = set.strongestOfRank(rank);
+        const int card = strongestOfRank(set.mask, rank);
         if (card >= 0) {
             out.push_back(card);
         }
@@ -910,9 +846,9 @@ TLCombineInfo TienLenGameRuleHelper::getTLDragonStraight(const std::vector<int>&
         return none();
     }
     std::vector<int> kept;
-    std::array<bool, kRanks> seen{};
+    std::array<bool, kRankCount> seen{};
     for (int card : hand) {
-        const int rank = card / 4;
+        const int rank = rankOf(card);
         if (rank != kTwoRank && !seen[rank]) {
             seen[rank] = true;
             kept.push_back(card);
@@ -928,25 +864,25 @@ TLCombineInfo TienLenGameRuleHelper::getTLDragonStraight(const std::vector<int>&
 }
 
 TLCombineInfo TienLenGameRuleHelper::getTLFourTwo(const std::vector<int>& hand) {
-    CardSet set;
-    if (!buildExactSet(hand, set) || set.counts[kTwoRank] != 4) {
+    CardTally set;
+    if (!exactTallyOfCards(hand, set) || set.counts[kTwoRank] != 4) {
         return none();
     }
     return TLCombineInfo{TLHandCard::FOUR_TWO, 1, sortedStrongestFirst(hand)};
 }
 
 TLCombineInfo TienLenGameRuleHelper::getTLFiveStraightPairs(const std::vector<int>& hand) {
-    CardSet set;
-    if (!buildExactSet(hand, set)) {
+    CardTally set;
+    if (!exactTallyOfCards(hand, set)) {
         return none();
     }
     if (ranksHolding(set, 2) < 5) {
         return none();
     }
     std::vector<int> taken;
-    std::array<int, kRanks> takenOfRank{};
+    std::array<int, kRankCount> takenOfRank{};
     for (int card : hand) {
-        const int rank = card / 4;
+        const int rank = rankOf(card);
         if (set.counts[rank] >= 2 && takenOfRank[rank] < 2) {
             ++takenOfRank[rank];
             taken.push_back(card);
@@ -962,8 +898,8 @@ TLCombineInfo TienLenGameRuleHelper::getTLFiveStraightPairs(const std::vector<in
 }
 
 TLCombineInfo TienLenGameRuleHelper::getTLSixRandomPairs(const std::vector<int>& hand) {
-    CardSet set;
-    if (!buildExactSet(hand, set)) {
+    CardTally set;
+    if (!exactTallyOfCards(hand, set)) {
         return none();
     }
     if (ranksHolding(set, 2) < 6) {
@@ -996,8 +932,8 @@ std::vector<int> TienLenGameRuleHelper::getMBSixPairs(const std::vector<int>& ha
 }
 
 TLCombineInfo TienLenGameRuleHelper::getTLFourThreeOfKind(const std::vector<int>& hand) {
-    CardSet set;
-    if (!buildExactSet(hand, set)) {
+    CardTally set;
+    if (!exactTallyOfCards(hand, set)) {
         return none();
     }
     std::vector<int> g = pickRankGroups(set, 3, 4, false);
@@ -1010,8 +946,8 @@ TLCombineInfo TienLenGameRuleHelper::getTLFourThreeOfKind(const std::vector<int>
 }
 
 TLCombineInfo TienLenGameRuleHelper::getTLFourThree(const std::vector<int>& hand) {
-    CardSet set;
-    if (!buildExactSet(hand, set) || set.counts[0] != 4) {
+    CardTally set;
+    if (!exactTallyOfCards(hand, set) || set.counts[0] != 4) {
         return none();
     }
     return TLCombineInfo{TLHandCard::FOUR_THREE, 1, sortedStrongestFirst(hand)};
@@ -1019,8 +955,8 @@ TLCombineInfo TienLenGameRuleHelper::getTLFourThree(const std::vector<int>& hand
 
 TLCombineInfo TienLenGameRuleHelper::getTLThreeSpadeThreeStraightPair(
     const std::vector<int>& hand) {
-    CardSet set;
-    if (!buildExactSet(hand, set)) {
+    CardTally set;
+    if (!exactTallyOfCards(hand, set)) {
         return none();
     }
     if (!set.has(0) || set.counts[0] < 2 || set.counts[1] < 2 || set.counts[2] < 2) {
@@ -1104,12 +1040,11 @@ std::vector<TLCombineInfo> TienLenGameRuleHelper::getAllTLStraightPairs(
 std::vector<TLCombineInfo> TienLenGameRuleHelper::getAllTLFourOfAKind(
     const std::vector<int>& hand) {
     std::vector<TLCombineInfo> out;
-    const CardSet set = buildLooseSet(hand);
+    const CardTally set = tallyOfCards(hand);
     for (int rank = kTwoRank; rank >= 0; --rank) {
         if (set.counts[rank] == 4) {
-            out.push_back(TLCombineInfo{TLHandCard::FOUR_OF_A_KIND,
-                                        1,
-                                        {rank * 4 + 3, rank * 4 + 2, rank * 4 + 1, rank * 4}});
+            out.push_back(TLCombineInfo{TLHandCard::FOUR_OF_A_KIND, 1,
+                                        rankCardsStrongestFirst(set.mask, rank)});
         }
     }
     return out;
