@@ -10,6 +10,7 @@
 #include "ai/TienLenAiCollectionNonOverlapping.h"
 #include "ai/TienLenAiCollectionOverlap.h"
 
+using namespace cardmask;
 using namespace aicards;
 
 const std::vector<int> AutoPickUpCards::_emptyList;
@@ -28,7 +29,7 @@ std::vector<int> lookup(const CombinationMap& map, int key, std::size_t size, in
         return AutoPickUpCards::_emptyList;
     }
     for (const auto& combo : it->second) {
-        if (combo.size() != size || !contains(combo, tapped)) {
+        if (combo.size() != size || !listContains(combo, tapped)) {
             continue;
         }
         if (pigsOnly && !AutoPickUpCards::isPigPairs(combo)) {
@@ -54,7 +55,7 @@ std::vector<int> straightFromDisplay(const std::vector<int>& hand,
                                        hand.begin() + static_cast<std::ptrdiff_t>(end));
         if (stretch.size() >= 3 &&
             std::all_of(selected.begin(), selected.end(),
-                        [&](int c) { return contains(stretch, c); }) &&
+                        [&](int c) { return listContains(stretch, c); }) &&
             recognisedType(stretch) == 4) {
             return stretch;
         }
@@ -76,7 +77,7 @@ std::vector<int> completeRunOfPairs(const std::vector<int>& hand, const std::vec
         }
     }
     const RankCounts counts = rankCounts(noPigs);
-    const CardSet set = cardSet(noPigs);
+    const CardMask set = maskOfCards(noPigs);
     int r = 0;
     while (r <= kAceRank) {
         if (counts[r] < 2) {
@@ -101,7 +102,7 @@ std::vector<int> completeRunOfPairs(const std::vector<int>& hand, const std::vec
                 }
                 for (int s = 0; s < 4 && held < 2; ++s) {
                     const int c = cardOf(k, s);
-                    if ((set & bit(c)) && !contains(candidate, c)) {
+                    if (hasCard(set, c) && !listContains(candidate, c)) {
                         candidate.push_back(c);
                         ++held;
                     }
@@ -158,7 +159,7 @@ std::vector<int> straightFromTwo(const std::vector<int>& hand, const std::vector
     const int lo = std::min(rankOf(selected[0]), rankOf(selected[1]));
     const int hi = std::max(rankOf(selected[0]), rankOf(selected[1]));
     const RankCounts counts = rankCounts(noPigs);
-    const CardSet set = cardSet(noPigs);
+    const CardMask set = maskOfCards(noPigs);
     auto present = [&](int r) { return r >= 0 && r <= kAceRank && counts[r] > 0; };
 
     int counted = 0;
@@ -187,12 +188,12 @@ std::vector<int> straightFromTwo(const std::vector<int>& hand, const std::vector
     std::vector<int> candidate = selected;
     if (candidate.size() < 3) {
         for (int r = lo - 1; present(r); --r) {
-            candidate.push_back(lowestOfRank(set, r));
+            candidate.push_back(weakestOfRank(set, r));
         }
     }
     if (candidate.size() <= 2) {
         for (int r = hi + 1; r <= kAceRank && present(r); ++r) {
-            candidate.push_back(lowestOfRank(set, r));
+            candidate.push_back(weakestOfRank(set, r));
         }
     }
     if (candidate.size() == 3 && AutoPickUpCards::isLegal(hand, candidate) &&
@@ -220,7 +221,7 @@ std::vector<int> straightThroughSelection(const std::vector<int>& hand,
     }
     auto holdsSelection = [&](const std::vector<int>& cards) {
         return std::all_of(selected.begin(), selected.end(),
-                           [&](int c) { return contains(cards, c); });
+                           [&](int c) { return listContains(cards, c); });
     };
 
     std::vector<int> work = noPigs;
@@ -237,22 +238,22 @@ std::vector<int> straightThroughSelection(const std::vector<int>& hand,
     const int lo = rankOf(sorted.front());
     const int hi = rankOf(sorted.back());
     const RankCounts counts = rankCounts(noPigs);
-    const CardSet set = cardSet(noPigs);
+    const CardMask set = maskOfCards(noPigs);
     const RankCounts selectedCounts = rankCounts(selected);
     std::vector<int> candidate = selected;
     for (int r = lo; r <= hi && r <= kAceRank; ++r) {
         if (selectedCounts[r] == 0 && counts[r] > 0) {
-            candidate.push_back(highestOfRank(set, r));
+            candidate.push_back(strongestOfRank(set, r));
         }
     }
     if (lo <= kAceRank && counts[lo] == 1) {
         for (int r = lo - 1; r >= 0 && counts[r] == 1; --r) {
-            candidate.push_back(highestOfRank(set, r));
+            candidate.push_back(strongestOfRank(set, r));
         }
     }
     if (hi <= kAceRank && counts[hi] == 1) {
         for (int r = hi + 1; r <= kAceRank && counts[r] == 1; ++r) {
-            candidate.push_back(highestOfRank(set, r));
+            candidate.push_back(strongestOfRank(set, r));
         }
     }
     if (recognisedType(candidate) != 4) {
@@ -269,16 +270,16 @@ std::vector<int> straightThroughSelection(const std::vector<int>& hand,
 
 bool AutoPickUpCards::validTap(const int& tapped, const std::vector<int>& hand,
                                const std::vector<int>& table, const std::vector<int>& selected) {
-    if (!isCard(tapped) || !isValidCardList(hand) || !isValidCardList(table) ||
-        !isValidCardList(selected)) {
+    if (!isCard(tapped) || !isExactCardList(hand) || !isExactCardList(table) ||
+        !isExactCardList(selected)) {
         return false;
     }
-    const CardSet handSet = cardSet(hand);
-    if (!contains(handSet, tapped)) {
+    const CardMask handSet = maskOfCards(hand);
+    if (!hasCard(handSet, tapped)) {
         return false;
     }
     return std::all_of(selected.begin(), selected.end(),
-                       [&](int c) { return contains(handSet, c); });
+                       [&](int c) { return hasCard(handSet, c); });
 }
 
 // ---- Entry ----------------------------------------------------------------------------------
@@ -306,7 +307,7 @@ std::vector<int> AutoPickUpCards::firstTurn(int sortMode, const int& tapped,
     const RankCounts noPigCounts = rankCounts(noPigs);
 
     // 1. A playable selection stays.
-    if (contains(selected, tapped) && isLegal(hand, selected)) {
+    if (listContains(selected, tapped) && isLegal(hand, selected)) {
         return selected;
     }
     // 2. A straight of the grouped display.
@@ -380,7 +381,7 @@ bool AutoPickUpCards::isBigger(const std::vector<int>& hand, const std::vector<i
 }
 
 bool AutoPickUpCards::isPig(int card) {
-    return card / 4 == kPigRank;
+    return isTwo(card);
 }
 
 bool AutoPickUpCards::isPigPairs(const std::vector<int>& cards) {
@@ -391,12 +392,12 @@ std::vector<int> AutoPickUpCards::fixStraight(const std::vector<int>& straight,
                                               const std::vector<int>& keep,
                                               const std::vector<int>& hand) {
     const RankCounts counts = rankCounts(hand);
-    const CardSet set = cardSet(hand);
+    const CardMask set = maskOfCards(hand);
     std::vector<int> copy = straight;
     std::sort(copy.begin(), copy.end(), std::greater<int>());
     for (std::size_t i = 0; i < copy.size(); ++i) {
         const int current = copy[i];
-        if (!isCard(current) || contains(keep, current) || counts[rankOf(current)] <= 1) {
+        if (!isCard(current) || listContains(keep, current) || counts[rankOf(current)] <= 1) {
             continue;
         }
         const int r = rankOf(current);
@@ -404,7 +405,7 @@ std::vector<int> AutoPickUpCards::fixStraight(const std::vector<int>& straight,
             const int suit = i == 0 ? 3 - k : k;
             const int c = cardOf(r, suit);
             const bool better = i == 0 ? c > current : c < current;
-            if ((set & bit(c)) && !contains(keep, c) && !contains(copy, c) && better) {
+            if (hasCard(set, c) && !listContains(keep, c) && !listContains(copy, c) && better) {
                 copy[i] = c;
                 break;
             }

@@ -8,6 +8,7 @@
 #include "ai/TienLenAiCollectionNonOverlapping.h"
 #include "ai/TienLenAiCollectionOverlap.h"
 
+using namespace cardmask;
 using namespace aicards;
 
 namespace {
@@ -50,7 +51,7 @@ std::vector<int> tappedIntoSelection(int tapped, const std::vector<int>& hand,
 std::vector<int> fixAroundTapped(const std::vector<int>& candidate, int tapped,
                                  const std::vector<int>& hand) {
     std::vector<int> fixed = AutoPickUpCards::fixStraight(candidate, {tapped}, hand);
-    if (contains(fixed, tapped) && AutoPickUpCards::isLegal(hand, fixed)) {
+    if (listContains(fixed, tapped) && AutoPickUpCards::isLegal(hand, fixed)) {
         return fixed;
     }
     return candidate;
@@ -166,12 +167,12 @@ std::vector<int> AutoPickUpCards::nextTurn_threeOfAKinds(const int& tapped,
     if (!validTap(tapped, hand, table, {})) {
         return _emptyList;
     }
-    const CardSet set = cardSet(hand);
+    const CardMask set = maskOfCards(hand);
     const int tr = rankOf(tapped);
     std::vector<int> candidate{tapped};
     for (int s = 0; s < 4 && candidate.size() < table.size(); ++s) {
         const int c = cardOf(tr, s);
-        if (c != tapped && (set & bit(c))) {
+        if (c != tapped && hasCard(set, c)) {
             candidate.push_back(c);
         }
     }
@@ -203,7 +204,7 @@ std::vector<int> AutoPickUpCards::nextTurn_pairs(int sortMode, const int& tapped
             if (run.size() == 2) {
                 const bool holdsSelection = std::all_of(
                     selected.begin(), selected.end(),
-                    [&](int s) { return !isCard(s) || rankOf(s) != tr || contains(run, s); });
+                    [&](int s) { return !isCard(s) || rankOf(s) != tr || listContains(run, s); });
                 if (holdsSelection && isBigger(hand, run, table)) {
                     return run;
                 }
@@ -212,7 +213,7 @@ std::vector<int> AutoPickUpCards::nextTurn_pairs(int sortMode, const int& tapped
         }
     }
 
-    const CardSet set = cardSet(hand);
+    const CardMask set = maskOfCards(hand);
     const int held = rankCounts(hand)[static_cast<std::size_t>(tr)];
     if (held <= 1) {
         return _emptyList;
@@ -231,7 +232,7 @@ std::vector<int> AutoPickUpCards::nextTurn_pairs(int sortMode, const int& tapped
     for (int k = 0; k < 4 && candidate.size() < n; ++k) {
         const int suit = held == 2 ? 3 - k : k;
         const int c = cardOf(tr, suit);
-        if (suit != suitOf(tapped) && (set & bit(c))) {
+        if (suit != suitOf(tapped) && hasCard(set, c)) {
             candidate.push_back(c);
         }
     }
@@ -263,11 +264,11 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
         const int lo = rankOf(sorted.front());
         const int hi = rankOf(sorted.back());
         if (static_cast<std::size_t>(hi - lo + 1) == n) {
-            const CardSet handSet = cardSet(hand);
+            const CardMask handSet = maskOfCards(hand);
             const RankCounts selectedCounts = rankCounts(selected);
             std::vector<int> result = sorted;
             for (int r = lo + 1; r < hi; ++r) {
-                const int c = highestOfRank(handSet, r);
+                const int c = strongestOfRank(handSet, r);
                 if (c >= 0 && selectedCounts[static_cast<std::size_t>(r)] == 0) {
                     result.push_back(c);
                 }
@@ -303,7 +304,7 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
         return _emptyList;
     }
     const RankCounts counts = rankCounts(noPigs);
-    const CardSet set = cardSet(noPigs);
+    const CardMask set = maskOfCards(noPigs);
     int o = tr;
     while (o - 1 >= 0 && counts[static_cast<std::size_t>(o - 1)] > 0) {
         --o;
@@ -319,7 +320,7 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
 
     std::vector<int> candidate{tapped};
     auto add = [&](int r) {
-        const int c = highestOfRank(set, r);
+        const int c = strongestOfRank(set, r);
         if (c >= 0) {
             candidate.push_back(c);
         }
@@ -363,7 +364,7 @@ std::vector<int> AutoPickUpCards::nextTurn_straights(int, const int& tapped,
 
     int l = -1;
     for (int r = tr; r <= tr + static_cast<int>(n) - 1 && r <= kAceRank; ++r) {
-        if (r >= 0 && highestOfRank(set, r) > tableTop) {
+        if (r >= 0 && strongestOfRank(set, r) > tableTop) {
             l = r;
             break;
         }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ai/AiCards.h"
 #include "ai/TienLenAiBot.h"
+#include "rules/CardMask.h"
 
-using namespace aicards;
+using namespace cardmask;
 
 namespace {
 
@@ -30,7 +30,7 @@ void append(std::vector<int>& to, const std::vector<int>& cards) {
 }  // namespace
 
 bool AutoSortingCards::isPig(int card) {
-    return card / 4 == kPigRank;
+    return isTwo(card);
 }
 
 std::vector<int> AutoSortingCards::run(const std::vector<int>& hand, int mode, int flag) {
@@ -38,20 +38,22 @@ std::vector<int> AutoSortingCards::run(const std::vector<int>& hand, int mode, i
     std::sort(plain.begin(), plain.end());
     // A hand holding a value that is no card, or a card twice, has no grouping: it is shown
     // plainly.
-    if (mode != 1 || !isValidCardList(hand)) {
+    if (mode != 1 || !isExactCardList(hand)) {
         return plain;
     }
 
     const bool hasLowest = flag == 0 && !hand.empty();
     const int lowest = hasLowest ? plain.front() : -1;
-    auto holdsLowest = [&](const std::vector<int>& g) { return hasLowest && contains(g, lowest); };
+    auto holdsLowest = [&](const std::vector<int>& g) {
+        return hasLowest && listContains(g, lowest);
+    };
 
     const CombinationMap map = TienLenAiBot::getCombinations(hand);
     std::vector<int> lead;
     std::vector<int> rest;
     std::vector<int> held;
     auto hold = [&](int c) {
-        if (!contains(held, c)) {
+        if (!listContains(held, c)) {
             held.push_back(c);
         }
     };

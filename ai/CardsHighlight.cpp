@@ -1,14 +1,14 @@
 #include "rules/TienLenGameRuleHelper.h"
 
-#include "ai/AiCards.h"
 #include "ai/TienLenAiBot.h"
 #include "ai/TienLenAiCollectionOverlap.h"
+#include "rules/CardMask.h"
 
-using namespace aicards;
+using namespace cardmask;
 
 std::vector<int> TienLenGameRuleHelper::getListCardsHighlight(const std::vector<int>& hand,
                                                               const std::vector<int>& table) {
-    if (!isValidCardList(hand) || !isValidCardList(table)) {
+    if (!isExactCardList(hand) || !isExactCardList(table)) {
         return {};
     }
     std::vector<int> copy = hand;
@@ -18,7 +18,7 @@ std::vector<int> TienLenGameRuleHelper::getListCardsHighlight(const std::vector<
         for (const auto& [key, combos] : special) {
             for (const auto& combo : combos) {
                 for (int c : combo) {
-                    if (!contains(marks, c)) {
+                    if (!listContains(marks, c)) {
                         marks.push_back(c);
                     }
                 }
@@ -31,7 +31,7 @@ std::vector<int> TienLenGameRuleHelper::getListCardsHighlight(const std::vector<
         return {};
     }
     const bool bomb = t.type > 4;
-    const bool pigs = (t.type == 1 || t.type == 2) && isPigCard(t.cards.front());
+    const bool pigs = (t.type == 1 || t.type == 2) && isTwo(t.cards.front());
     if (!bomb && !pigs) {
         return {};
     }

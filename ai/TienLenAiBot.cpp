@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "ai/AiCards.h"
+#include "rules/CardMask.h"
 #include "rules/SvrCard.h"
 
-using namespace aicards;
+using namespace cardmask;
 
 int s_countPassTurn = 0;
 
@@ -313,7 +313,7 @@ bool TienLenAiBot::isFourStraightPair(int type, int cardCount) {
     return type == 6 && cardCount == 8;
 }
 bool TienLenAiBot::isPig(int card) {
-    return card / 4 == kPigRank;
+    return isTwo(card);
 }
 bool TienLenAiBot::isRuleClassic(int rule) {
     return rule == 0;
@@ -373,7 +373,7 @@ int TienLenAiBot::countPig(const std::vector<int>& cards) {
     return static_cast<int>(std::count_if(cards.begin(), cards.end(), isPig));
 }
 bool TienLenAiBot::containAceHearts(const std::vector<int>& cards) {
-    return contains(cards, 47);
+    return listContains(cards, 47);
 }
 bool TienLenAiBot::zeroPig(const std::vector<int>& hand, const std::vector<int>& played) {
     return countPig(hand) + countPig(played) == 4;

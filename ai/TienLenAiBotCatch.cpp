@@ -3,16 +3,16 @@
 
 #include <algorithm>
 
-#include "ai/AiCards.h"
 #include "ai/TienLenAiBot.h"
+#include "rules/CardMask.h"
 
-using namespace aicards;
+using namespace cardmask;
 
 namespace {
 
 // The straight search of findCardsToCatch: L cards topped by rank top, one per rank, the top
 // card above the table's top card; suits lowest first (weakest) or highest first (strongest).
-std::vector<int> straightForTop(CardSet set, int top, int length, int tableTop, bool highest) {
+std::vector<int> straightForTop(CardMask set, int top, int length, int tableTop, bool highest) {
     std::vector<int> answer;
     for (int r = top; r > top - length; --r) {
         if (r < 0) {
@@ -22,7 +22,7 @@ std::vector<int> straightForTop(CardSet set, int top, int length, int tableTop, 
         for (int i = 0; i < 4; ++i) {
             const int suit = highest ? 3 - i : i;
             const int c = cardOf(r, suit);
-            if ((set & bit(c)) == 0) {
+            if (!hasCard(set, c)) {
                 continue;
             }
             if (r == top && c <= tableTop) {
@@ -55,7 +55,7 @@ int missingRank(const RankCounts& counts, int top, int length) {
 std::vector<int> TienLenAiBot::findCardsToCatch(const TLCombineInfo& table,
                                                 const std::vector<int>& cards, bool highest) {
     // A list holding a value that is no card, or a card twice, is no hand: nothing to play.
-    if (cards.empty() || !isValidCardList(cards) || table.cards.empty() ||
+    if (cards.empty() || !isExactCardList(cards) || table.cards.empty() ||
         !isCard(table.cards.front())) {
         return {};
     }
@@ -88,7 +88,7 @@ std::vector<int> TienLenAiBot::findCardsToCatch(const TLCombineInfo& table,
                 return {};
             }
             const RankCounts counts = rankCounts(cards);
-            const CardSet set = cardSet(cards);
+            const CardMask set = maskOfCards(cards);
             if (!highest) {
                 for (int t = topRank; t <= kAceRank; ++t) {
                     if (missingRank(counts, t, length) != kRankCount) {
@@ -124,12 +124,12 @@ std::vector<int> TienLenAiBot::findCardsToCatch(const TLCombineInfo& table,
 std::vector<int> TienLenAiBot::findSameRankCardsToCatch(const TLCombineInfo& table,
                                                         const std::vector<int>& cards, bool highest,
                                                         int n) {
-    if (table.cards.empty() || !isCard(table.cards.front()) || n <= 0 || !isValidCardList(cards)) {
+    if (table.cards.empty() || !isCard(table.cards.front()) || n <= 0 || !isExactCardList(cards)) {
         return {};
     }
     const int tableTop = table.cards.front();
     const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
+    const CardMask set = maskOfCards(cards);
     auto tryRank = [&](int r) -> std::vector<int> {
         if (counts[r] < n) {
             return {};
@@ -137,7 +137,7 @@ std::vector<int> TienLenAiBot::findSameRankCardsToCatch(const TLCombineInfo& tab
         std::vector<int> answer;
         for (int s = 3; s >= 0; --s) {
             const int c = cardOf(r, s);
-            if ((set & bit(c)) == 0) {
+            if (!hasCard(set, c)) {
                 continue;
             }
             if (!answer.empty() || c > tableTop) {
@@ -150,14 +150,14 @@ std::vector<int> TienLenAiBot::findSameRankCardsToCatch(const TLCombineInfo& tab
         return {};
     };
     if (highest) {
-        for (int r = kPigRank; r >= 0; --r) {
+        for (int r = kTwoRank; r >= 0; --r) {
             std::vector<int> answer = tryRank(r);
             if (!answer.empty()) {
                 return answer;
             }
         }
     } else {
-        for (int r = rankOf(tableTop); r <= kPigRank; ++r) {
+        for (int r = rankOf(tableTop); r <= kTwoRank; ++r) {
             std::vector<int> answer = tryRank(r);
             if (!answer.empty()) {
                 return answer;
@@ -277,7 +277,7 @@ bool TienLenAiBot::hasCardToCatch(int type, const std::vector<int>& cards,
         for (const auto& [k, combos] : opponent) {
             for (const auto& combo : combos) {
                 for (int c : combo) {
-                    if (isCard(c) && !contains(pool, c)) {
+                    if (isCard(c) && !listContains(pool, c)) {
                         pool.push_back(c);
                     }
                 }

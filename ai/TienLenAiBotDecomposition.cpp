@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ai/AiCards.h"
 #include "ai/TienLenAiBot.h"
 #include "ai/TienLenAiCollectionNonOverlapping.h"
 #include "ai/TienLenAiCollectionOverlap.h"
+#include "rules/CardMask.h"
 
-using namespace aicards;
+using namespace cardmask;
 
 namespace {
 
@@ -33,7 +33,7 @@ void mergeSorted(CombinationMap& into, const CombinationMap& from) {
 CombinationMap TienLenAiBot::getCombinations(const std::vector<int>& hand) {
     CombinationMap result;
     TienLenAiCollectionOverlap::createArrayTemplate(result);
-    if (!isValidCardList(hand)) {
+    if (!isExactCardList(hand)) {
         return result;
     }
     std::vector<int> work = hand;
@@ -51,7 +51,7 @@ CombinationMap TienLenAiBot::getCombinations(const std::vector<int>& hand) {
 
 std::vector<std::vector<int>> TienLenAiBot::splitGroup(const std::vector<int>& cards) {
     const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
+    const CardMask set = maskOfCards(cards);
     std::vector<std::pair<int, int>> runs;  // top rank, bottom rank
     int start = kAceRank;
     while (start >= 2) {
@@ -71,7 +71,7 @@ std::vector<std::vector<int>> TienLenAiBot::splitGroup(const std::vector<int>& c
     for (const auto& [top, bottom] : runs) {
         std::vector<int> cluster;
         for (int k = top; k >= bottom; --k) {
-            for (int c : rankCardsHighFirst(set, k)) {
+            for (int c : rankCardsStrongestFirst(set, k)) {
                 cluster.push_back(c);
             }
         }

@@ -4,6 +4,7 @@
 
 #include "ai/AiCards.h"
 
+using namespace cardmask;
 using namespace aicards;
 
 namespace {
@@ -61,7 +62,7 @@ std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllSameSuitC
         return {};
     }
     return rankGroupsFromTop(cards, [n](const RankCounts& counts, int r) {
-        return counts[r] == n && (r == kPigRank || !inStraightArea(counts, r));
+        return counts[r] == n && (r == kTwoRank || !inStraightArea(counts, r));
     });
 }
 
@@ -72,29 +73,20 @@ std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllStraight(
         return out;
     }
     const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
-    int r = kAceRank;
-    while (r >= 0) {
-        if (counts[r] == 0) {
-            --r;
-            continue;
-        }
-        int low = r;
+    const CardMask set = maskOfCards(cards);
+    forEachRankRunFromAces(counts, 1, [&](int r, int low) {
         bool single = true;
-        while (low >= 0 && counts[low] >= 1) {
-            single = single && counts[low] == 1;
-            --low;
+        for (int k = r; k > low; --k) {
+            single = single && counts[k] == 1;
         }
-        // The run covers ranks r down to low + 1.
         if (r - low >= 3 && single) {
             std::vector<int> straight;
             for (int k = r; k > low; --k) {
-                straight.push_back(highestOfRank(set, k));
+                straight.push_back(strongestOfRank(set, k));
             }
             out.push_back(std::move(straight));
         }
-        r = low - 1;
-    }
+    });
     std::stable_sort(
         out.begin(), out.end(),
         [](const std::vector<int>& a, const std::vector<int>& b) { return a.size() > b.size(); });
@@ -108,7 +100,7 @@ void TienLenAiCollectionNonOverlapping::removeElementsFromOther(
     for (int c : cards) {
         bool found = false;
         for (const auto& list : lists) {
-            if (contains(list, c)) {
+            if (listContains(list, c)) {
                 found = true;
                 break;
             }
@@ -125,7 +117,7 @@ void TienLenAiCollectionNonOverlapping::removeElementsFromOther1(std::vector<int
     std::vector<int> kept;
     kept.reserve(cards.size());
     for (int c : cards) {
-        if (!contains(list, c)) {
+        if (!listContains(list, c)) {
             kept.push_back(c);
         }
     }

@@ -6,6 +6,7 @@
 #include "ai/AiCards.h"
 #include "ai/TienLenAiCollectionNonOverlapping.h"
 
+using namespace cardmask;
 using namespace aicards;
 
 namespace {
@@ -14,7 +15,7 @@ std::vector<int> withoutCards(const std::vector<int>& cards, const std::vector<i
     std::vector<int> rest;
     rest.reserve(cards.size());
     for (int c : cards) {
-        if (!contains(removed, c)) {
+        if (!listContains(removed, c)) {
             rest.push_back(c);
         }
     }
@@ -65,17 +66,11 @@ std::vector<CombinationMap> branchOn(const std::vector<int>& cards,
 using Rank = std::array<int, 5>;
 
 struct Combo {
-    CardSet cards;
+    CardMask cards;
     int key;
 };
 
-constexpr std::array<int, 16> kNibbleCount{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-
-int countOfRank(CardSet set, int rank) {
-    return kNibbleCount[static_cast<std::size_t>((set >> (rank * 4)) & 0xFu)];
-}
-
-int sizeOf(CardSet set) {
+int sizeOf(CardMask set) {
     int n = 0;
     for (int r = 0; r < kRankCount; ++r) {
         n += countOfRank(set, r);
@@ -84,29 +79,30 @@ int sizeOf(CardSet set) {
 }
 
 // Threes (n = 3) or pairs (n = 2) of every rank, in the order of getAllSameSuitCards.
-void sameRankCombos(CardSet set, int n, std::vector<Combo>& out) {
-    for (int r = kPigRank; r >= 0; --r) {
+void sameRankCombos(CardMask set, int n, std::vector<Combo>& out) {
+    for (int r = kTwoRank; r >= 0; --r) {
         if (countOfRank(set, r) < n) {
             continue;
         }
         int cards[4];
         int m = 0;
         for (int s = 3; s >= 0; --s) {
-            if (set & bit(cardOf(r, s))) {
+            if (hasCard(set, cardOf(r, s))) {
                 cards[m++] = cardOf(r, s);
             }
         }
         if (n == 2) {
             for (int i = 0; i < m; ++i) {
                 for (int j = i + 1; j < m; ++j) {
-                    out.push_back({bit(cards[i]) | bit(cards[j]), 2});
+                    out.push_back({cardBit(cards[i]) | cardBit(cards[j]), 2});
                 }
             }
         } else {
             for (int i = 0; i < m; ++i) {
                 for (int j = i + 1; j < m; ++j) {
                     for (int k = j + 1; k < m; ++k) {
-                        out.push_back({bit(cards[i]) | bit(cards[j]) | bit(cards[k]), 3});
+                        out.push_back(
+                            {cardBit(cards[i]) | cardBit(cards[j]) | cardBit(cards[k]), 3});
                     }
                 }
             }
@@ -117,7 +113,7 @@ void sameRankCombos(CardSet set, int n, std::vector<Combo>& out) {
 // Straights in the order of getAllStraight: every window of three or more present ranks, the
 // longest first and, among windows of one length, the highest first (the order a stable sort by
 // length gives the windows listed by start rank).
-void straightCombos(CardSet set, std::vector<Combo>& out) {
+void straightCombos(CardMask set, std::vector<Combo>& out) {
     // down[s]: the number of present ranks from s downwards without a gap.
     std::array<int, kRankCount> down{};
     int longest = 0;
@@ -131,9 +127,9 @@ void straightCombos(CardSet set, std::vector<Combo>& out) {
             if (down[static_cast<std::size_t>(s)] < length) {
                 continue;
             }
-            CardSet straight = bit(highestOfRank(set, s));
+            CardMask straight = cardBit(strongestOfRank(set, s));
             for (int r = s - 1; r > s - length; --r) {
-                straight |= bit(lowestOfRank(set, r));
+                straight |= cardBit(weakestOfRank(set, r));
             }
             out.push_back({straight, 4});
         }
@@ -155,7 +151,7 @@ class NodeTable {
   public:
     NodeTable() : slots_(64) {}
 
-    const Node* find(CardSet key) const {
+    const Node* find(CardMask key) const {
         for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
             const Slot& slot = slots_[i];
             if (!slot.used) {
@@ -167,7 +163,7 @@ class NodeTable {
         }
     }
 
-    void insert(CardSet key, const Node& node) {
+    void insert(CardMask key, const Node& node) {
         if ((used_ + 1) * 2 > slots_.size()) {
             grow();
         }
@@ -176,12 +172,12 @@ class NodeTable {
 
   private:
     struct Slot {
-        CardSet key = 0;
+        CardMask key = 0;
         bool used = false;
         Node node{};
     };
 
-    static std::size_t hash(CardSet key) {
+    static std::size_t hash(CardMask key) {
         key ^= key >> 33;
         key *= 0xff51afd7ed558ccdULL;
         key ^= key >> 33;
@@ -190,7 +186,7 @@ class NodeTable {
 
     std::size_t mask() const { return slots_.size() - 1; }
 
-    void place(CardSet key, const Node& node) {
+    void place(CardMask key, const Node& node) {
         for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
             Slot& slot = slots_[i];
             if (!slot.used) {
@@ -225,7 +221,7 @@ class ClusterSearch {
     explicit ClusterSearch(const std::vector<int>& cluster) : cluster_(cluster) {}
 
     CombinationMap best() {
-        const CardSet all = cardSet(cluster_);
+        const CardMask all = maskOfCards(cluster_);
         // Limits 6 to 3: the unrestricted search (its first best is found once).
         Rank bestRank = solve(all);
         Combo bestFirst = memo_.find(all)->choice;
@@ -268,12 +264,12 @@ class ClusterSearch {
         Combo choice;  // key 0: no combination here, every card is a single
     };
 
-    static Rank leafRank(CardSet set) {
+    static Rank leafRank(CardMask set) {
         const int n = sizeOf(set);
         return Rank{n > 0 ? 1 : 0, n, 0, 0, 0};
     }
 
-    Rank solve(CardSet set, std::size_t depth = 0) {
+    Rank solve(CardMask set, std::size_t depth = 0) {
         if (const Node* known = memo_.find(set)) {
             return known->rank;
         }
@@ -310,9 +306,9 @@ class ClusterSearch {
 
     // Lays out the chosen decomposition: the chain of combinations in the order taken, each
     // key's list in that order, then the cards left as singles in cluster order.
-    CombinationMap build(CardSet all, Combo first, bool fromTop) {
+    CombinationMap build(CardMask all, Combo first, bool fromTop) {
         CombinationMap map = makeTemplate();
-        CardSet rest = all;
+        CardMask rest = all;
         Combo step = fromTop ? memo_.find(all)->choice : first;
         while (step.key != 0) {
             map[step.key].push_back(cardsOf(step.cards));
@@ -320,18 +316,18 @@ class ClusterSearch {
             step = memo_.find(rest)->choice;
         }
         for (int c : cluster_) {
-            if (rest & bit(c)) {
+            if (hasCard(rest, c)) {
                 map[1].push_back({c});
             }
         }
         return map;
     }
 
-    static std::vector<int> cardsOf(CardSet set) {
+    static std::vector<int> cardsOf(CardMask set) {
         std::vector<int> out;
         out.reserve(static_cast<std::size_t>(sizeOf(set)));
-        for (int c = 51; c >= 0; --c) {
-            if (set & bit(c)) {
+        for (int c = kCardCount - 1; c >= 0; --c) {
+            if (hasCard(set, c)) {
                 out.push_back(c);
             }
         }
@@ -368,24 +364,15 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraightPair(
         return out;
     }
     const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
-    int r = kAceRank;
-    while (r >= 0) {
-        if (counts[r] < 2) {
-            --r;
-            continue;
-        }
-        int low = r;
-        while (low >= 0 && counts[low] >= 2) {
-            --low;
-        }
+    const CardMask set = maskOfCards(cards);
+    forEachRankRunFromAces(counts, 2, [&](int r, int low) {
         if (r - low >= n && r - low >= 1) {
             std::vector<int> run;
             for (int k = r; k > low; --k) {
                 int picked[2];
                 int m = 0;
                 for (int s = 0; s < 4 && m < 2; ++s) {
-                    if (set & bit(cardOf(k, s))) {
+                    if (hasCard(set, cardOf(k, s))) {
                         picked[m++] = cardOf(k, s);
                     }
                 }
@@ -394,8 +381,7 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraightPair(
             }
             out.push_back(std::move(run));
         }
-        r = low - 1;
-    }
+    });
     return out;
 }
 
@@ -414,10 +400,10 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllSameSuitCards(
         return out;
     }
     const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
-    for (int r = kPigRank; r >= 0; --r) {
+    const CardMask set = maskOfCards(cards);
+    for (int r = kTwoRank; r >= 0; --r) {
         if (counts[r] >= n) {
-            const std::vector<int> rankCards = rankCardsHighFirst(set, r);
+            const std::vector<int> rankCards = rankCardsStrongestFirst(set, r);
             combinations(rankCards, n, 0, {}, n, out);
         }
     }
@@ -431,7 +417,7 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraight(
         return out;
     }
     const RankCounts counts = rankCounts(cards);
-    const CardSet set = cardSet(cards);
+    const CardMask set = maskOfCards(cards);
     for (int s = kAceRank; s >= 2; --s) {
         for (int r = s; r >= 0 && counts[r] > 0; --r) {
             if (s - r + 1 < 3) {
@@ -441,7 +427,7 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraight(
             // the top rank, the lowest suit of every lower rank.
             std::vector<std::vector<int>> perRank;
             for (int k = s; k >= r; --k) {
-                perRank.push_back(rankCardsHighFirst(set, k));
+                perRank.push_back(rankCardsStrongestFirst(set, k));
             }
             std::vector<int> straight;
             straight.push_back(perRank.front().front());
@@ -576,7 +562,7 @@ std::vector<CombinationMap> TienLenAiCollectionOverlap::removeDuplicate(
         for (const auto& [key, combos] : m) {
             for (const auto& combo : combos) {
                 for (int c : combo) {
-                    if (contains(seen, c)) {
+                    if (listContains(seen, c)) {
                         duplicate = true;
                     }
                     seen.push_back(c);
@@ -624,7 +610,7 @@ CombinationMap TienLenAiCollectionOverlap::find(const std::vector<std::vector<in
     CombinationMap map;
     for (const auto& cluster : clusters) {
         // A cluster holding a value that is no card, or a card twice, has no decomposition.
-        if (!isValidCardList(cluster)) {
+        if (!isExactCardList(cluster)) {
             continue;
         }
         ClusterSearch search(cluster);
