@@ -1,4 +1,5 @@
 // Money texts, money bounds and local-time helpers.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -33,28 +34,28 @@ std::int64_t truncateToInt64(double value) {
 // Decimal digits of n from the digit table, with the separator between groups of three
 // counted from the right.
 std::string groupedDigits(std::uint64_t n) {
+    // Built from the right, then turned around (every table entry is one character).
     std::string digits;
-    if (n == 0) {
-        return digits;
-    }
     int count = 0;
     while (n > 0) {
         if (count > 0 && count % 3 == 0) {
-            digits.insert(0, s_strNum[10]);
+            digits += s_strNum[10];
         }
-        digits.insert(0, s_strNum[n % 10]);
+        digits += s_strNum[n % 10];
         n /= 10;
         ++count;
     }
+    std::reverse(digits.begin(), digits.end());
     return digits;
 }
 
 std::string plainDigits(std::uint64_t n) {
     std::string digits;
     do {
-        digits.insert(0, s_strNum[n % 10]);
+        digits += s_strNum[n % 10];
         n /= 10;
     } while (n > 0);
+    std::reverse(digits.begin(), digits.end());
     return digits;
 }
 
