@@ -77,19 +77,8 @@ void MessageHandler::compact() {
         return;
     }
     needsCompaction_ = false;
-    for (auto& [id, records] : handlers_) {
-        std::vector<HandlerObject*> released;
-        auto end = std::remove_if(records.begin(), records.end(), [&released](HandlerObject* r) {
-            if (r->isRemoved()) {
-                released.push_back(r);
-                return true;
-            }
-            return false;
-        });
-        records.erase(end, records.end());
-        for (HandlerObject* record : released) {
-            record->release();
-        }
+    for (auto& entry : handlers_) {
+        eng::eraseAndRelease(entry.second, [](const HandlerObject* r) { return r->isRemoved(); });
     }
 }
 

@@ -95,18 +95,7 @@ void NotificationManager::compact() {
         return;
     }
     needsCompaction_ = false;
-    std::vector<NotifyObserver*> released;
-    auto end = std::remove_if(observers_.begin(), observers_.end(), [&released](NotifyObserver* o) {
-        if (o->isRemoved()) {
-            released.push_back(o);
-            return true;
-        }
-        return false;
-    });
-    observers_.erase(end, observers_.end());
-    for (NotifyObserver* observer : released) {
-        observer->release();
-    }
+    eng::eraseAndRelease(observers_, [](const NotifyObserver* o) { return o->isRemoved(); });
 }
 
 template <typename Call>

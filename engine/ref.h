@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace eng {
 
@@ -44,6 +46,24 @@ inline void safeRelease(T*& object) {
     if (object) {
         object->release();
         object = nullptr;
+    }
+}
+
+// Takes every object for which `removed` holds out of the list (the others keep their order)
+// and releases it, after the list is consistent again: a destructor may come back to the list.
+template <typename T, typename Predicate>
+void eraseAndRelease(std::vector<T*>& objects, Predicate removed) {
+    std::vector<T*> released;
+    auto end = std::remove_if(objects.begin(), objects.end(), [&](T* object) {
+        if (removed(object)) {
+            released.push_back(object);
+            return true;
+        }
+        return false;
+    });
+    objects.erase(end, objects.end());
+    for (T* object : released) {
+        object->release();
     }
 }
 
