@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/AutoPickUpCards.h"
-#include "ai/AutoSortingCards.h"
-#include "ai/TienLenAiBot.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "ai/auto_pick_up_cards.h"
+#include "ai/auto_sorting_cards.h"
+#include "ai/tien_len_ai_bot.h"
+#include "rules/tien_len_game_rule_helper.h"
 #include "tests/ai/support/ai_deal.h"
 
 namespace {

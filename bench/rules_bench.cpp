@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 namespace {
 

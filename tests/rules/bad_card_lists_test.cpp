@@ -10,11 +10,11 @@
 #include <numeric>
 #include <random>
 
-#include "rules/CardIndexConverter.h"
-#include "rules/GameRuleHelper.h"
-#include "rules/SvrCard.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/card_index_converter.h"
+#include "rules/game_rule_helper.h"
 #include "rules/support/rules_reference.h"
+#include "rules/svr_card.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 using V = std::vector<int>;
 using TL = TienLenGameRuleHelper;

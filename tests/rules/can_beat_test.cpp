@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
-#include "rules/TienLenGameRuleHelper.h"
 #include "rules/support/rules_reference.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 using V = std::vector<int>;
 using TL = TienLenGameRuleHelper;

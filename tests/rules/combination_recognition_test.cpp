@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <random>
 
-#include "rules/GameRuleHelper.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/game_rule_helper.h"
 #include "rules/support/rules_reference.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 using V = std::vector<int>;
 using TL = TienLenGameRuleHelper;

@@ -10,8 +10,8 @@
 #include <random>
 #include <set>
 
-#include "rules/TienLenGameRuleHelper.h"
 #include "rules/support/rules_reference.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 using V = std::vector<int>;
 using TL = TienLenGameRuleHelper;

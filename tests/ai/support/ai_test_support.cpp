@@ -1,7 +1,7 @@
 #include "ai_test_support.h"
 
-#include "ai/TienLenAiCollectionOverlap.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "ai/tien_len_ai_collection_overlap.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "ai/CombinationMap.h"
+#include "ai/combination_map.h"
 #include "ai_deal.h"
-#include "rules/TLCombineInfo.h"
+#include "rules/tl_combine_info.h"
 
 namespace aitest {
 

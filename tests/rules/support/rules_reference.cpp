@@ -7,7 +7,7 @@
 #include <functional>
 #include <numeric>
 
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 namespace rulesref {
 

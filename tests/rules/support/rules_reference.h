@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "rules/TLCombineInfo.h"
+#include "rules/tl_combine_info.h"
 
 namespace rulesref {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ai/TienLenAiBot.h"
-#include "ai/TienLenAiCollectionNonOverlapping.h"
-#include "ai/TienLenAiCollectionOverlap.h"
-#include "rules/CardMask.h"
+#include "ai/tien_len_ai_bot.h"
+#include "ai/tien_len_ai_collection_non_overlapping.h"
+#include "ai/tien_len_ai_collection_overlap.h"
+#include "rules/card_mask.h"
 
 using namespace cardmask;
 

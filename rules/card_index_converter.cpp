@@ -1,8 +1,8 @@
-#include "rules/CardIndexConverter.h"
+#include "rules/card_index_converter.h"
 
 #include <algorithm>
 
-#include "rules/CardMask.h"
+#include "rules/card_mask.h"
 
 using cardmask::isCard;
 using cardmask::kCardCount;

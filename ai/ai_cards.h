@@ -1,12 +1,12 @@
 #pragma once
 
 // Card-list helpers of the bot AI and the hand assistance, built on the shared card primitives
-// (rules/CardMask.h). Every helper skips values that are not real cards (0..51), so a bad index
+// (rules/card_mask.h). Every helper skips values that are not real cards (0..51), so a bad index
 // never reaches a table.
 
 #include <vector>
 
-#include "rules/CardMask.h"
+#include "rules/card_mask.h"
 
 namespace aicards {
 

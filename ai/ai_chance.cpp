@@ -1,4 +1,4 @@
-#include "ai/AiChance.h"
+#include "ai/ai_chance.h"
 
 #include <cstdlib>
 #include <utility>

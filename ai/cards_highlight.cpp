@@ -1,8 +1,8 @@
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/tien_len_game_rule_helper.h"
 
-#include "ai/TienLenAiBot.h"
-#include "ai/TienLenAiCollectionOverlap.h"
-#include "rules/CardMask.h"
+#include "ai/tien_len_ai_bot.h"
+#include "ai/tien_len_ai_collection_overlap.h"
+#include "rules/card_mask.h"
 
 using namespace cardmask;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ai/CombinationMap.h"
+#include "ai/combination_map.h"
 
 // Tap-to-select: after the player taps a card of the hand, the whole set of cards that should be
 // selected. On an empty table the tap is completed into a playable combination; against a table

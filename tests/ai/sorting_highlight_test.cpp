@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <random>
 
-#include "ai/AutoSortingCards.h"
-#include "ai/TienLenAiBot.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "ai/auto_sorting_cards.h"
+#include "ai/tien_len_ai_bot.h"
+#include "rules/tien_len_game_rule_helper.h"
 #include "support/ai_test_support.h"
 
 using aitest::cards;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "ai/TienLenAiBot.h"
-#include "ai/TienLenAiCollectionNonOverlapping.h"
-#include "ai/TienLenAiCollectionOverlap.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "ai/tien_len_ai_bot.h"
+#include "ai/tien_len_ai_collection_non_overlapping.h"
+#include "ai/tien_len_ai_collection_overlap.h"
+#include "rules/tien_len_game_rule_helper.h"
 #include "support/ai_test_support.h"
 
 using aitest::card;

@@ -1,14 +1,14 @@
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
 
-#include "rules/CardIndexConverter.h"
-#include "rules/CardMask.h"
-#include "rules/GameRuleHelper.h"
-#include "rules/SvrCard.h"
+#include "rules/card_index_converter.h"
+#include "rules/card_mask.h"
+#include "rules/game_rule_helper.h"
+#include "rules/svr_card.h"
 
 using namespace cardmask;
 

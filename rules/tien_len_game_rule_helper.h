@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "rules/TLCombineInfo.h"
-#include "rules/TLHandCard.h"
+#include "rules/tl_combine_info.h"
+#include "rules/tl_hand_card.h"
 
 // The rules of tien len over TienLenCardIndex lists (rank * 4 + suit, 0 = the 3 of spades,
 // 48..51 the 2s): recognition of combinations, comparison with the chop rules, can-beat tests,

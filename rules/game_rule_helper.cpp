@@ -1,10 +1,10 @@
-#include "rules/GameRuleHelper.h"
+#include "rules/game_rule_helper.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
 
-#include "rules/CardMask.h"
+#include "rules/card_mask.h"
 
 using cardmask::isCard;
 using cardmask::rankOf;

@@ -1,12 +1,12 @@
 // The bot toolbox: legality, getters over a decomposition and the shared predicates.
 
-#include "ai/TienLenAiBot.h"
+#include "ai/tien_len_ai_bot.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "rules/CardMask.h"
-#include "rules/SvrCard.h"
+#include "rules/card_mask.h"
+#include "rules/svr_card.h"
 
 using namespace cardmask;
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "ai/TienLenAiBot.h"
-#include "rules/CardMask.h"
+#include "ai/tien_len_ai_bot.h"
+#include "rules/card_mask.h"
 
 using namespace cardmask;
 

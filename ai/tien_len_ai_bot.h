@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ai/CombinationMap.h"
-#include "ai/PlayerCardsList.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "ai/combination_map.h"
+#include "ai/player_cards_list.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 // The bots' pass counter, shared by all bots of the process: the answering strategy counts it up
 // when a bot passes and sets it back to 0 when a bot plays. Cleared by TienLenAiBot::resetData.

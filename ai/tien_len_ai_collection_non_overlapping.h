@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ai/CombinationMap.h"
+#include "ai/combination_map.h"
 
 // Takes out of a card list the combinations whose cards can serve in no other combination:
 // singles that touch no straight, pairs and threes of a kind whose rank touches no straight, and

@@ -1,9 +1,9 @@
-#include "ai/AutoSortingCards.h"
+#include "ai/auto_sorting_cards.h"
 
 #include <algorithm>
 
-#include "ai/TienLenAiBot.h"
-#include "rules/CardMask.h"
+#include "ai/tien_len_ai_bot.h"
+#include "rules/card_mask.h"
 
 using namespace cardmask;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <random>
 
-#include "ai/AutoPickUpCards.h"
-#include "ai/AutoSortingCards.h"
-#include "ai/TienLenAiBot.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "ai/auto_pick_up_cards.h"
+#include "ai/auto_sorting_cards.h"
+#include "ai/tien_len_ai_bot.h"
+#include "rules/tien_len_game_rule_helper.h"
 #include "support/ai_test_support.h"
 
 using aitest::card;

@@ -1,14 +1,14 @@
 // Tap-to-select: the entry, the empty-table rules and the lookups shared with the rules against
 // a table (AutoPickUpCardsNextTurn.cpp).
 
-#include "ai/AutoPickUpCards.h"
+#include "ai/auto_pick_up_cards.h"
 
 #include <algorithm>
 
-#include "ai/AiCards.h"
-#include "ai/TienLenAiBot.h"
-#include "ai/TienLenAiCollectionNonOverlapping.h"
-#include "ai/TienLenAiCollectionOverlap.h"
+#include "ai/ai_cards.h"
+#include "ai/tien_len_ai_bot.h"
+#include "ai/tien_len_ai_collection_non_overlapping.h"
+#include "ai/tien_len_ai_collection_overlap.h"
 
 using namespace cardmask;
 using namespace aicards;

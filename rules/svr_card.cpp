@@ -1,11 +1,11 @@
-#include "rules/SvrCard.h"
+#include "rules/svr_card.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
 
 #include "engine/base/random.h"
-#include "rules/CardMask.h"
+#include "rules/card_mask.h"
 
 int SvrCard::convertIndex(const int& rank, const int& suit) {
     return cardmask::cardOf(rank, suit);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ai/CombinationMap.h"
+#include "ai/combination_map.h"
 
 // The searches over cards that can belong to several combinations at once: the bombs of a hand
 // (runs of consecutive pairs and fours of a kind) and the decomposition of rank clusters into

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "ai/AiChance.h"
-#include "ai/TienLenAiBot.h"
-#include "ai/TienLenAiCollectionOverlap.h"
+#include "ai/ai_chance.h"
+#include "ai/tien_len_ai_bot.h"
+#include "ai/tien_len_ai_collection_overlap.h"
 #include "engine/base/random.h"
-#include "rules/TienLenGameRuleHelper.h"
+#include "rules/tien_len_game_rule_helper.h"
 #include "support/ai_test_support.h"
 
 using aitest::cards;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "rules/TLHandCard.h"
+#include "rules/tl_hand_card.h"
 
 // One recognised combination.
 //   type:  a TLHandCard value; TLHandCard::NONE when the cards form no combination.

@@ -1,8 +1,8 @@
-#include "ai/TienLenAiCollectionNonOverlapping.h"
+#include "ai/tien_len_ai_collection_non_overlapping.h"
 
 #include <algorithm>
 
-#include "ai/AiCards.h"
+#include "ai/ai_cards.h"
 
 using namespace cardmask;
 using namespace aicards;

@@ -1,10 +1,10 @@
-#include "ai/TienLenAiCollectionOverlap.h"
+#include "ai/tien_len_ai_collection_overlap.h"
 
 #include <algorithm>
 #include <array>
 
-#include "ai/AiCards.h"
-#include "ai/TienLenAiCollectionNonOverlapping.h"
+#include "ai/ai_cards.h"
+#include "ai/tien_len_ai_collection_non_overlapping.h"
 
 using namespace cardmask;
 using namespace aicards;
