@@ -8,17 +8,25 @@
 
 // The city (place) ids.
 struct CityType {
-    enum : int { TWO_PLAYERS = 1, THREE_PLAYERS = 2, FOUR_PLAYERS = 3, JACKPOT = 4 };
+    static constexpr int TWO_PLAYERS = 1;
+    static constexpr int THREE_PLAYERS = 2;
+    static constexpr int FOUR_PLAYERS = 3;
+    static constexpr int JACKPOT = 4;
 };
 
 // The status of a city or table of the catalogue.
 struct ShopItemStatus {
-    enum : int { LOCKED = -1, ON_SALE = 0, OWNED = 1 };
+    static constexpr int LOCKED = -1;
+    static constexpr int ON_SALE = 0;
+    static constexpr int OWNED = 1;
 };
 
 // The result code of a purchase.
 struct ShopBuyResult {
-    enum : int { SUCCESS = 1, NOT_ENOUGH_MONEY = -1, CONDITION_NOT_MET = -2, NOT_ON_SALE = -3 };
+    static constexpr int SUCCESS = 1;
+    static constexpr int NOT_ENOUGH_MONEY = -1;
+    static constexpr int CONDITION_NOT_MET = -2;
+    static constexpr int NOT_ON_SALE = -3;
 };
 
 // One city of the catalogue.

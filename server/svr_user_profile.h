@@ -7,7 +7,10 @@
 
 // The kind of a log-in bonus.
 struct LogInBonusType {
-    enum : int { NONE = 0, DAILY_BONUS = 1, WELCOME_BACK_BONUS = 2, STARTUP_BONUS = 3 };
+    static constexpr int NONE = 0;
+    static constexpr int DAILY_BONUS = 1;
+    static constexpr int WELCOME_BACK_BONUS = 2;
+    static constexpr int STARTUP_BONUS = 3;
 };
 
 // The bet table: by rule, city and money threshold, the bet levels a bet board offers. Loaded

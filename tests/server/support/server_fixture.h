@@ -100,20 +100,22 @@ inline void resetServerStatics() {
     SvrHourlyBonus::initHourlyBonus();
 }
 
-class ServerTest : public ::testing::Test {
+// The ground of one test, for the test's lifetime; test fixtures derive from it next to their
+// gtest base.
+class ServerState {
   protected:
-    ServerTest() : zone_(kEastern), clock_(localTime(2024, 6, 12, 10) * 1000000) {}
-
-    void SetUp() override {
+    ServerState() : zone_(kEastern), clock_(localTime(2024, 6, 12, 10) * 1000000) {
         freshStore();
         useRepositoryAssets();
         resetServerStatics();
     }
-    void TearDown() override {
+    ~ServerState() {
         eng::KeyValueStore::destroyInstance();
         eng::FileUtils::destroyInstance();
         resetServerStatics();
     }
+    ServerState(const ServerState&) = delete;
+    ServerState& operator=(const ServerState&) = delete;
 
     static void freshStore() {
         eng::KeyValueStore::setInstance(eng::KeyValueStore::openInMemory());
@@ -144,5 +146,7 @@ class ServerTest : public ::testing::Test {
         return found == book.end() ? 0.0 : found->second;
     }
 };
+
+class ServerTest : public ::testing::Test, public ServerState {};
 
 }  // namespace server_test
