@@ -18,8 +18,8 @@ namespace {
 
 using server_test::ServerTest;
 
-// City 1 free and owned; 2 on sale behind 1; 3 locked behind 2; 4 on sale but behind 3; 5 locked with no
-// condition; 6 has neither "status" nor "unlock_condition".
+// City 1 free and owned; 2 on sale behind 1; 3 locked behind 2; 4 on sale but behind 3; 5 locked
+// with no condition; 6 has neither "status" nor "unlock_condition".
 constexpr const char* kCities = R"({"list_cities":[
   {"id":1,"status":1,"purchase_price":0,"name":"One","bot_num":1,
    "bonus":[{"ratio":1,"chance":0.75},{"ratio":2.5,"chance":0.25}],"unlock_condition":[]},
