@@ -185,6 +185,24 @@ double priceOf(int purchasePrice) {
     return static_cast<double>(purchasePrice);
 }
 
+// The checks every purchase makes first, in their order: SUCCESS when the item may be bought,
+// with the item read from its element. An id the catalogue does not hold is not for sale (its
+// all-zero record would cost nothing).
+template <typename Item, typename Convert>
+int saleRefusal(int id, const PoolValue* element, Convert convert, Item& item) {
+    if (id < 1 || element == nullptr) {
+        return ShopBuyResult::NOT_ON_SALE;
+    }
+    item = convert(*element);
+    if (item.status != ShopItemStatus::ON_SALE) {
+        return ShopBuyResult::NOT_ON_SALE;
+    }
+    if (SvrUserProfile::getMoney() < priceOf(item.purchasePrice)) {
+        return ShopBuyResult::NOT_ENOUGH_MONEY;
+    }
+    return ShopBuyResult::SUCCESS;
+}
+
 }  // namespace
 
 std::vector<SvrCity> SvrShop::getCities() {
@@ -243,19 +261,9 @@ BuyCityResult SvrShop::buyCity(int id) {
     BuyCityResult result;
     PoolDocument document = readCatalogue(kCities);
     std::vector<int> owned = getAlreadyBuyCity();
-    const PoolValue* element = findElement(document, kCities, id);
-    // An id the catalogue does not hold is not for sale (its all-zero record would cost 0).
-    if (id < 1 || element == nullptr) {
-        result.result = ShopBuyResult::NOT_ON_SALE;
-        return result;
-    }
-    const SvrCity city = cityOf(*element);
-    if (city.status != ShopItemStatus::ON_SALE) {
-        result.result = ShopBuyResult::NOT_ON_SALE;
-        return result;
-    }
-    if (SvrUserProfile::getMoney() < priceOf(city.purchasePrice)) {
-        result.result = ShopBuyResult::NOT_ENOUGH_MONEY;
+    SvrCity city;
+    result.result = saleRefusal(id, findElement(document, kCities, id), cityOf, city);
+    if (result.result != ShopBuyResult::SUCCESS) {
         return result;
     }
     if (!isMeetCityCondition(owned, city.unlockCondition)) {
@@ -287,18 +295,9 @@ BuyCityResult SvrShop::buyCity(int id) {
 BuyTableResult SvrShop::buyTable(int id) {
     BuyTableResult result;
     PoolDocument document = readCatalogue(kTables);
-    const PoolValue* element = findElement(document, kTables, id);
-    if (id < 1 || element == nullptr) {
-        result.result = ShopBuyResult::NOT_ON_SALE;
-        return result;
-    }
-    const SvrTable table = tableOf(*element);
-    if (table.status != ShopItemStatus::ON_SALE) {
-        result.result = ShopBuyResult::NOT_ON_SALE;
-        return result;
-    }
-    if (SvrUserProfile::getMoney() < priceOf(table.purchasePrice)) {
-        result.result = ShopBuyResult::NOT_ENOUGH_MONEY;
+    SvrTable table;
+    result.result = saleRefusal(id, findElement(document, kTables, id), tableOf, table);
+    if (result.result != ShopBuyResult::SUCCESS) {
         return result;
     }
     changeTableStatus(table.id, ShopItemStatus::OWNED, document);

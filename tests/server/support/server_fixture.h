@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 
 #include "core/app_globals.h"
@@ -20,45 +20,13 @@
 #include "server/svr_hourly_bonus.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_user_profile.h"
+#include "support/scoped_zone.h"
 
 namespace server_test {
 
-// US Eastern: daylight saving from the second Sunday of March 02:00 to the first Sunday of
-// November 02:00, so 3 November 2024 lasts 25 hours.
-inline constexpr const char* kEastern = "EST5EDT,M3.2.0,M11.1.0";
-// Daylight saving that starts and ends at midnight: 20 October 2024 starts at 01:00, and
-// 17 February 2024 lasts 25 hours, its last hour repeating 23:00.
-inline constexpr const char* kMidnightChange = "BRT3BRST,M10.3.0/0,M2.3.0/0";
-
-// Fixes the local time zone until the guard ends.
-class ScopedZone {
-  public:
-    explicit ScopedZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        hadZone_ = old != nullptr;
-        oldZone_ = old ? old : "";
-        use(zone);
-    }
-    ~ScopedZone() {
-        if (hadZone_) {
-            ::setenv("TZ", oldZone_.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    ScopedZone(const ScopedZone&) = delete;
-    ScopedZone& operator=(const ScopedZone&) = delete;
-
-    static void use(const char* zone) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-
-  private:
-    bool hadZone_ = false;
-    std::string oldZone_;
-};
+using test_support::kEastern;
+using test_support::kMidnightChange;
+using test_support::ScopedZone;
 
 // Epoch seconds of a local wall-clock time in the current zone (the earlier one when the time
 // repeats).
