@@ -264,49 +264,33 @@ class MixerAudioEngine : public AudioEngine {
         }
     }
 
-    std::string resolve(const std::string& path, const char* what) {
+    // The file's data (an effect or a track), loaded on first use and kept; null (logged once)
+    // when it cannot be.
+    template <typename T>
+    T* loaded(std::map<std::string, T*>& cache, const std::string& path, const char* what,
+              T* (*load)(const char*)) {
+        auto it = cache.find(path);
+        if (it != cache.end()) {
+            return it->second;
+        }
+        T* data = nullptr;
         const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
         if (full.empty()) {
             logMedia(std::string("audio ") + what + " \"" + path + "\": no such file");
+        } else if (!(data = load(full.c_str()))) {
+            logMedia(std::string("audio ") + what + " \"" + path + "\": cannot be decoded (" +
+                     Mix_GetError() + ")");
         }
-        return full;
-    }
-
-    // The effect's data, loaded on first use; null (logged once) when it cannot be.
-    Mix_Chunk* chunk(const std::string& path) {
-        auto it = chunks_.find(path);
-        if (it != chunks_.end()) {
-            return it->second;
-        }
-        Mix_Chunk* data = nullptr;
-        const std::string full = resolve(path, "effect");
-        if (!full.empty()) {
-            data = Mix_LoadWAV(full.c_str());
-            if (!data) {
-                logMedia("audio effect \"" + path + "\": cannot be decoded (" + Mix_GetError() +
-                         ")");
-            }
-        }
-        chunks_[path] = data;
+        cache[path] = data;
         return data;
     }
 
+    static Mix_Chunk* loadChunk(const char* file) { return Mix_LoadWAV(file); }
+    Mix_Chunk* chunk(const std::string& path) {
+        return loaded(chunks_, path, "effect", &loadChunk);
+    }
     Mix_Music* music(const std::string& path) {
-        auto it = musics_.find(path);
-        if (it != musics_.end()) {
-            return it->second;
-        }
-        Mix_Music* track = nullptr;
-        const std::string full = resolve(path, "music");
-        if (!full.empty()) {
-            track = Mix_LoadMUS(full.c_str());
-            if (!track) {
-                logMedia("audio music \"" + path + "\": cannot be decoded (" + Mix_GetError() +
-                         ")");
-            }
-        }
-        musics_[path] = track;
-        return track;
+        return loaded(musics_, path, "music", &Mix_LoadMUS);
     }
 
     void startMusic(Mix_Music* track) {

@@ -42,78 +42,75 @@ class ConfigReader {
 
     bool ok() const { return ok_; }
 
-    void number(const char* name, float& out, float low, float high, bool allowMinusOne = false) {
+    // The member, or null when it is absent or an earlier member was wrong.
+    const rapidjson::Value* member(const char* name) const {
         if (!ok_) {
+            return nullptr;
+        }
+        auto found = object_.FindMember(name);
+        return found == object_.MemberEnd() ? nullptr : &found->value;
+    }
+
+    void number(const char* name, float& out, float low, float high, bool allowMinusOne = false) {
+        const rapidjson::Value* value = member(name);
+        if (!value) {
             return;
         }
-        auto member = object_.FindMember(name);
-        if (member == object_.MemberEnd()) {
-            return;
-        }
-        if (!member->value.IsNumber()) {
+        if (!value->IsNumber()) {
             fail(name, "must be a number");
             return;
         }
-        const double value = member->value.GetDouble();
-        if (allowMinusOne && value == -1.0) {
+        const double number = value->GetDouble();
+        if (allowMinusOne && number == -1.0) {
             out = -1.0f;
             return;
         }
-        if (!std::isfinite(value) || value < low || value > high) {
+        if (!std::isfinite(number) || number < low || number > high) {
             fail(name, "is out of range");
             return;
         }
-        out = static_cast<float>(value);
+        out = static_cast<float>(number);
     }
 
     void integer(const char* name, int& out, int low, int high) {
-        if (!ok_) {
+        const rapidjson::Value* value = member(name);
+        if (!value) {
             return;
         }
-        auto member = object_.FindMember(name);
-        if (member == object_.MemberEnd()) {
-            return;
-        }
-        if (!member->value.IsInt()) {
+        if (!value->IsInt()) {
             fail(name, "must be a whole number");
             return;
         }
-        const int value = member->value.GetInt();
-        if (value < low || value > high) {
+        const int number = value->GetInt();
+        if (number < low || number > high) {
             fail(name, "is out of range");
             return;
         }
-        out = value;
+        out = number;
     }
 
     void text(const char* name, std::string& out) {
-        if (!ok_) {
+        const rapidjson::Value* value = member(name);
+        if (!value) {
             return;
         }
-        auto member = object_.FindMember(name);
-        if (member == object_.MemberEnd()) {
-            return;
-        }
-        if (!member->value.IsString()) {
+        if (!value->IsString()) {
             fail(name, "must be a text");
             return;
         }
-        out.assign(member->value.GetString(), member->value.GetStringLength());
+        out.assign(value->GetString(), value->GetStringLength());
     }
 
     void vector(const char* name, Vec2& out) {
-        if (!ok_) {
+        const rapidjson::Value* value = member(name);
+        if (!value) {
             return;
         }
-        auto member = object_.FindMember(name);
-        if (member == object_.MemberEnd()) {
-            return;
-        }
-        if (!member->value.IsObject()) {
+        if (!value->IsObject()) {
             fail(name, "must be an object with \"x\" and \"y\"");
             return;
         }
-        ConfigReader inner(member->value, source_);
+        ConfigReader inner(*value, source_);
         inner.number("x", out.x, -1e9f, 1e9f);
         inner.number("y", out.y, -1e9f, 1e9f);
         if (!inner.ok()) {
@@ -122,18 +119,15 @@ class ConfigReader {
     }
 
     void color(const char* name, ParticleColor& out) {
-        if (!ok_) {
+        const rapidjson::Value* value = member(name);
+        if (!value) {
             return;
         }
-        auto member = object_.FindMember(name);
-        if (member == object_.MemberEnd()) {
-            return;
-        }
-        if (!member->value.IsObject()) {
+        if (!value->IsObject()) {
             fail(name, "must be an object of \"r\", \"g\", \"b\" and \"a\" from 0 to 1");
             return;
         }
-        ConfigReader inner(member->value, source_);
+        ConfigReader inner(*value, source_);
         inner.number("r", out.r, 0.0f, 1.0f);
         inner.number("g", out.g, 0.0f, 1.0f);
         inner.number("b", out.b, 0.0f, 1.0f);

@@ -115,7 +115,7 @@ using ParticleFileTest = media_test::AssetFolderTest;
 
 TEST_F(ParticleFileTest, FilesLoadThroughTheSearchPathsAndBadOnesEmitNothing) {
     writeAsset("particle/test3.plist", kBurst);
-    writeAsset("particle/broken.plist", std::string("\x89PNG\r\n\x1a\n garbage", 18));
+    writeAsset("particle/broken.plist", "\x89PNG\r\n\x1a\n garbage");
     ParticleEmitter emitter;
     EXPECT_FALSE(emitter.isLoaded());
     ASSERT_TRUE(emitter.initWithFile("particle/test3.plist"));
