@@ -1,10 +1,13 @@
 #include "ai_test_support.h"
 
+#include "ai/ai_chance.h"
 #include "ai/tien_len_ai_collection_overlap.h"
+#include "engine/base/file_utils.h"
 #include "rules/tien_len_game_rule_helper.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -134,6 +137,42 @@ std::string describe(const std::vector<int>& list) {
         }
     }
     return out + "]";
+}
+
+PlayerCardsList players(std::initializer_list<std::string> hands) {
+    PlayerCardsList out;
+    int id = 0;
+    for (const std::string& names : hands) {
+        out.emplace_back(id++, cards(names));
+    }
+    return out;
+}
+
+ScriptedDraws::ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {
+    AiChance::setDrawFunction([this] {
+        const int at = used_++;
+        return at < static_cast<int>(draws_.size()) ? draws_[static_cast<std::size_t>(at)] : 99;
+    });
+}
+
+ScriptedDraws::~ScriptedDraws() {
+    AiChance::resetDrawFunction();
+}
+
+void useRepositoryAssets() {
+    const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+    const std::string root = std::string(source != nullptr ? source : ".") + "/assets";
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setAssetRoot(root);
+    files->setSearchPaths({});
+    files->addSearchPath("cstd");
+    files->addSearchPath("data");
+    setHoldRules({});
+}
+
+void setHoldRules(const std::vector<BotRandomPlayPigRule>& rules) {
+    TienLenAiBot::_listBotRandomPlayPig = rules;
+    TienLenAiBot::_jsonDataBotRandomPlayPig.clear();
 }
 
 }  // namespace aitest

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ai/combination_map.h"
+#include "ai/player_cards_list.h"
+#include "ai/tien_len_ai_bot.h"
 #include "ai_deal.h"
 #include "rules/tl_combine_info.h"
 
@@ -48,5 +50,37 @@ CombinationMap mapOf(std::initializer_list<std::pair<int, std::vector<std::strin
 
 // A case name fit for a parameterised test: every character but letters and digits becomes _.
 std::string caseName(const std::string& name);
+
+// Players after the bot holding the named cards, ids 0, 1, 2 in order: players({"3s 4s", "9h"}).
+PlayerCardsList players(std::initializer_list<std::string> hands);
+
+// Replaces the percent draws of the bot AI by a script for the object's lifetime. A draw beyond
+// the script answers 99 and is counted as an overrun.
+class ScriptedDraws {
+  public:
+    explicit ScriptedDraws(std::vector<int> draws);
+    ~ScriptedDraws();
+    ScriptedDraws(const ScriptedDraws&) = delete;
+    ScriptedDraws& operator=(const ScriptedDraws&) = delete;
+
+    // The number of draws taken, overruns included.
+    int used() const { return used_; }
+    int overruns() const {
+        return used_ > static_cast<int>(draws_.size()) ? used_ - static_cast<int>(draws_.size())
+                                                       : 0;
+    }
+
+  private:
+    std::vector<int> draws_;
+    int used_ = 0;
+};
+
+// Points the engine's asset lookup at the repository's assets folder (TL_TEST_SOURCE_DIR) with
+// the application's search paths "cstd" and "data", and forgets the loaded hold-back rules, so
+// the next need loads the shipped "bot_random_play_pig.json".
+void useRepositoryAssets();
+
+// Forgets the loaded hold-back rules and sets the given ones in their place.
+void setHoldRules(const std::vector<BotRandomPlayPigRule>& rules);
 
 }  // namespace aitest
