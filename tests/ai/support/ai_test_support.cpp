@@ -120,25 +120,6 @@ std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand) {
     return out;
 }
 
-std::string describe(const std::vector<int>& list) {
-    static const std::string ranks = "3456789TJQKA2";
-    static const std::string suits = "scdh";
-    std::string out = "[";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const int c = list[i];
-        if (i > 0) {
-            out += ' ';
-        }
-        if (c >= 0 && c < 52) {
-            out += ranks[static_cast<std::size_t>(c / 4)];
-            out += suits[static_cast<std::size_t>(c % 4)];
-        } else {
-            out += std::to_string(c);
-        }
-    }
-    return out + "]";
-}
-
 PlayerCardsList players(std::initializer_list<std::string> hands) {
     PlayerCardsList out;
     int id = 0;

@@ -36,8 +36,6 @@ bool isSubset(const std::vector<int>& part, const std::vector<int>& whole);
 // Every non-empty subset of the hand (the hand holds at most 16 cards).
 std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand);
 
-std::string describe(const std::vector<int>& cards);
-
 // The list strongest first.
 std::vector<int> desc(std::vector<int> list);
 
