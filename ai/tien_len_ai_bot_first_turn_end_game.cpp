@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "ai/ai_cards.h"
 #include "ai/tien_len_ai_bot.h"
 #include "rules/card_mask.h"
 
@@ -64,24 +65,14 @@ std::vector<int> pigsOrBomb(int rule, const std::vector<int>& pigs, int count,
 // are all present and the hand holds one card more than that many ranks, one card per rank, the
 // highest suit of each; otherwise empty.
 std::vector<int> longStraightOfHand(const std::vector<int>& hand) {
-    if (hand.empty() || !isExactCardList(hand)) {
+    if (!isExactCardList(hand)) {
         return {};
     }
-    const CardMask set = maskOfCards(hand);
-    const int top = rankOf(hand.front());
-    const int bottom = rankOf(hand.back());
-    std::vector<int> straight;
-    for (int r = top; r >= bottom; --r) {
-        const int c = strongestOfRank(set, r);
-        if (c < 0) {
-            return {};
-        }
-        straight.push_back(c);
-    }
-    if (straight.size() + 1 != hand.size()) {
+    std::vector<int> run = aicards::strongestRunFromTop(hand);
+    if (run.empty() || rankOf(run.back()) != rankOf(hand.back()) || run.size() + 1 != hand.size()) {
         return {};
     }
-    return straight;
+    return run;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Answering with two combinations left: which of the two to play now, or part of one, so that
 // the other can finish the hand next.
 
+#include "ai/ai_cards.h"
 #include "ai/tien_len_ai_bot.h"
 #include "rules/card_mask.h"
 
@@ -14,19 +15,11 @@ using Groups = std::vector<std::vector<int>>;
 // The straight of one card per rank, highest suit, from the hand's highest rank down to the
 // first rank it lacks, when the hand holds exactly one card more; otherwise empty.
 std::vector<int> wholeRunOfHand(const std::vector<int>& hand) {
-    if (hand.empty() || !isExactCardList(hand)) {
+    if (!isExactCardList(hand)) {
         return {};
     }
-    const CardMask set = maskOfCards(hand);
-    std::vector<int> run;
-    for (int r = rankOf(hand.front()); r >= 0; --r) {
-        const int c = strongestOfRank(set, r);
-        if (c < 0) {
-            break;
-        }
-        run.push_back(c);
-    }
-    if (run.size() + 1 != hand.size()) {
+    std::vector<int> run = aicards::strongestRunFromTop(hand);
+    if (run.empty() || run.size() + 1 != hand.size()) {
         return {};
     }
     return run;

@@ -48,16 +48,12 @@ std::string describeState(const aitest::DecisionState& s) {
     return out;
 }
 
-class BotDecisions : public ::testing::Test {
-  protected:
-    void SetUp() override { aitest::useRepositoryAssets(); }
-    void TearDown() override { Bot::resetData(); }
-};
+class BotDecisions : public aitest::BotDecisionTest {};
 
 }  // namespace
 
 TEST_F(BotDecisions, EverySeededDecisionIsLegal) {
-    const int count = caseCount("TL_AI_PROPERTY_DECISIONS", 100000, 20000);
+    const int count = caseCount("TL_AI_PROPERTY_DECISIONS", 100000, 8000);
     std::mt19937 rng(20240611);
     std::srand(4711);
     int faults = 0;

@@ -17,23 +17,7 @@ using Bot = TienLenAiBot;
 
 namespace {
 
-PlayerCardsList playersOf(const std::vector<std::string>& hands) {
-    PlayerCardsList out;
-    int id = 0;
-    for (const std::string& names : hands) {
-        out.emplace_back(id++, cards(names));
-    }
-    return out;
-}
-
-class DecisionEntry : public ::testing::Test {
-  protected:
-    void SetUp() override { aitest::useRepositoryAssets(); }
-    void TearDown() override {
-        Bot::resetData();
-        aitest::setHoldRules({});
-    }
-};
+class DecisionEntry : public aitest::BotDecisionTest {};
 
 }  // namespace
 
@@ -90,8 +74,8 @@ TEST_F(DecisionEntry, EdgeCases) {
         aitest::setHoldRules({{4, 1, 1, 0, 1}});
         s_countPassTurn = c.before;
         const std::vector<int> answer =
-            Bot::getCardToPlay(cards(c.hand), cards(c.table), playersOf(c.after), false, c.players,
-                               0, {}, cards(c.played));
+            Bot::getCardToPlay(cards(c.hand), cards(c.table), aitest::players(c.after), false,
+                               c.players, 0, {}, cards(c.played));
         EXPECT_EQ(desc(answer), desc(cards(c.expected))) << describe(answer);
         EXPECT_EQ(s_countPassTurn, c.counterAfter);
     }

@@ -17,25 +17,7 @@ using Bot = TienLenAiBot;
 
 namespace {
 
-PlayerCardsList playersOf(const std::vector<std::string>& hands) {
-    PlayerCardsList out;
-    int id = 0;
-    for (const std::string& names : hands) {
-        out.emplace_back(id++, cards(names));
-    }
-    return out;
-}
-
-// Compares two plays ignoring order.
-void expectPlay(const std::vector<int>& actual, const std::string& expected) {
-    EXPECT_EQ(desc(actual), desc(cards(expected))) << "got " << describe(actual);
-}
-
-class LeadTest : public ::testing::Test {
-  protected:
-    void SetUp() override { aitest::useRepositoryAssets(); }
-    void TearDown() override { Bot::resetData(); }
-};
+class LeadTest : public aitest::BotDecisionTest {};
 
 }  // namespace
 
@@ -97,12 +79,12 @@ TEST_F(LeadTest, LadderEdgeCases) {
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
-        const PlayerCardsList after = playersOf(c.after);
+        const PlayerCardsList after = aitest::players(c.after);
         s_countPassTurn = c.counter;
         const std::vector<int> lead =
             Bot::getCardToPlay(cards(c.hand), {}, after, c.mustContainMin,
                                static_cast<int>(after.size()) + 1, c.rule, {}, {});
-        expectPlay(lead, c.expected);
+        aitest::expectPlay(lead, c.expected);
         EXPECT_EQ(s_countPassTurn, c.counter);
     }
 }
@@ -111,28 +93,31 @@ TEST_F(LeadTest, LadderHelpers) {
     // The lowest card inside an 8-card run while a four without it is also held: the run, found
     // only by the last scan.
     const std::vector<int> runHand = desc(cards("3s 3c 4s 4c 5s 5c 6s 6c 9s 9c 9d 9h"));
-    expectPlay(Bot::ftGetMinCards(runHand, Bot::getCombinations(runHand)),
-               "3s 3c 4s 4c 5s 5c 6s 6c");
+    aitest::expectPlay(Bot::ftGetMinCards(runHand, Bot::getCombinations(runHand)),
+                       "3s 3c 4s 4c 5s 5c 6s 6c");
     EXPECT_TRUE(Bot::ftGetMinCards({}, Bot::getCombinations({})).empty());
 
     // The at-risk test: nothing at risk, exactly one, two.
     const std::vector<int> hand = desc(cards("5s 5c Qd"));
     const CombinationMap map = Bot::getCombinations(hand);
     EXPECT_TRUE(Bot::ftMaybeFinal(hand, map, {}).empty());
-    expectPlay(Bot::ftMaybeFinal(hand, map, playersOf({"Kd 3h 4h"})), "5s 5c");
-    expectPlay(Bot::ftMaybeFinal(hand, map, playersOf({"3h 4h", "Kd 7c"})), "5s 5c");
-    EXPECT_TRUE(Bot::ftMaybeFinal(hand, map, playersOf({"Kd 6h 6d"})).empty());
-    EXPECT_TRUE(Bot::ftMaybeFinal(hand, map, playersOf({"Kd", "6h 6d"})).empty());
+    aitest::expectPlay(Bot::ftMaybeFinal(hand, map, aitest::players({"Kd 3h 4h"})), "5s 5c");
+    aitest::expectPlay(Bot::ftMaybeFinal(hand, map, aitest::players({"3h 4h", "Kd 7c"})), "5s 5c");
+    EXPECT_TRUE(Bot::ftMaybeFinal(hand, map, aitest::players({"Kd 6h 6d"})).empty());
+    EXPECT_TRUE(Bot::ftMaybeFinal(hand, map, aitest::players({"Kd", "6h 6d"})).empty());
 
     // The default order: a pair of 2s before a four; a 2-free pair before a single 2.
-    expectPlay(Bot::ftPlayIfAny({}, mapOf({{2, {"2h 2d"}}, {5, {"9h 9d 9c 9s"}}})), "2h 2d");
-    expectPlay(Bot::ftPlayIfAny({}, mapOf({{1, {"2h"}}, {2, {"3h 3d"}}})), "3h 3d");
-    expectPlay(Bot::ftPlayIfAny({}, mapOf({{1, {"2h"}}, {6, {"5h 5d 4h 4d 3h 3d"}}})), "2h");
-    expectPlay(Bot::ftPlayIfAny({}, mapOf({{3, {"2h 2d 2c"}}})), "2h 2d 2c");
+    aitest::expectPlay(Bot::ftPlayIfAny({}, mapOf({{2, {"2h 2d"}}, {5, {"9h 9d 9c 9s"}}})),
+                       "2h 2d");
+    aitest::expectPlay(Bot::ftPlayIfAny({}, mapOf({{1, {"2h"}}, {2, {"3h 3d"}}})), "3h 3d");
+    aitest::expectPlay(Bot::ftPlayIfAny({}, mapOf({{1, {"2h"}}, {6, {"5h 5d 4h 4d 3h 3d"}}})),
+                       "2h");
+    aitest::expectPlay(Bot::ftPlayIfAny({}, mapOf({{3, {"2h 2d 2c"}}})), "2h 2d 2c");
     EXPECT_TRUE(Bot::ftPlayIfAny({}, mapOf({})).empty());
 
     // The second lowest of the classic rule.
-    expectPlay(Bot::ftGetCombinationForRuleClassic(mapOf({{1, {"Kd", "7c", "3s"}}}), 1, 2), "7c");
+    aitest::expectPlay(Bot::ftGetCombinationForRuleClassic(mapOf({{1, {"Kd", "7c", "3s"}}}), 1, 2),
+                       "7c");
     EXPECT_TRUE(Bot::ftGetCombinationForRuleClassic(mapOf({{1, {"Kd"}}}), 1, 2).empty());
     EXPECT_TRUE(Bot::ftGetCombinationForRuleClassic(mapOf({{1, {"Kd", "7c"}}}), 1, 3).empty());
 }
@@ -350,13 +335,13 @@ TEST_F(LeadTest, EndGameEdgeCases) {
         SCOPED_TRACE(c.name);
         const std::vector<int> hand = desc(cards(c.hand));
         const CombinationMap map = Bot::getCombinations(hand);
-        const PlayerCardsList after = playersOf(c.after);
+        const PlayerCardsList after = aitest::players(c.after);
         const auto mode = static_cast<Bot::AIMode>(c.mode);
         const std::vector<int> lead =
             c.fn == TWO
                 ? Bot::ftOnly2CombinationsLeft(c.rule, hand, map, after)
                 : Bot::ftOnly3CombinationsLeft(c.rule, mode, hand, map, after, c.noPigOutside);
-        expectPlay(lead, c.expected);
+        aitest::expectPlay(lead, c.expected);
     }
 }
 
@@ -414,7 +399,8 @@ TEST_F(LeadTest, CascadeEdgeCases) {
         SCOPED_TRACE(c.name);
         const std::vector<int> hand = desc(cards(c.hand));
         const CombinationMap map = Bot::getCombinations(hand);
-        expectPlay(Bot::ftBaseOnAllNextTurns(c.rule, hand, map, playersOf(c.after)), c.expected);
+        aitest::expectPlay(Bot::ftBaseOnAllNextTurns(c.rule, hand, map, aitest::players(c.after)),
+                           c.expected);
     }
 }
 
@@ -454,7 +440,7 @@ TEST_F(LeadTest, CascadeKeyFromTheDistinctShortCounts) {
     };
     std::vector<std::vector<int>> answers;
     for (const Case& c : table) {
-        const PlayerCardsList after = playersOf(c.after);
+        const PlayerCardsList after = aitest::players(c.after);
         for (int rule : {0, 1}) {
             const std::vector<int> answer = Bot::ftBaseOnAllNextTurns(rule, hand, map, after);
             EXPECT_EQ(answer, c.cascade(rule, hand, map, after)) << describe(answer);

@@ -19,30 +19,10 @@ using Rules = std::vector<BotRandomPlayPigRule>;
 
 namespace {
 
-PlayerCardsList playersOf(const std::vector<std::string>& hands) {
-    PlayerCardsList out;
-    int id = 0;
-    for (const std::string& names : hands) {
-        out.emplace_back(id++, cards(names));
-    }
-    return out;
-}
-
-void expectPlay(const std::vector<int>& actual, const std::string& expected) {
-    EXPECT_EQ(desc(actual), desc(cards(expected))) << "got " << describe(actual);
-}
-
 const std::string kSix = "3s 4s 6d 7d 9s Ts";
 const std::string kSeven = "3s 4s 6d 7d 9s Ts Qd";
 
-class AnswerTest : public ::testing::Test {
-  protected:
-    void SetUp() override { aitest::useRepositoryAssets(); }
-    void TearDown() override {
-        Bot::resetData();
-        aitest::setHoldRules({});
-    }
-};
+class AnswerTest : public aitest::BotDecisionTest {};
 
 }  // namespace
 
@@ -305,8 +285,8 @@ TEST_F(AnswerTest, StrategyEdgeCases) {
         s_countPassTurn = c.before;
         const std::vector<int> answer =
             Bot::nextTurn(0, static_cast<Bot::AIMode>(c.mode), desc(cards(c.hand)), combo(c.table),
-                          playersOf(c.after));
-        expectPlay(answer, c.expected);
+                          aitest::players(c.after));
+        aitest::expectPlay(answer, c.expected);
         EXPECT_EQ(s_countPassTurn, c.after_);
         EXPECT_EQ(draws.used(), c.drawsUsed);
     }
@@ -508,13 +488,13 @@ TEST_F(AnswerTest, ModeBranchEdgeCases) {
         s_countPassTurn = c.counter;
         const std::vector<int> hand = desc(cards(c.hand));
         const CombinationMap map = Bot::getCombinations(hand);
-        const PlayerCardsList after = playersOf(c.after);
+        const PlayerCardsList after = aitest::players(c.after);
         const TLCombineInfo info = combo(c.table);
         const NextTurnChoice choice = c.branch == 2 ? Bot::nextTurn1vs1(0, hand, map, info, after)
                                       : c.branch == 3
                                           ? Bot::nextTurn1vs2(0, hand, map, info, after)
                                           : Bot::nextTurn1vs3(0, hand, map, info, after);
-        expectPlay(choice.cards, c.expected);
+        aitest::expectPlay(choice.cards, c.expected);
         EXPECT_EQ(choice.mayHoldPigs, c.mayHoldPigs);
         EXPECT_EQ(s_countPassTurn, c.counter);
         EXPECT_EQ(draws.used(), c.drawsUsed);
@@ -552,10 +532,10 @@ TEST_F(AnswerTest, SplitEdgeCases) {
         SCOPED_TRACE(c.name);
         const std::vector<int> hand = desc(cards(c.hand));
         const TLCombineInfo info = combo(c.table);
-        expectPlay(Bot::splitCombination(hand, Bot::getCombinations(hand), info,
-                                         static_cast<int>(info.cards.size()), info.cards.front(),
-                                         c.firstPlayerCombinations),
-                   c.expected);
+        aitest::expectPlay(Bot::splitCombination(hand, Bot::getCombinations(hand), info,
+                                                 static_cast<int>(info.cards.size()),
+                                                 info.cards.front(), c.firstPlayerCombinations),
+                           c.expected);
     }
 }
 
@@ -588,7 +568,8 @@ TEST_F(AnswerTest, SplitSpecialCardsEdgeCases) {
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
         aitest::ScriptedDraws draws(c.draws);
-        expectPlay(Bot::ntSplitSpecialCards(desc(cards(c.hand)), combo(c.table)), c.expected);
+        aitest::expectPlay(Bot::ntSplitSpecialCards(desc(cards(c.hand)), combo(c.table)),
+                           c.expected);
         EXPECT_EQ(draws.used(), c.drawsUsed);
     }
 }
@@ -745,16 +726,16 @@ TEST_F(AnswerTest, TwoCombinationsLeftEdgeCases) {
         const CombinationMap map = Bot::getCombinations(hand);
         ASSERT_EQ(Bot::countCombinations(map), 2);
         s_countPassTurn = 3;
-        expectPlay(
-            Bot::ntOnly2CombinationsLeft(c.rule, hand, map, combo(c.table), playersOf(c.after)),
-            c.expected);
+        aitest::expectPlay(Bot::ntOnly2CombinationsLeft(c.rule, hand, map, combo(c.table),
+                                                        aitest::players(c.after)),
+                           c.expected);
         EXPECT_EQ(s_countPassTurn, 3);
     }
     // A pair of 2s and a single 2 (no decomposition gives it): no decision.
     const CombinationMap pigs = aitest::mapOf({{1, {"2h"}}, {2, {"2c 2s"}}});
-    EXPECT_TRUE(
-        Bot::ntOnly2CombinationsLeft(0, cards("2h 2c 2s"), pigs, combo("Ks"), playersOf({"3s"}))
-            .empty());
+    EXPECT_TRUE(Bot::ntOnly2CombinationsLeft(0, cards("2h 2c 2s"), pigs, combo("Ks"),
+                                             aitest::players({"3s"}))
+                    .empty());
 }
 
 TEST_F(AnswerTest, TwoCombinationsLeftHelpers) {
@@ -767,7 +748,7 @@ TEST_F(AnswerTest, TwoCombinationsLeftHelpers) {
     EXPECT_TRUE(Bot::containTwoHearts(cards("3s 2h")));
     EXPECT_FALSE(Bot::containTwoHearts(cards("2s 2d")));
     const std::vector<int> hand = desc(cards("7s 7c Js Jc"));
-    expectPlay(Bot::ntGetCombinationByIDGreaterThan(Bot::LOWEST_FIRST, hand,
-                                                    Bot::getCombinations(hand), combo("5s 5c")),
-               "7s 7c");
+    aitest::expectPlay(Bot::ntGetCombinationByIDGreaterThan(
+                           Bot::LOWEST_FIRST, hand, Bot::getCombinations(hand), combo("5s 5c")),
+                       "7s 7c");
 }

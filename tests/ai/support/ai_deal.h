@@ -1,7 +1,7 @@
 #pragma once
 
-// Seeded random hands, shared by the bot AI tests and the bot AI benchmark (header only, so the
-// benchmark needs no test library).
+// Seeded random hands and small card-list helpers, shared by the bot AI tests and the bot AI
+// benchmarks (header only, so the benchmarks need no test library).
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +20,19 @@ inline std::vector<int> dealHand(std::mt19937& rng, int size) {
     std::shuffle(deck.begin(), deck.end(), rng);
     deck.resize(static_cast<std::size_t>(std::clamp(size, 0, 52)));
     return deck;
+}
+
+// True when every card of part is in whole (each at most once).
+inline bool isSubset(const std::vector<int>& part, const std::vector<int>& whole) {
+    std::vector<int> rest = whole;
+    for (int c : part) {
+        auto it = std::find(rest.begin(), rest.end(), c);
+        if (it == rest.end()) {
+            return false;
+        }
+        rest.erase(it);
+    }
+    return true;
 }
 
 // The cards by name in list order ("[7h 3s]"); a value that is no card is written as a number.

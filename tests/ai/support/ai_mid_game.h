@@ -225,18 +225,6 @@ inline std::vector<int> sortedDesc(std::vector<int> list) {
     return list;
 }
 
-inline bool holdsAll(const std::vector<int>& whole, const std::vector<int>& part) {
-    std::vector<int> rest = whole;
-    for (int c : part) {
-        auto it = std::find(rest.begin(), rest.end(), c);
-        if (it == rest.end()) {
-            return false;
-        }
-        rest.erase(it);
-    }
-    return true;
-}
-
 // The faults of the answer to the state, given the pass counter after the decision; empty when
 // the answer is sound:
 //   a lead is never empty, is a recognised play taken from the hand, and holds the lowest card
@@ -248,7 +236,7 @@ inline bool holdsAll(const std::vector<int>& whole, const std::vector<int>& part
 inline std::string checkAnswer(const DecisionState& s, const std::vector<int>& answer,
                                int counterAfter) {
     const std::vector<int> hand = sortedDesc(s.hand);
-    if (!holdsAll(s.hand, answer)) {
+    if (!isSubset(answer, s.hand)) {
         return "cards not taken from the hand";
     }
     const TLCombineInfo play = TienLenGameRuleHelper::getHighestTienLenCombination(answer);

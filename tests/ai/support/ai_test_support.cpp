@@ -93,18 +93,6 @@ bool sameCards(std::vector<int> a, std::vector<int> b) {
     return a == b;
 }
 
-bool isSubset(const std::vector<int>& part, const std::vector<int>& whole) {
-    std::vector<int> rest = whole;
-    for (int c : part) {
-        auto it = std::find(rest.begin(), rest.end(), c);
-        if (it == rest.end()) {
-            return false;
-        }
-        rest.erase(it);
-    }
-    return true;
-}
-
 std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand) {
     std::vector<std::vector<int>> out;
     const std::uint32_t n = static_cast<std::uint32_t>(hand.size());
@@ -120,7 +108,7 @@ std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand) {
     return out;
 }
 
-PlayerCardsList players(std::initializer_list<std::string> hands) {
+PlayerCardsList players(const std::vector<std::string>& hands) {
     PlayerCardsList out;
     int id = 0;
     for (const std::string& names : hands) {
@@ -154,6 +142,19 @@ void useRepositoryAssets() {
 void setHoldRules(const std::vector<BotRandomPlayPigRule>& rules) {
     TienLenAiBot::_listBotRandomPlayPig = rules;
     TienLenAiBot::_jsonDataBotRandomPlayPig.clear();
+}
+
+void expectPlay(const std::vector<int>& actual, const std::string& expected) {
+    EXPECT_EQ(desc(actual), desc(cards(expected))) << "got " << describe(actual);
+}
+
+void BotDecisionTest::SetUp() {
+    useRepositoryAssets();
+}
+
+void BotDecisionTest::TearDown() {
+    TienLenAiBot::resetData();
+    setHoldRules({});
 }
 
 }  // namespace aitest

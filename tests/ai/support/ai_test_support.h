@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <random>
@@ -30,9 +32,6 @@ std::vector<int> flatten(const CombinationMap& map);
 // The same cards ignoring order.
 bool sameCards(std::vector<int> a, std::vector<int> b);
 
-// True when every card of part is in whole (each at most once).
-bool isSubset(const std::vector<int>& part, const std::vector<int>& whole);
-
 // Every non-empty subset of the hand (the hand holds at most 16 cards).
 std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand);
 
@@ -50,7 +49,10 @@ CombinationMap mapOf(std::initializer_list<std::pair<int, std::vector<std::strin
 std::string caseName(const std::string& name);
 
 // Players after the bot holding the named cards, ids 0, 1, 2 in order: players({"3s 4s", "9h"}).
-PlayerCardsList players(std::initializer_list<std::string> hands);
+PlayerCardsList players(const std::vector<std::string>& hands);
+
+// Expects the play to hold the named cards, in any order.
+void expectPlay(const std::vector<int>& actual, const std::string& expected);
 
 // Replaces the percent draws of the bot AI by a script for the object's lifetime. A draw beyond
 // the script answers 99 and is counted as an overrun.
@@ -80,5 +82,13 @@ void useRepositoryAssets();
 
 // Forgets the loaded hold-back rules and sets the given ones in their place.
 void setHoldRules(const std::vector<BotRandomPlayPigRule>& rules);
+
+// Tests of the bots' decisions: the repository's assets, and the pass counter and hold-back
+// rules cleared after each test.
+class BotDecisionTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 }  // namespace aitest
