@@ -123,6 +123,42 @@ TEST_F(BotDecisions, BrokenInputsAreAnsweredWithAPass) {
     }
 }
 
+TEST_F(BotDecisions, HandsAndListsWithValuesThatAreNoCardNeverCrash) {
+    // Values outside 0..51 and repeated cards anywhere: the answer is still taken from the hand.
+    std::mt19937 rng(515);
+    std::srand(5);
+    auto junk = [&](int size) {
+        std::vector<int> out;
+        for (int i = 0; i < size; ++i) {
+            out.push_back(std::uniform_int_distribution<int>(-3, 55)(rng));
+        }
+        return out;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        aitest::DecisionState s = aitest::randomDecisionState(rng);
+        switch (i % 4) {
+            case 0:
+                s.hand = junk(std::uniform_int_distribution<int>(1, 13)(rng));
+                break;
+            case 1:
+                s.hand.push_back(s.hand.front());
+                break;
+            case 2:
+                for (auto& player : s.playersAfter) {
+                    player.second = junk(static_cast<int>(player.second.size()));
+                }
+                break;
+            default:
+                s.played = junk(8);
+                break;
+        }
+        s_countPassTurn = s.counter;
+        const std::vector<int> answer = Bot::getCardToPlay(
+            s.hand, s.table, s.playersAfter, s.mustContainMin, s.players, s.rule, {}, s.played);
+        EXPECT_TRUE(aitest::isSubset(answer, s.hand)) << describeState(s);
+    }
+}
+
 TEST_F(BotDecisions, ModeAndPlayerListThatDisagreeReadOnlyTheListedPlayers) {
     // Three or four players in the round by count while the list is empty or short: the mode
     // branches read only the opponents the list holds.
