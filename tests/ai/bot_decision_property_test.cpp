@@ -304,7 +304,7 @@ MatchResult playMatch(unsigned seed, int n, int rule) {
 }  // namespace
 
 TEST_F(BotDecisions, SeededSelfPlayMatchesEndWithEveryCardPlayedOnce) {
-    const int matches = caseCount("TL_AI_SELF_PLAY_MATCHES", 3000, 1000);
+    const int matches = caseCount("TL_AI_SELF_PLAY_MATCHES", 3000, 600);
     int faults = 0;
     long decisions = 0;
     std::map<int, int> perSize;

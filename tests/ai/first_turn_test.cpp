@@ -337,11 +337,13 @@ TEST_F(LeadTest, EndGameEdgeCases) {
         const CombinationMap map = Bot::getCombinations(hand);
         const PlayerCardsList after = aitest::players(c.after);
         const auto mode = static_cast<Bot::AIMode>(c.mode);
+        s_countPassTurn = 2;  // leading never reads or moves it
         const std::vector<int> lead =
             c.fn == TWO
                 ? Bot::ftOnly2CombinationsLeft(c.rule, hand, map, after)
                 : Bot::ftOnly3CombinationsLeft(c.rule, mode, hand, map, after, c.noPigOutside);
         aitest::expectPlay(lead, c.expected);
+        EXPECT_EQ(s_countPassTurn, 2);
     }
 }
 
@@ -399,8 +401,10 @@ TEST_F(LeadTest, CascadeEdgeCases) {
         SCOPED_TRACE(c.name);
         const std::vector<int> hand = desc(cards(c.hand));
         const CombinationMap map = Bot::getCombinations(hand);
+        s_countPassTurn = 5;
         aitest::expectPlay(Bot::ftBaseOnAllNextTurns(c.rule, hand, map, aitest::players(c.after)),
                            c.expected);
+        EXPECT_EQ(s_countPassTurn, 5);
     }
 }
 
