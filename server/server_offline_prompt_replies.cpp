@@ -1,0 +1,58 @@
+// The rating prompt and update suggestion replies (37, 39, 41).
+#include <string>
+
+#include "core/game_utils.h"
+#include "core/host/remote_config.h"
+#include "server/server_offline.h"
+#include "server/server_reply.h"
+#include "server/svr_rating.h"
+
+void ServerOffline::onRequestCheckShowRatingPopup(int source) {
+    std::string condition;
+    const int state = SvrRating::getStateRating();
+    if (SvrRating::_listRatingCondition.empty()) {
+        SvrRating::getDataConditionRatingPopup();
+    }
+    if (state != SvrRating::_ratingStateNeverShow) {
+        condition = SvrRating::checkConditionToShowRatingPopup(source);
+        if (!condition.empty()) {
+            SvrRating::setLastTimeShowRatingPopup(GameUtils::getCurrentTime());
+            SvrRating::setCountShowRatingPopup(SvrRating::getCountShowRatingPopup() + 1);
+        }
+    }
+    ServerReply(RESPONSE_CHECK_RATING_POPUP)
+        .addInt("result", condition.empty() ? 0 : 1)
+        .addInt("rating_state", SvrRating::getCountShowRatingPopup())
+        .addString("rating_condition", condition)
+        .send();
+}
+
+void ServerOffline::onRequestRatingSumbit(int stars) {
+    if (stars >= 1 && stars <= 5) {
+        SvrRating::setStateRating(SvrRating::_ratingStateNeverShow);
+    }
+    ServerReply(RESPONSE_RATING_SUBMIT)
+        .addInt("result", 1)
+        .addInt("rating_star", stars)
+        .addInt("rating_state", SvrRating::getStateRating())
+        .send();
+}
+
+void ServerOffline::onSuggestUpdate() {
+    const std::string text = RemoteConfig::getString("function_suggest_update_data", "");
+    if (text.empty()) {
+        return;
+    }
+    const PoolDocument suggestion = JsonHelper::parseStringToJson(text);
+    if (!suggestion.IsObject() ||
+        GameUtils::getCurrentTime() < JsonHelper::getLong(suggestion, "valid_date", 0)) {
+        return;
+    }
+    ServerReply reply(RESPONSE_CHECK_SUGGEST_UPDATE);
+    reply.addInt("suggest_version", JsonHelper::getInt(suggestion, "version", 0));
+    const PoolValue& content = JsonHelper::getValue(suggestion, "content");
+    if (!content.IsNull()) {
+        reply.addString("suggest_content", JsonHelper::convertValueToString(content));
+    }
+    reply.send();
+}
