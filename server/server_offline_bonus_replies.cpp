@@ -4,7 +4,7 @@
 #include "core/game_utils.h"
 #include "engine/base/kv_store.h"
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_hourly_bonus.h"
 #include "server/svr_shop.h"
 #include "server/svr_time_bonus.h"
@@ -33,12 +33,12 @@ void ServerOffline::sendHourlyBonusData(int result) {
     const double freeMoney = SvrHourlyBonus::getCurrentHourlyBonus();
     const double countDown = SvrHourlyBonus::getCurrentHourlyBonusCountDown();
     const double money = SvrUserProfile::getMoney();
-    ServerReply(RESPONSE_HOURLY_BONUS)
+    MessageBuilder(RESPONSE_HOURLY_BONUS)
         .addDouble("money", money)
         .addDouble("count_down_time", countDown)
         .addDouble("free_money", freeMoney)
         .addInt("result", result)
-        .send();
+        .sendToClient();
 }
 
 void ServerOffline::onRequestGetHourlyBonus() {
@@ -46,7 +46,7 @@ void ServerOffline::onRequestGetHourlyBonus() {
 }
 
 void ServerOffline::onRequestBonus() {
-    ServerReply reply(RESPONSE_BONUS_MONEY_WATCH_VIDEO);
+    MessageBuilder reply(RESPONSE_BONUS_MONEY_WATCH_VIDEO);
     int result = 0;
     if (!SvrVideoAds::isReachVideoWatchPerDay()) {
         SvrVideoAds::updateWatchVideoCount();
@@ -56,22 +56,22 @@ void ServerOffline::onRequestBonus() {
     reply.addInt("result", result)
         .addDouble("money", SvrUserProfile::getMoney())
         .addDouble("ads_money", SvrVideoAds::getNextWatchVideoBonus());
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onRequestSaviorBonus() {
     SvrUserProfile::setMoney("SaviorBonus", kSaviorMoney);
-    ServerReply(RESPONSE_GOLD_BONUS)
+    MessageBuilder(RESPONSE_GOLD_BONUS)
         .addInt("result", 1)
         .addDouble("money", SvrUserProfile::getMoney())
-        .send();
+        .sendToClient();
 }
 
 void ServerOffline::onRequestSaviorPopup() {
     if (!(SvrUserProfile::getMoney() < kSaviorThreshold)) {
         return;
     }
-    ServerReply reply(RESPONSE_GOLD_BONUS_POPUP);
+    MessageBuilder reply(RESPONSE_GOLD_BONUS_POPUP);
     auto& allocator = reply.allocator();
     PoolValue offers(rapidjson::kArrayType);
     PoolValue gold(rapidjson::kObjectType);
@@ -88,21 +88,21 @@ void ServerOffline::onRequestSaviorPopup() {
                     SvrTimeBonus::getCurrentVideoRewardAvailableAt(true), allocator);
     offers.PushBack(video, allocator);
     reply.addInt("result", 1).addValue("savior_list", offers);
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onVideoAdsMoney() {
     SvrVideoAds::resetWatchVideoBonus();
-    ServerReply(RESPONSE_VIDEO_ADS_MONEY)
+    MessageBuilder(RESPONSE_VIDEO_ADS_MONEY)
         .addDouble("ads_money", SvrVideoAds::getNextWatchVideoBonus())
-        .send();
+        .sendToClient();
 }
 
 void ServerOffline::onLogInBonusMoney() {
     sendHourlyBonusData(0);
     const std::vector<double> bonus = SvrUserProfile::getLogInBonus();
     const int kind = bonus.empty() ? LogInBonusType::NONE : static_cast<int>(bonus[0]);
-    ServerReply reply(RESPONSE_LOGIN_BONUS);
+    MessageBuilder reply(RESPONSE_LOGIN_BONUS);
     reply.addInt("result", kind).addDouble("money", SvrUserProfile::getMoney());
     if (kind == LogInBonusType::NONE || bonus.size() < 4) {
         reply.addInt("bonus_money", 0).addInt("next_bonus_money", 0).addInt("welcome_back_day", 0);
@@ -111,12 +111,12 @@ void ServerOffline::onLogInBonusMoney() {
             .addDouble("next_bonus_money", bonus[2])
             .addDouble("welcome_back_day", bonus[3]);
     }
-    reply.send();
+    reply.sendToClient();
     onRequestSaviorPopup();
 }
 
 void ServerOffline::onLoadSavedMatch() {
-    ServerReply reply(RESPONSE_LOAD_SAVED_MATCH);
+    MessageBuilder reply(RESPONSE_LOAD_SAVED_MATCH);
     eng::KeyValueStore& store = *eng::KeyValueStore::getInstance();
     if (store.getBoolForKey(kHasSavedMatchKey, false)) {
         const std::string text = GameUtils::getStringForKeyUserDefault(kSavedMatchKey, "");
@@ -136,5 +136,5 @@ void ServerOffline::onLoadSavedMatch() {
         GameUtils::setStringForKeyUserDefault(kSavedMatchKey, "");
     }
     reply.addInt("result", 1);
-    reply.send();
+    reply.sendToClient();
 }

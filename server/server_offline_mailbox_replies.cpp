@@ -2,22 +2,22 @@
 #include <vector>
 
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_mailbox.h"
 
 namespace {
 
 PoolValue fullEntry(const MailboxData& mail, PoolDocument::AllocatorType& allocator) {
     PoolValue entry(rapidjson::kObjectType);
-    entry.AddMember("mailbox_id", ServerReply::textValue(mail.id, allocator), allocator);
-    entry.AddMember("mailbox_type", ServerReply::textValue(mail.type, allocator), allocator);
-    entry.AddMember("mailbox_title", ServerReply::textValue(mail.title, allocator), allocator);
-    entry.AddMember("mailbox_content", ServerReply::textValue(mail.content, allocator), allocator);
-    entry.AddMember("mailbox_full_content", ServerReply::textValue(mail.fullContent, allocator), allocator);
-    entry.AddMember("mailbox_data", ServerReply::textValue(mail.data, allocator), allocator);
+    entry.AddMember("mailbox_id", MessageBuilder::textValue(mail.id, allocator), allocator);
+    entry.AddMember("mailbox_type", MessageBuilder::textValue(mail.type, allocator), allocator);
+    entry.AddMember("mailbox_title", MessageBuilder::textValue(mail.title, allocator), allocator);
+    entry.AddMember("mailbox_content", MessageBuilder::textValue(mail.content, allocator), allocator);
+    entry.AddMember("mailbox_full_content", MessageBuilder::textValue(mail.fullContent, allocator), allocator);
+    entry.AddMember("mailbox_data", MessageBuilder::textValue(mail.data, allocator), allocator);
     entry.AddMember("mailbox_start_at", mail.startAt, allocator);
     entry.AddMember("mailbox_end_at", mail.endAt, allocator);
-    entry.AddMember("mailbox_rewards", ServerReply::textValue(mail.reward, allocator), allocator);
+    entry.AddMember("mailbox_rewards", MessageBuilder::textValue(mail.reward, allocator), allocator);
     return entry;
 }
 
@@ -26,13 +26,13 @@ PoolValue fullEntry(const MailboxData& mail, PoolDocument::AllocatorType& alloca
 void ServerOffline::onMailbox() {
     SvrMailbox::_listMailbox.clear();
     SvrMailbox::_listMailbox = SvrMailbox::getMailboxList();
-    ServerReply reply;
+    MessageBuilder reply;
     PoolValue mails(rapidjson::kArrayType);
     for (const MailboxData& mail : SvrMailbox::_listMailbox) {
         mails.PushBack(fullEntry(mail, reply.allocator()), reply.allocator());
     }
     reply.addValue("mailbox_list", mails).addInt("message_id", RESPONSE_MAILBOX);
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onClaimRewardMailbox(const std::string& type, const std::string& id) {
@@ -52,11 +52,11 @@ void ServerOffline::onClaimRewardMailbox(const std::string& type, const std::str
         SvrMailbox::removeMailLocal(mail);
     }
     SvrMailbox::_listMailbox = SvrMailbox::getMailboxList();
-    ServerReply reply(RESPONSE_CLAIM_MAILBOX_REWARD);
+    MessageBuilder reply(RESPONSE_CLAIM_MAILBOX_REWARD);
     reply.addString("mailbox_id", mail.id)
         .addString("mailbox_type", mail.type)
         .addDouble("bonus_money", SvrMailbox::getMailboxRewardValue(mail, "money"));
     PoolValue keys = mailKeyEntries(SvrMailbox::_listMailbox, reply.allocator());
     reply.addValue("mailbox_list", keys);
-    reply.send();
+    reply.sendToClient();
 }

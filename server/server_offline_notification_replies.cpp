@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_local_notification.h"
 
 void ServerOffline::onGetLocalNotificationData() {
     const std::vector<LocalNotification> planned = SvrLocalNotification::getLocalNotificationData();
-    ServerReply reply(RESPONSE_LOCAL_NOTIFICATION_DATA);
+    MessageBuilder reply(RESPONSE_LOCAL_NOTIFICATION_DATA);
     auto& allocator = reply.allocator();
     auto text = [&allocator](const std::string& value) {
-        return ServerReply::textValue(value, allocator);
+        return MessageBuilder::textValue(value, allocator);
     };
     PoolValue notifications(rapidjson::kArrayType);
     for (const LocalNotification& each : planned) {
@@ -26,5 +26,5 @@ void ServerOffline::onGetLocalNotificationData() {
         notifications.PushBack(entry, allocator);
     }
     reply.addInt("result", 1).addValue("notifications", notifications);
-    reply.send();
+    reply.sendToClient();
 }

@@ -3,7 +3,7 @@
 
 #include "core/svr_log.h"
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_level.h"
 #include "server/svr_mailbox.h"
@@ -24,7 +24,7 @@ PoolValue cityEntry(const SvrCity& city, PoolDocument::AllocatorType& allocator)
     PoolValue entry(rapidjson::kObjectType);
     entry.AddMember("city_id", city.id, allocator);
     entry.AddMember("city_status", city.status, allocator);
-    entry.AddMember("city_name", ServerReply::textValue(city.name, allocator), allocator);
+    entry.AddMember("city_name", MessageBuilder::textValue(city.name, allocator), allocator);
     entry.AddMember("city_price", city.purchasePrice, allocator);
     PoolValue ratios(rapidjson::kArrayType);
     for (const SvrMultiplyBonus& bonus : city.bonus) {
@@ -39,7 +39,7 @@ PoolValue tableEntry(const SvrTable& table, bool withCondition,
                      PoolDocument::AllocatorType& allocator) {
     PoolValue entry(rapidjson::kObjectType);
     entry.AddMember("table_id", table.id, allocator);
-    entry.AddMember("table_name", ServerReply::textValue(table.name, allocator), allocator);
+    entry.AddMember("table_name", MessageBuilder::textValue(table.name, allocator), allocator);
     entry.AddMember("table_price", table.purchasePrice, allocator);
     entry.AddMember("bonus", table.bonus, allocator);
     // A purchasable table has no status member; readers take 0.
@@ -68,15 +68,15 @@ PoolValue mailKeyList(const std::vector<MailboxData>& mails,
     PoolValue list(rapidjson::kArrayType);
     for (const MailboxData& mail : mails) {
         PoolValue entry(rapidjson::kObjectType);
-        entry.AddMember("mailbox_id", ServerReply::textValue(mail.id, allocator), allocator);
-        entry.AddMember("mailbox_type", ServerReply::textValue(mail.type, allocator), allocator);
+        entry.AddMember("mailbox_id", MessageBuilder::textValue(mail.id, allocator), allocator);
+        entry.AddMember("mailbox_type", MessageBuilder::textValue(mail.type, allocator), allocator);
         list.PushBack(entry, allocator);
     }
     return list;
 }
 
 // The player's members of replies 4 and 14 after "money" and "name".
-void addLevel(ServerReply& reply) {
+void addLevel(MessageBuilder& reply) {
     const int level = SvrLevel::getLevel();
     const int levelExp = SvrLevel::getLevelExp();
     const int nextExp = SvrLevel::getLevelExp(level + 1).needExp;
@@ -94,7 +94,7 @@ void ServerOffline::onRequestUserProfileData(const MessageDocument& request) {
     SvrUserProfile::setVersionCode(JsonHelper::getInt(request, "version_code", 0));
     sendHourlyBonusData(0);
 
-    ServerReply reply(RESPONSE_USER_PROFILE);
+    MessageBuilder reply(RESPONSE_USER_PROFILE);
     reply.addDouble("money", SvrUserProfile::getMoney());
     reply.addString("name", SvrUserProfile::getName());
     addLevel(reply);
@@ -118,34 +118,34 @@ void ServerOffline::onRequestUserProfileData(const MessageDocument& request) {
     }
     PoolValue mails = mailKeyList(SvrMailbox::_listMailbox, allocator);
     reply.addValue("mailbox_list", mails);
-    reply.send();
+    reply.sendToClient();
     SvrLog::logEarnSpendMoney();
 }
 
 void ServerOffline::onRequestUserData() {
-    ServerReply reply(RESPONSE_USER_DATA);
+    MessageBuilder reply(RESPONSE_USER_DATA);
     reply.addDouble("money", SvrUserProfile::getMoney());
     reply.addString("name", SvrUserProfile::getName());
     reply.addString("img_path", SvrUserProfile::getAvatar());
     addLevel(reply);
     reply.addBool("interfering_ads", SvrUserProfile::getInterferingAdsEnable());
-    reply.send();
+    reply.sendToClient();
     SvrLog::logEarnSpendMoney();
 }
 
 void ServerOffline::onRequestChangeName(const std::string& name) {
     SvrUserProfile::setName(name);
-    ServerReply(RESPONSE_CHANGE_NAME).addInt("result", 1).addString("name", name).send();
+    MessageBuilder(RESPONSE_CHANGE_NAME).addInt("result", 1).addString("name", name).sendToClient();
 }
 
 void ServerOffline::onRequestChangeAvatar(const std::string& path) {
     SvrUserProfile::setAvatar(path);
-    ServerReply(RESPONSE_CHANGE_AVATAR).addInt("result", 1).addString("img_path", path).send();
+    MessageBuilder(RESPONSE_CHANGE_AVATAR).addInt("result", 1).addString("img_path", path).sendToClient();
 }
 
 void ServerOffline::onRequestBuyNewCity(int city) {
     const BuyCityResult bought = SvrShop::buyCity(city);
-    ServerReply reply(RESPONSE_UNLOCK_CITY);
+    MessageBuilder reply(RESPONSE_UNLOCK_CITY);
     reply.addInt("result", bought.result).addInt("city_id", city);
     if (bought.result == ShopBuyResult::SUCCESS) {
         PoolValue tables = tableList(SvrShop::getTables(), false, reply.allocator());
@@ -159,12 +159,12 @@ void ServerOffline::onRequestBuyNewCity(int city) {
         SvrLog::logEarnSpendMoney();
     }
     reply.addDouble("money", SvrUserProfile::getMoney());
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onRequestBuyNewTable(int table) {
     const BuyTableResult bought = SvrShop::buyTable(table);
-    ServerReply reply(RESPONSE_UNLOCK_TABLE);
+    MessageBuilder reply(RESPONSE_UNLOCK_TABLE);
     reply.addInt("result", bought.result)
         .addInt("table_id", table)
         .addDouble("money", SvrUserProfile::getMoney());
@@ -173,5 +173,5 @@ void ServerOffline::onRequestBuyNewTable(int table) {
         reply.addValue("list_tables", tables);
         SvrLog::logEarnSpendMoney();
     }
-    reply.send();
+    reply.sendToClient();
 }

@@ -4,7 +4,7 @@
 #include "core/game_utils.h"
 #include "core/host/remote_config.h"
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_rating.h"
 
 void ServerOffline::onRequestCheckShowRatingPopup(int source) {
@@ -20,22 +20,22 @@ void ServerOffline::onRequestCheckShowRatingPopup(int source) {
             SvrRating::setCountShowRatingPopup(SvrRating::getCountShowRatingPopup() + 1);
         }
     }
-    ServerReply(RESPONSE_CHECK_RATING_POPUP)
+    MessageBuilder(RESPONSE_CHECK_RATING_POPUP)
         .addInt("result", condition.empty() ? 0 : 1)
         .addInt("rating_state", SvrRating::getCountShowRatingPopup())
         .addString("rating_condition", condition)
-        .send();
+        .sendToClient();
 }
 
 void ServerOffline::onRequestRatingSumbit(int stars) {
     if (stars >= 1 && stars <= 5) {
         SvrRating::setStateRating(SvrRating::_ratingStateNeverShow);
     }
-    ServerReply(RESPONSE_RATING_SUBMIT)
+    MessageBuilder(RESPONSE_RATING_SUBMIT)
         .addInt("result", 1)
         .addInt("rating_star", stars)
         .addInt("rating_state", SvrRating::getStateRating())
-        .send();
+        .sendToClient();
 }
 
 void ServerOffline::onSuggestUpdate() {
@@ -48,11 +48,11 @@ void ServerOffline::onSuggestUpdate() {
         GameUtils::getCurrentTime() < JsonHelper::getLong(suggestion, "valid_date", 0)) {
         return;
     }
-    ServerReply reply(RESPONSE_CHECK_SUGGEST_UPDATE);
+    MessageBuilder reply(RESPONSE_CHECK_SUGGEST_UPDATE);
     reply.addInt("suggest_version", JsonHelper::getInt(suggestion, "version", 0));
     const PoolValue& content = JsonHelper::getValue(suggestion, "content");
     if (!content.IsNull()) {
         reply.addString("suggest_content", JsonHelper::convertValueToString(content));
     }
-    reply.send();
+    reply.sendToClient();
 }

@@ -4,7 +4,7 @@
 
 #include "server/game_match_bundle.h"
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_helper.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_shop.h"
@@ -22,7 +22,7 @@ bool mayUse(int city, int table) {
 }  // namespace
 
 void ServerOffline::onRequestTicket(int city, int table) {
-    ServerReply reply(RESPONSE_OPEN_TICKET);
+    MessageBuilder reply(RESPONSE_OPEN_TICKET);
     const double money = SvrUserProfile::getMoney();
     const double maxBet = std::max(std::round(money * 0.5), 1.0);
     if (!mayUse(city, table)) {
@@ -39,7 +39,7 @@ void ServerOffline::onRequestTicket(int city, int table) {
         .addDouble("max_bet", maxBet)
         .addDouble("lucky_bonus", static_cast<double>(SvrHelper::getCityTotalMultiplyBonus(
                                       found.bonus, static_cast<float>(lucky.bonus))));
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
@@ -55,13 +55,13 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
     if (static_cast<unsigned>(rule) > 2) {
         rule = 0;
     }
-    ServerReply reply(RESPONSE_JOIN_GAME);
+    MessageBuilder reply(RESPONSE_JOIN_GAME);
     const double money = SvrUserProfile::getMoney();
     const double wholeBet = std::trunc(bet);
     if (matchEngine_ == nullptr || !mayUse(city, table) || wholeBet < 1 ||
         wholeBet > std::trunc(std::max(money, 1.0)) || wholeBet > money) {
         reply.addInt("result", 0);
-        reply.send();
+        reply.sendToClient();
         return;
     }
     const SvrCity place = SvrShop::getCityByID(city);
@@ -73,7 +73,7 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
         .addDouble("bonus", 1.0);
     if (city == CityType::JACKPOT && money < s_jackpotRequire.requireMoneyMinimum) {
         reply.addDouble("require", s_jackpotRequire.requireMoneyMinimum).addInt("result", -1);
-        reply.send();
+        reply.sendToClient();
         return;
     }
     GameMatchBundle bundle;
@@ -94,5 +94,5 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
     // the engine subscribed.
     matchEngine_->joinGame(bundle);
     reply.addBool("jackpot", bundle.jackpot).addInt("result", 1);
-    reply.send();
+    reply.sendToClient();
 }

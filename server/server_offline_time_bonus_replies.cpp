@@ -3,7 +3,7 @@
 #include <string>
 
 #include "server/server_offline.h"
-#include "server/server_reply.h"
+#include "core/message_builder.h"
 #include "server/svr_time_bonus.h"
 #include "server/svr_user_profile.h"
 
@@ -14,7 +14,7 @@ double countDownOf(const PoolDocument& state) {
 }
 
 // The info block shared by replies 49 and 51.
-void addInfoBlock(ServerReply& reply, const std::string& tierText, const std::string& stateText) {
+void addInfoBlock(MessageBuilder& reply, const std::string& tierText, const std::string& stateText) {
     const PoolDocument tier = JsonHelper::parseStringToJson(tierText);
     const PoolDocument state = JsonHelper::parseStringToJson(stateText);
     const int step = JsonHelper::getInt(state, "current_step", 0);
@@ -49,14 +49,14 @@ void addInfoBlock(ServerReply& reply, const std::string& tierText, const std::st
 void ServerOffline::onRequestIsVideoRewardFunctionEnable() {
     const bool enabled = SvrTimeBonus::isVideoRewardEnabled();
     const double at = enabled ? SvrTimeBonus::getCurrentVideoRewardAvailableAt(true) : -1.0;
-    ServerReply(RESPONSE_VIDEO_REWARD_ENABLE)
+    MessageBuilder(RESPONSE_VIDEO_REWARD_ENABLE)
         .addBool("result", enabled)
         .addDouble("video_reward_available_at", at)
-        .send();
+        .sendToClient();
 }
 
 void ServerOffline::onRequestVideoRewardInfo() {
-    ServerReply reply(RESPONSE_VIDEO_REWARD_INFO);
+    MessageBuilder reply(RESPONSE_VIDEO_REWARD_INFO);
     std::string tier;
     std::string state;
     SvrTimeBonus::getVideoRewardData(tier, state, true);
@@ -65,7 +65,7 @@ void ServerOffline::onRequestVideoRewardInfo() {
     } else {
         reply.addBool("enable", false);
     }
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onRequestVideoRewardClaim(bool skipWaitingPhase) {
@@ -74,7 +74,7 @@ void ServerOffline::onRequestVideoRewardClaim(bool skipWaitingPhase) {
     std::string tier;
     std::string state;
     SvrTimeBonus::getVideoRewardData(tier, state, false);
-    ServerReply reply(RESPONSE_VIDEO_REWARD_CLAIM);
+    MessageBuilder reply(RESPONSE_VIDEO_REWARD_CLAIM);
     if (!tier.empty() && bonus > 0 && !state.empty()) {
         SvrUserProfile::setMoney("ClaimVideoReward", bonus);
         reply.addBool("is_skip_waiting_phase", skipWaitingPhase)
@@ -86,13 +86,13 @@ void ServerOffline::onRequestVideoRewardClaim(bool skipWaitingPhase) {
     } else {
         reply.addBool("result", false);
     }
-    reply.send();
+    reply.sendToClient();
 }
 
 void ServerOffline::onRequestVideoRewardSkip() {
     const PoolDocument state = JsonHelper::parseStringToJson(SvrTimeBonus::skipVideoRewardStep());
-    ServerReply(RESPONSE_VIDEO_REWARD_SKIP)
+    MessageBuilder(RESPONSE_VIDEO_REWARD_SKIP)
         .addInt("current_step", JsonHelper::getInt(state, "current_step", 0))
         .addDouble("count_down", countDownOf(state))
-        .send();
+        .sendToClient();
 }

@@ -90,6 +90,7 @@ class RequestTableTest : public ::testing::TestWithParam<RequestCase>, public Se
   public:
     void SetUp() override { startServer(); }
 
+    using ServerRoad::ask;
     void data(const std::string& name, const std::string& text) { writeData(name, text); }
     void advanceSeconds(std::int64_t seconds) { clock_.advanceSeconds(seconds); }
 
