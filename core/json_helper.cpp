@@ -200,8 +200,11 @@ bool JsonHelper::getBool(const PlainValue& container, const std::string& key, bo
 }
 
 PoolDocument JsonHelper::getDocumentFromFilename(const std::string& path) {
+    return parseStringOrNull(eng::FileUtils::getInstance()->getStringFromFile(path));
+}
+
+PoolDocument JsonHelper::parseStringOrNull(const std::string& text) {
     PoolDocument document;  // null
-    const std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) {
         return document;
     }

@@ -21,7 +21,10 @@ void MessageSender::requestUserProfile(const std::string& where, int versionCode
 }
 
 void MessageSender::requestOpenTicket(int cityId, int tableId) {
-    Request(REQUEST_OPEN_TICKET).addInt("city_id", cityId).addInt("table_id", tableId).sendToServer();
+    Request(REQUEST_OPEN_TICKET)
+        .addInt("city_id", cityId)
+        .addInt("table_id", tableId)
+        .sendToServer();
 }
 
 void MessageSender::requestFlightNow(int cityId, int tableId, double bet, int rule) {
@@ -114,7 +117,9 @@ void MessageSender::requestVideoRewardInfo() {
 }
 
 void MessageSender::requestVideoRewardClaim(bool skipWaiting) {
-    Request(REQUEST_VIDEO_REWARD_CLAIM).addBool("is_skip_waiting_phase", skipWaiting).sendToServer();
+    Request(REQUEST_VIDEO_REWARD_CLAIM)
+        .addBool("is_skip_waiting_phase", skipWaiting)
+        .sendToServer();
 }
 
 void MessageSender::requestVideoRewardSkip() {

@@ -8,8 +8,8 @@
 // then its id.
 struct MailboxData {
     std::string id;
-    std::string type;  // "function", "reward", "update" or another word
-    int version = 0;   // the lowest app version code that shows the mail
+    std::string type;         // "function", "reward", "update" or another word
+    int version = 0;          // the lowest app version code that shows the mail
     std::string title;        // localised-text JSON text
     std::string content;      // localised-text JSON text
     std::string fullContent;  // localised-text JSON text

@@ -84,10 +84,10 @@ bool ServerOffline::init() {
     }
     MessageHandler* bus = MessageHandler::getInstance();
     for (MessageID id : kSubscribedRequests) {
-        bus->registerHandleMessage(this, id, [this](MessageID requestId,
-                                                    const MessageDocument& request) {
-            onMessage(requestId, request);
-        });
+        bus->registerHandleMessage(this, id,
+                                   [this](MessageID requestId, const MessageDocument& request) {
+                                       onMessage(requestId, request);
+                                   });
     }
     matchEngine_ = nullptr;
     return true;
@@ -115,10 +115,12 @@ void ServerOffline::onMessage(MessageID id, const MessageDocument& request) {
             onRequestUserData();
             break;
         case REQUEST_CHANGE_NAME:
-            onRequestChangeName(JsonHelper::getString(request, "name", SvrUserProfile::kDefaultName));
+            onRequestChangeName(
+                JsonHelper::getString(request, "name", SvrUserProfile::kDefaultName));
             break;
         case REQUEST_CHANGE_AVATAR:
-            onRequestChangeAvatar(JsonHelper::getString(request, "img_path", SvrUserProfile::kDefaultAvatar));
+            onRequestChangeAvatar(
+                JsonHelper::getString(request, "img_path", SvrUserProfile::kDefaultAvatar));
             break;
         case REQUEST_BONUS_MONEY_WATCH_VIDEO:
             onRequestBonus();
@@ -188,6 +190,10 @@ void ServerOffline::resetUserData() {
         SvrVideoAds::initWatchVideos();
         SvrTimeBonus::initVideoRewardDatas();
         SvrRating::initStateRating();
+        // The catalogues were copied as installed, after the creation rebuilt them from the
+        // owned lists: rebuild them again, so that what the new player owns, and what that
+        // opens for sale, is listed so from the first start on.
+        SvrUserProfile::updateRawData();
         store.setBoolForKey(kFirstTimeKey, true);
     }
     if (RemoteConfig::getBoolean("function_unlock_all_room", true)) {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "core/game_utils.h"
+#include "core/message_builder.h"
 #include "engine/base/kv_store.h"
 #include "server/server_offline.h"
-#include "core/message_builder.h"
 #include "server/svr_hourly_bonus.h"
 #include "server/svr_shop.h"
 #include "server/svr_time_bonus.h"

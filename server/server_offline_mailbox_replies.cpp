@@ -1,8 +1,8 @@
 // The mailbox and mail reward replies (43, 45).
 #include <vector>
 
-#include "server/server_offline.h"
 #include "core/message_builder.h"
+#include "server/server_offline.h"
 #include "server/svr_mailbox.h"
 
 namespace {
@@ -12,12 +12,15 @@ PoolValue fullEntry(const MailboxData& mail, PoolDocument::AllocatorType& alloca
     entry.AddMember("mailbox_id", MessageBuilder::textValue(mail.id, allocator), allocator);
     entry.AddMember("mailbox_type", MessageBuilder::textValue(mail.type, allocator), allocator);
     entry.AddMember("mailbox_title", MessageBuilder::textValue(mail.title, allocator), allocator);
-    entry.AddMember("mailbox_content", MessageBuilder::textValue(mail.content, allocator), allocator);
-    entry.AddMember("mailbox_full_content", MessageBuilder::textValue(mail.fullContent, allocator), allocator);
+    entry.AddMember("mailbox_content", MessageBuilder::textValue(mail.content, allocator),
+                    allocator);
+    entry.AddMember("mailbox_full_content", MessageBuilder::textValue(mail.fullContent, allocator),
+                    allocator);
     entry.AddMember("mailbox_data", MessageBuilder::textValue(mail.data, allocator), allocator);
     entry.AddMember("mailbox_start_at", mail.startAt, allocator);
     entry.AddMember("mailbox_end_at", mail.endAt, allocator);
-    entry.AddMember("mailbox_rewards", MessageBuilder::textValue(mail.reward, allocator), allocator);
+    entry.AddMember("mailbox_rewards", MessageBuilder::textValue(mail.reward, allocator),
+                    allocator);
     return entry;
 }
 

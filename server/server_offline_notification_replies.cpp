@@ -1,8 +1,8 @@
 // The local-notification reply (55): the reminders the host schedules while the game is away.
 #include <vector>
 
-#include "server/server_offline.h"
 #include "core/message_builder.h"
+#include "server/server_offline.h"
 #include "server/svr_local_notification.h"
 
 void ServerOffline::onGetLocalNotificationData() {

@@ -1,9 +1,9 @@
 // The profile, user-data, rename, avatar and shop replies (4, 14, 16, 18, 10, 12).
 #include <vector>
 
+#include "core/message_builder.h"
 #include "core/svr_log.h"
 #include "server/server_offline.h"
-#include "core/message_builder.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_level.h"
 #include "server/svr_mailbox.h"
@@ -140,7 +140,10 @@ void ServerOffline::onRequestChangeName(const std::string& name) {
 
 void ServerOffline::onRequestChangeAvatar(const std::string& path) {
     SvrUserProfile::setAvatar(path);
-    MessageBuilder(RESPONSE_CHANGE_AVATAR).addInt("result", 1).addString("img_path", path).sendToClient();
+    MessageBuilder(RESPONSE_CHANGE_AVATAR)
+        .addInt("result", 1)
+        .addString("img_path", path)
+        .sendToClient();
 }
 
 void ServerOffline::onRequestBuyNewCity(int city) {

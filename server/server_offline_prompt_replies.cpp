@@ -3,8 +3,8 @@
 
 #include "core/game_utils.h"
 #include "core/host/remote_config.h"
-#include "server/server_offline.h"
 #include "core/message_builder.h"
+#include "server/server_offline.h"
 #include "server/svr_rating.h"
 
 void ServerOffline::onRequestCheckShowRatingPopup(int source) {
@@ -43,7 +43,8 @@ void ServerOffline::onSuggestUpdate() {
     if (text.empty()) {
         return;
     }
-    const PoolDocument suggestion = JsonHelper::parseStringToJson(text);
+    // A text that does not parse is no object either.
+    const PoolDocument suggestion = JsonHelper::parseStringOrNull(text);
     if (!suggestion.IsObject() ||
         GameUtils::getCurrentTime() < JsonHelper::getLong(suggestion, "valid_date", 0)) {
         return;

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/message_builder.h"
 #include "server/game_match_bundle.h"
 #include "server/server_offline.h"
-#include "core/message_builder.h"
 #include "server/svr_helper.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_shop.h"
@@ -81,8 +81,7 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
     bundle.bet = wholeBet;
     bundle.humanCount = 1;
     bundle.botCount = place.botNum;
-    bundle.multiplyBonuses =
-        SvrHelper::getMatchBonus(place.bonus, static_cast<float>(seat.bonus));
+    bundle.multiplyBonuses = SvrHelper::getMatchBonus(place.bonus, static_cast<float>(seat.bonus));
     bundle.joined = 1;
     bundle.rule = rule;
     bundle.jackpot = city == CityType::JACKPOT;

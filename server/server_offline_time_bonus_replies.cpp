@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "server/server_offline.h"
 #include "core/message_builder.h"
+#include "server/server_offline.h"
 #include "server/svr_time_bonus.h"
 #include "server/svr_user_profile.h"
 
@@ -14,7 +14,8 @@ double countDownOf(const PoolDocument& state) {
 }
 
 // The info block shared by replies 49 and 51.
-void addInfoBlock(MessageBuilder& reply, const std::string& tierText, const std::string& stateText) {
+void addInfoBlock(MessageBuilder& reply, const std::string& tierText,
+                  const std::string& stateText) {
     const PoolDocument tier = JsonHelper::parseStringToJson(tierText);
     const PoolDocument state = JsonHelper::parseStringToJson(stateText);
     const int step = JsonHelper::getInt(state, "current_step", 0);

@@ -109,8 +109,7 @@ std::vector<LocalNotification> SvrLocalNotification::getLocalNotificationData() 
             const std::string message = SvrJsonText::ofMember(entry, "message");
             const std::string image = JsonHelper::getString(entry, "image", "");
             const double delay = JsonHelper::getDouble(entry, "delay_time", 0);
-            const std::vector<double> window =
-                numbersOf(JsonHelper::getValue(entry, "valid_time"));
+            const std::vector<double> window = numbersOf(JsonHelper::getValue(entry, "valid_time"));
             const std::string kind = JsonHelper::getString(entry, "content_type", "");
             if (kind == "daily_bonus") {
                 getLocalNotificationDailyBonus(planned, id, name, types, title, message, image,
@@ -210,9 +209,8 @@ bool SvrLocalNotification::getLocalNotificationWelcomeBack(
         return false;
     }
     const double start = static_cast<double>(tomorrow()) + kExtraSeconds + delay;
-    for (std::size_t i = 0; static_cast<long long>(i) < number && i < entries.size() &&
-                            i < types.size();
-         ++i) {
+    for (std::size_t i = 0;
+         static_cast<long long>(i) < number && i < entries.size() && i < types.size(); ++i) {
         const double fire = start + (entries[i].first - 1) * kDaySeconds;
         plan(list, SvrNumber::toInt(static_cast<long long>(id) + static_cast<long long>(i)), name,
              types[i], title, message, image, fire, validTime, kNoLimit);

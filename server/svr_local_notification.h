@@ -23,44 +23,33 @@ class SvrLocalNotification {
     static bool getLocalNotificationDailyBonus(std::vector<LocalNotification>& list, const int& id,
                                                const std::string& name,
                                                const std::vector<std::string>& types,
-                                               const std::string& title,
-                                               const std::string& message,
+                                               const std::string& title, const std::string& message,
                                                const std::string& image, const double& delay,
                                                const int& number,
                                                const std::vector<double>& validTime);
-    static bool getLocalNotificationHourlyBonus(std::vector<LocalNotification>& list,
-                                                const int& id, const std::string& name,
-                                                const std::vector<std::string>& types,
-                                                const std::string& title,
-                                                const std::string& message,
-                                                const std::string& image, const double& delay,
-                                                const int& number,
-                                                const std::vector<double>& validTime);
+    static bool getLocalNotificationHourlyBonus(
+        std::vector<LocalNotification>& list, const int& id, const std::string& name,
+        const std::vector<std::string>& types, const std::string& title, const std::string& message,
+        const std::string& image, const double& delay, const int& number,
+        const std::vector<double>& validTime);
     static bool getLocalNotificationTimeBonus(std::vector<LocalNotification>& list, const int& id,
                                               const std::string& name,
                                               const std::vector<std::string>& types,
-                                              const std::string& title,
-                                              const std::string& message,
+                                              const std::string& title, const std::string& message,
                                               const std::string& image, const double& delay,
                                               const int& number,
                                               const std::vector<double>& validTime);
-    static bool getLocalNotificationWelcomeBack(std::vector<LocalNotification>& list,
-                                                const int& id, const std::string& name,
-                                                const std::vector<std::string>& types,
-                                                const std::string& title,
-                                                const std::string& message,
-                                                const std::string& image, const double& delay,
-                                                const int& number,
-                                                const std::vector<double>& validTime);
+    static bool getLocalNotificationWelcomeBack(
+        std::vector<LocalNotification>& list, const int& id, const std::string& name,
+        const std::vector<std::string>& types, const std::string& title, const std::string& message,
+        const std::string& image, const double& delay, const int& number,
+        const std::vector<double>& validTime);
     // Plans nothing: no template reaches it.
-    static bool getLocalNotificationUnfinishedGame(std::vector<LocalNotification>& list,
-                                                   const int& id, const std::string& name,
-                                                   const std::vector<std::string>& types,
-                                                   const std::string& title,
-                                                   const std::string& message,
-                                                   const std::string& image, const double& delay,
-                                                   const int& number,
-                                                   const std::vector<double>& validTime);
+    static bool getLocalNotificationUnfinishedGame(
+        std::vector<LocalNotification>& list, const int& id, const std::string& name,
+        const std::vector<std::string>& types, const std::string& title, const std::string& message,
+        const std::string& image, const double& delay, const int& number,
+        const std::vector<double>& validTime);
 
     // True unless the window holds exactly two values [from, to] (seconds after the local
     // midnight of the time) and the time lies outside them.

@@ -124,8 +124,7 @@ std::vector<MailboxData> SvrMailbox::mergeMailboxLocal(const std::vector<Mailbox
 
 bool SvrMailbox::isValidMailbox(const MailboxData& mail, const int& versionCode) {
     const double now = static_cast<double>(GameUtils::getCurrentTime());
-    if (versionCode < mail.version || mail.startAt > now ||
-        (mail.endAt > 0 && mail.endAt < now)) {
+    if (versionCode < mail.version || mail.startAt > now || (mail.endAt > 0 && mail.endAt < now)) {
         return false;
     }
     if (mail.type == "function") {
@@ -142,22 +141,20 @@ bool SvrMailbox::isValidMailbox(const MailboxData& mail, const int& versionCode)
 }
 
 bool SvrMailbox::isValidMailboxReward(const MailboxData& mail) {
-    return mail.type == "reward" && !mail.id.empty() && !mail.reward.empty() &&
-           mail.reward != "[]";
+    return mail.type == "reward" && !mail.id.empty() && !mail.reward.empty() && mail.reward != "[]";
 }
 
 bool SvrMailbox::isMailboxChecked(const MailboxData& mail) {
     const std::string key = mail.key();
-    return std::find(_mailBoxChecked.begin(), _mailBoxChecked.end(), key) !=
-           _mailBoxChecked.end();
+    return std::find(_mailBoxChecked.begin(), _mailBoxChecked.end(), key) != _mailBoxChecked.end();
 }
 
 std::vector<std::string> SvrMailbox::getMailboxCheckedList() {
     std::vector<std::string> keys;
     appendKeys(claimedKeysDocument(), keys, false);
-    appendKeys(JsonHelper::parseStringToJson(
-                   GameUtils::getStringForKeyUserDefault(kCheckedKey, "[]")),
-               keys, true);
+    appendKeys(
+        JsonHelper::parseStringToJson(GameUtils::getStringForKeyUserDefault(kCheckedKey, "[]")),
+        keys, true);
     return keys;
 }
 

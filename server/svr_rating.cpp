@@ -32,8 +32,7 @@ double winRate() {
 }
 
 double minutesSinceLastPrompt() {
-    const long long elapsed =
-        GameUtils::getCurrentTime() - SvrRating::getLastTimeShowRatingPopup();
+    const long long elapsed = GameUtils::getCurrentTime() - SvrRating::getLastTimeShowRatingPopup();
     return static_cast<double>(elapsed / 60);
 }
 

@@ -44,8 +44,8 @@ class SvrRating {
     // The value a condition key stands for; 0 for an unknown key.
     static double getConditionValue(const std::string& key, int source);
     // The bound test of one condition (both bounds inclusive).
-    static bool checkConditionSuccess(const std::string& key, const RatingObjectCondition& condition,
-                                      double value);
+    static bool checkConditionSuccess(const std::string& key,
+                                      const RatingObjectCondition& condition, double value);
 
     static std::string _dataRatingJson;
     static int _ratingStateNeverShow;  // 100 until the conditions are first loaded

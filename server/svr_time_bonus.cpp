@@ -100,8 +100,8 @@ bool claimStartsOver(PoolDocument& state) {
 
 void SvrTimeBonus::initVideoRewardDatas() {
     const int level = SvrLevel::getLevel();
-    const PoolDocument tiers = JsonHelper::parseStringToJson(
-        RemoteConfig::getStringData("function_time_bonus_master_json", "video_reward_master_data.json"));
+    const PoolDocument tiers = JsonHelper::parseStringToJson(RemoteConfig::getStringData(
+        "function_time_bonus_master_json", "video_reward_master_data.json"));
     if (tiers.IsArray() && !tiers.Empty()) {
         // The last tier whose "lv" is not above the level; the first when even that one is.
         const PoolValue* chosen = &tiers[0];
@@ -252,7 +252,8 @@ double SvrTimeBonus::getLastVideoRewardClaimedTime() {
     if (text.empty()) {
         return 0.0;
     }
-    const double last = JsonHelper::getDouble(JsonHelper::parseStringToJson(text), kLastClaimed, -1);
+    const double last =
+        JsonHelper::getDouble(JsonHelper::parseStringToJson(text), kLastClaimed, -1);
     return last == -1 ? now() : last;
 }
 

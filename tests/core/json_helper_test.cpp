@@ -64,7 +64,13 @@ TEST(JsonHelperTest, ParsingFailuresLeaveAnEmptyObject) {
         EXPECT_EQ(doc.MemberCount(), 0u) << text;
         EXPECT_EQ(JsonHelper::convertDocumentToString(doc), "{}") << text;
         EXPECT_TRUE(JsonHelper::parseStringToDocumentType(text).IsObject()) << text;
+        EXPECT_TRUE(JsonHelper::parseStringOrNull(text).IsNull()) << text;
     }
+    EXPECT_TRUE(JsonHelper::parseStringOrNull("{}").IsObject());
+    EXPECT_EQ(JsonHelper::convertDocumentToString(JsonHelper::parseStringOrNull("[1, 2]")),
+              "[1,2]");
+    EXPECT_TRUE(
+        JsonHelper::parseStringOrNull(std::string(300, '[') + std::string(300, ']')).IsNull());
 }
 
 TEST(JsonHelperTest, DeeplyNestedTextsAreRefusedWithoutRunningTheStackOut) {

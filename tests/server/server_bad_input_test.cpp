@@ -75,23 +75,38 @@ const std::string kHourly =
     R"("result":0})";
 
 const std::vector<RequestCase> kBadRequests = {
-    // ----- Profile: the version code defaults to 0, and only "where":"lobby" renews the mails -----
-    {"ProfileWithoutMembersStoresVersionZero", smallCataloguesAndAStaleMailList,
-     R"({"message_id":3})", {kHourly, kSmallProfile}, {{"version_code", "0"}}},
-    {"ProfileWithMembersOfTheWrongKind", smallCataloguesAndAStaleMailList,
-     R"({"message_id":3,"version_code":"17","where":["lobby"]})", {kHourly, kSmallProfile},
+    // ----- Profile: the version code defaults to 0, and only "where":"lobby" renews the mails
+    // -----
+    {"ProfileWithoutMembersStoresVersionZero",
+     smallCataloguesAndAStaleMailList,
+     R"({"message_id":3})",
+     {kHourly, kSmallProfile},
      {{"version_code", "0"}}},
-    {"ProfileWithAHugeVersion", smallCataloguesAndAStaleMailList,
-     R"({"message_id":3,"version_code":4294967296,"where":"Lobby"})", {kHourly, kSmallProfile},
+    {"ProfileWithMembersOfTheWrongKind",
+     smallCataloguesAndAStaleMailList,
+     R"({"message_id":3,"version_code":"17","where":["lobby"]})",
+     {kHourly, kSmallProfile},
+     {{"version_code", "0"}}},
+    {"ProfileWithAHugeVersion",
+     smallCataloguesAndAStaleMailList,
+     R"({"message_id":3,"version_code":4294967296,"where":"Lobby"})",
+     {kHourly, kSmallProfile},
      {{"version_code", "0"}}},
 
     // ----- Ticket -----
     {"TicketWithoutMembers", nullptr, R"({"message_id":5})", {kTicketOfNothing}, {}},
-    {"TicketWithTextIds", nullptr, R"({"message_id":5,"city_id":"1","table_id":"1"})",
-     {kTicketOfNothing}, {}},
-    {"TicketWithHugeIds", nullptr,
-     R"({"message_id":5,"city_id":1e300,"table_id":99999999999})", {kTicketOfNothing}, {}},
-    {"TicketForAnOwnedCityNoCatalogueHolds", ownsUnknownIds,
+    {"TicketWithTextIds",
+     nullptr,
+     R"({"message_id":5,"city_id":"1","table_id":"1"})",
+     {kTicketOfNothing},
+     {}},
+    {"TicketWithHugeIds",
+     nullptr,
+     R"({"message_id":5,"city_id":1e300,"table_id":99999999999})",
+     {kTicketOfNothing},
+     {}},
+    {"TicketForAnOwnedCityNoCatalogueHolds",
+     ownsUnknownIds,
      R"({"message_id":5,"city_id":7,"table_id":1})",
      {R"({"message_id":6,"result":0,"city_id":0,"min_bet":1.0,"max_bet":50000.0,)"
       R"("lucky_bonus":0.05000000074505806})"},
@@ -99,85 +114,161 @@ const std::vector<RequestCase> kBadRequests = {
 
     // ----- Join -----
     {"JoinWithoutMembers", withEngineAndMoney, R"({"message_id":7})", {kRefusedJoin}, {}},
-    {"JoinWithATextBet", withEngineAndMoney,
-     R"({"message_id":7,"city_id":1,"table_id":1,"bet":"500","rule":0})", {kRefusedJoin}, {}},
-    {"JoinWithAHugeBet", withEngineAndMoney,
-     R"({"message_id":7,"city_id":1,"table_id":1,"bet":1e308,"rule":0})", {kRefusedJoin}, {}},
-    {"JoinWithANegativeBet", withEngineAndMoney,
-     R"({"message_id":7,"city_id":1,"table_id":1,"bet":-500,"rule":0})", {kRefusedJoin}, {}},
-    {"JoinWithARuleThatIsNoNumber", withEngineAndMoney,
-     R"({"message_id":7,"city_id":1,"table_id":1,"bet":500,"rule":"2"})", {kRuleZeroJoin}, {}},
-    {"JoinWithAHugeRule", withEngineAndMoney,
+    {"JoinWithATextBet",
+     withEngineAndMoney,
+     R"({"message_id":7,"city_id":1,"table_id":1,"bet":"500","rule":0})",
+     {kRefusedJoin},
+     {}},
+    {"JoinWithAHugeBet",
+     withEngineAndMoney,
+     R"({"message_id":7,"city_id":1,"table_id":1,"bet":1e308,"rule":0})",
+     {kRefusedJoin},
+     {}},
+    {"JoinWithANegativeBet",
+     withEngineAndMoney,
+     R"({"message_id":7,"city_id":1,"table_id":1,"bet":-500,"rule":0})",
+     {kRefusedJoin},
+     {}},
+    {"JoinWithARuleThatIsNoNumber",
+     withEngineAndMoney,
+     R"({"message_id":7,"city_id":1,"table_id":1,"bet":500,"rule":"2"})",
+     {kRuleZeroJoin},
+     {}},
+    {"JoinWithAHugeRule",
+     withEngineAndMoney,
      R"({"message_id":7,"city_id":1,"table_id":1,"bet":500,"rule":2147483648})",
-     {kRuleZeroJoin}, {}},
-    {"JoinAnUnknownCity", withEngineAndMoney,
-     R"({"message_id":7,"city_id":99,"table_id":1,"bet":500,"rule":0})", {kRefusedJoin}, {}},
-    {"JoinAnOwnedCityNoCatalogueHolds", ownsUnknownIds,
-     R"({"message_id":7,"city_id":7,"table_id":1,"bet":500,"rule":0})", {kRefusedJoin}, {}},
-    {"JoinAnOwnedTableNoCatalogueHolds", ownsUnknownIds,
-     R"({"message_id":7,"city_id":1,"table_id":12,"bet":500,"rule":0})", {kRefusedJoin}, {}},
+     {kRuleZeroJoin},
+     {}},
+    {"JoinAnUnknownCity",
+     withEngineAndMoney,
+     R"({"message_id":7,"city_id":99,"table_id":1,"bet":500,"rule":0})",
+     {kRefusedJoin},
+     {}},
+    {"JoinAnOwnedCityNoCatalogueHolds",
+     ownsUnknownIds,
+     R"({"message_id":7,"city_id":7,"table_id":1,"bet":500,"rule":0})",
+     {kRefusedJoin},
+     {}},
+    {"JoinAnOwnedTableNoCatalogueHolds",
+     ownsUnknownIds,
+     R"({"message_id":7,"city_id":1,"table_id":12,"bet":500,"rule":0})",
+     {kRefusedJoin},
+     {}},
 
     // ----- Shop -----
-    {"BuyCityWithoutAnId", nullptr, R"({"message_id":9})",
-     {R"({"message_id":10,"result":-3,"city_id":-1,"money":0.0})"}, {}},
-    {"BuyCityWithATextId", nullptr, R"({"message_id":9,"city_id":"2"})",
-     {R"({"message_id":10,"result":-3,"city_id":-1,"money":0.0})"}, {}},
-    {"BuyAnUnknownCity", [](RequestTableTest&) { setMoney(1e12); },
+    {"BuyCityWithoutAnId",
+     nullptr,
+     R"({"message_id":9})",
+     {R"({"message_id":10,"result":-3,"city_id":-1,"money":0.0})"},
+     {}},
+    {"BuyCityWithATextId",
+     nullptr,
+     R"({"message_id":9,"city_id":"2"})",
+     {R"({"message_id":10,"result":-3,"city_id":-1,"money":0.0})"},
+     {}},
+    {"BuyAnUnknownCity",
+     [](RequestTableTest&) { setMoney(1e12); },
      R"({"message_id":9,"city_id":99})",
-     {R"({"message_id":10,"result":-3,"city_id":99,"money":1000000000000.0})"}, {}},
-    {"BuyTableWithoutAnId", nullptr, R"({"message_id":11})",
-     {R"({"message_id":12,"result":-3,"table_id":-1,"money":0.0})"}, {}},
-    {"BuyAnUnknownTable", [](RequestTableTest&) { setMoney(1e12); },
+     {R"({"message_id":10,"result":-3,"city_id":99,"money":1000000000000.0})"},
+     {}},
+    {"BuyTableWithoutAnId",
+     nullptr,
+     R"({"message_id":11})",
+     {R"({"message_id":12,"result":-3,"table_id":-1,"money":0.0})"},
+     {}},
+    {"BuyAnUnknownTable",
+     [](RequestTableTest&) { setMoney(1e12); },
      R"({"message_id":11,"table_id":-5})",
-     {R"({"message_id":12,"result":-3,"table_id":-5,"money":1000000000000.0})"}, {}},
-    {"BuyTableWithAHugeId", [](RequestTableTest&) { setMoney(1e12); },
+     {R"({"message_id":12,"result":-3,"table_id":-5,"money":1000000000000.0})"},
+     {}},
+    {"BuyTableWithAHugeId",
+     [](RequestTableTest&) { setMoney(1e12); },
      R"({"message_id":11,"table_id":1e10})",
-     {R"({"message_id":12,"result":-3,"table_id":-1,"money":1000000000000.0})"}, {}},
+     {R"({"message_id":12,"result":-3,"table_id":-1,"money":1000000000000.0})"},
+     {}},
 
     // ----- Name and avatar -----
-    {"RenameWithoutANameGivesTheDefault", nullptr, R"({"message_id":15})",
-     {R"({"message_id":16,"result":1,"name":"Bạn"})"}, {{"plain:user_name", "Bạn"}}},
-    {"RenameWithANumber", nullptr, R"({"message_id":15,"name":42})",
-     {R"({"message_id":16,"result":1,"name":"Bạn"})"}, {{"plain:user_name", "Bạn"}}},
-    {"RenameWithQuotesAndABackslash", nullptr, R"({"message_id":15,"name":"a\"b\\c"})",
-     {R"({"message_id":16,"result":1,"name":"a\"b\\c"})"}, {{"plain:user_name", "a\"b\\c"}}},
-    {"AvatarWithoutAPathGivesTheDefault", nullptr, R"({"message_id":17,"img_path":null})",
+    {"RenameWithoutANameGivesTheDefault",
+     nullptr,
+     R"({"message_id":15})",
+     {R"({"message_id":16,"result":1,"name":"Bạn"})"},
+     {{"plain:user_name", "Bạn"}}},
+    {"RenameWithANumber",
+     nullptr,
+     R"({"message_id":15,"name":42})",
+     {R"({"message_id":16,"result":1,"name":"Bạn"})"},
+     {{"plain:user_name", "Bạn"}}},
+    {"RenameWithQuotesAndABackslash",
+     nullptr,
+     R"({"message_id":15,"name":"a\"b\\c"})",
+     {R"({"message_id":16,"result":1,"name":"a\"b\\c"})"},
+     {{"plain:user_name", "a\"b\\c"}}},
+    {"AvatarWithoutAPathGivesTheDefault",
+     nullptr,
+     R"({"message_id":17,"img_path":null})",
      {R"({"message_id":18,"result":1,"img_path":"BotAvatar/54.png"})"},
      {{"plain:user_avatar", "BotAvatar/54.png"}}},
 
     // ----- Requests without members ignore the ones they get -----
-    {"SaviorMoneyIgnoresAnAmount", nullptr, R"({"message_id":21,"money":1e15})",
-     {R"({"message_id":22,"result":1,"money":10000.0})"}, {{"user_money", "10000"}}},
-    {"UserDataIgnoresMembers", nullptr, R"({"message_id":13,"money":5,"name":7})",
+    {"SaviorMoneyIgnoresAnAmount",
+     nullptr,
+     R"({"message_id":21,"money":1e15})",
+     {R"({"message_id":22,"result":1,"money":10000.0})"},
+     {{"user_money", "10000"}}},
+    {"UserDataIgnoresMembers",
+     nullptr,
+     R"({"message_id":13,"money":5,"name":7})",
      {R"({"message_id":14,"money":0.0,"name":"Bạn","img_path":"BotAvatar/54.png","level":1,)"
       R"("level_exp":0,"next_exp":36,"interfering_ads":true})"},
      {}},
 
     // ----- Rating -----
-    {"RatingCheckWithATextSource", nullptr, R"({"message_id":36,"rating_open_at":"1"})",
-     {R"({"message_id":37,"result":0,"rating_state":0,"rating_condition":""})"}, {}},
-    {"RatingWithTextStars", nullptr, R"({"message_id":38,"rating_star":"5"})",
-     {R"({"message_id":39,"result":1,"rating_star":0,"rating_state":0})"}, {}},
-    {"RatingWithFractionalStars", nullptr, R"({"message_id":38,"rating_star":3.0})",
-     {R"({"message_id":39,"result":1,"rating_star":0,"rating_state":0})"}, {}},
-    {"RatingWithHugeStars", nullptr, R"({"message_id":38,"rating_star":9999999999})",
-     {R"({"message_id":39,"result":1,"rating_star":0,"rating_state":0})"}, {}},
-    {"RatingWithNegativeStars", nullptr, R"({"message_id":38,"rating_star":-3})",
-     {R"({"message_id":39,"result":1,"rating_star":-3,"rating_state":0})"}, {}},
+    {"RatingCheckWithATextSource",
+     nullptr,
+     R"({"message_id":36,"rating_open_at":"1"})",
+     {R"({"message_id":37,"result":0,"rating_state":0,"rating_condition":""})"},
+     {}},
+    {"RatingWithTextStars",
+     nullptr,
+     R"({"message_id":38,"rating_star":"5"})",
+     {R"({"message_id":39,"result":1,"rating_star":0,"rating_state":0})"},
+     {}},
+    {"RatingWithFractionalStars",
+     nullptr,
+     R"({"message_id":38,"rating_star":3.0})",
+     {R"({"message_id":39,"result":1,"rating_star":0,"rating_state":0})"},
+     {}},
+    {"RatingWithHugeStars",
+     nullptr,
+     R"({"message_id":38,"rating_star":9999999999})",
+     {R"({"message_id":39,"result":1,"rating_star":0,"rating_state":0})"},
+     {}},
+    {"RatingWithNegativeStars",
+     nullptr,
+     R"({"message_id":38,"rating_star":-3})",
+     {R"({"message_id":39,"result":1,"rating_star":-3,"rating_state":0})"},
+     {}},
 
     // ----- Mail claims -----
     {"ClaimWithoutMembers",
      [](RequestTableTest&) { SvrMailbox::_listMailbox = SvrMailbox::getMailboxList(); },
-     R"({"message_id":44})", {}, {}},
+     R"({"message_id":44})",
+     {},
+     {}},
     {"ClaimWithMembersOfTheWrongKind",
      [](RequestTableTest&) { SvrMailbox::_listMailbox = SvrMailbox::getMailboxList(); },
-     R"({"message_id":44,"mailbox_type":1,"mailbox_id":{"id":"welcome_gift"}})", {}, {}},
+     R"({"message_id":44,"mailbox_type":1,"mailbox_id":{"id":"welcome_gift"}})",
+     {},
+     {}},
     {"ClaimAMailOfAnotherType",
      [](RequestTableTest&) { SvrMailbox::_listMailbox = SvrMailbox::getMailboxList(); },
-     R"({"message_id":44,"mailbox_type":"function","mailbox_id":"table_shop"})", {}, {}},
+     R"({"message_id":44,"mailbox_type":"function","mailbox_id":"table_shop"})",
+     {},
+     {}},
 
     // ----- Time bonus -----
-    {"TimeBonusClaimWithATextFlag", nullptr,
+    {"TimeBonusClaimWithATextFlag",
+     nullptr,
      R"({"message_id":50,"is_skip_waiting_phase":"yes"})",
      {R"({"message_id":51,"is_skip_waiting_phase":false,"result":true,"bonus_money":10000.0,)"
       R"("is_lottery":false,"money":10000.0,"reward_level":0,"max_round":3,"current_round":0,)"
@@ -196,7 +287,8 @@ const std::vector<RequestCase> kBadRequests = {
          eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", true);
          GameUtils::setStringForKeyUserDefault("saved_match_data", "{match");
      },
-     R"({"message_id":30})", {R"({"message_id":31,"result":1})"},
+     R"({"message_id":30})",
+     {R"({"message_id":31,"result":1})"},
      {{"bool:has_saved_match", "false"}, {"saved_match_data", "<absent>"}}},
     {"SavedMatchWithATextBet",
      [](RequestTableTest&) {
@@ -205,7 +297,8 @@ const std::vector<RequestCase> kBadRequests = {
          GameUtils::setStringForKeyUserDefault("saved_match_data",
                                                R"({"match_data":{"bet":"100","city_id":2}})");
      },
-     R"({"message_id":30})", {R"({"message_id":31,"result":1})"},
+     R"({"message_id":30})",
+     {R"({"message_id":31,"result":1})"},
      {{"bool:has_saved_match", "false"}, {"saved_match_data", "<absent>"}}},
     // A damaged record with a negative bet would have paid the player for leaving.
     {"SavedMatchWithANegativeBetChargesNothing",
@@ -215,7 +308,8 @@ const std::vector<RequestCase> kBadRequests = {
          GameUtils::setStringForKeyUserDefault("saved_match_data",
                                                R"({"match_data":{"bet":-1e9,"city_id":4}})");
      },
-     R"({"message_id":30})", {R"({"message_id":31,"result":1})"},
+     R"({"message_id":30})",
+     {R"({"message_id":31,"result":1})"},
      {{"bool:has_saved_match", "false"}, {"saved_match_data", "<absent>"}}},
 
     // ----- Ids nobody on the server subscribes to, and texts that are no JSON -----
@@ -266,20 +360,29 @@ class RandomRequestsTest : public ::testing::TestWithParam<std::uint32_t>,
                            public server_test::ServerRoad {};
 
 std::string randomValue(std::mt19937& random) {
-    static const char* const kValues[] = {"1",   "2",    "4",     "-1",   "0",     "9",
-                                          "7.5", "1e300", "\"1\"", "null", "true",  "[]",
-                                          "{}",  "5000", "99999999999",    "\"reward\""};
+    static const char* const kValues[] = {"1",   "2",     "4",           "-1",        "0",    "9",
+                                          "7.5", "1e300", "\"1\"",       "null",      "true", "[]",
+                                          "{}",  "5000",  "99999999999", "\"reward\""};
     return kValues[random() % std::size(kValues)];
 }
 
 std::string randomRequest(std::mt19937& random) {
-    static const char* const kMembers[] = {"city_id",   "table_id",     "bet",
-                                           "rule",      "name",         "img_path",
-                                           "version_code", "where",     "rating_open_at",
-                                           "rating_star", "mailbox_type", "mailbox_id",
+    static const char* const kMembers[] = {"city_id",
+                                           "table_id",
+                                           "bet",
+                                           "rule",
+                                           "name",
+                                           "img_path",
+                                           "version_code",
+                                           "where",
+                                           "rating_open_at",
+                                           "rating_star",
+                                           "mailbox_type",
+                                           "mailbox_id",
                                            "is_skip_waiting_phase"};
     const MessageID id =
-        ServerOffline::kSubscribedRequests[random() % std::size(ServerOffline::kSubscribedRequests)];
+        ServerOffline::kSubscribedRequests[random() %
+                                           std::size(ServerOffline::kSubscribedRequests)];
     std::string text = R"({"message_id":)" + std::to_string(id);
     const int members = static_cast<int>(random() % 4);
     for (int i = 0; i < members; ++i) {
@@ -331,20 +434,21 @@ TEST_P(RandomRequestsTest, RepliesAnswerTheirRequestAndTheMoneyBooksBalance) {
         for (const std::string& reply : replies) {
             const int replyId =
                 JsonHelper::getInt(JsonHelper::parseStringToJson(reply), "message_id", 0);
-            const bool follows = replyId == id + 1 || replyId == RESPONSE_HOURLY_BONUS ||
-                                 (id == REQUEST_LOGIN_BONUS && replyId == RESPONSE_GOLD_BONUS_POPUP);
+            const bool follows =
+                replyId == id + 1 || replyId == RESPONSE_HOURLY_BONUS ||
+                (id == REQUEST_LOGIN_BONUS && replyId == RESPONSE_GOLD_BONUS_POPUP);
             EXPECT_TRUE(follows) << reply;
         }
     }
-    for (const char* key : {"list_cities", "list_tables", "list_purchased_cities",
-                            "list_purchased_tables"}) {
-        EXPECT_TRUE(JsonHelper::parseStringToJson(GameUtils::getStringForKeyUserDefault(key))
-                        .IsObject())
+    for (const char* key :
+         {"list_cities", "list_tables", "list_purchased_cities", "list_purchased_tables"}) {
+        EXPECT_TRUE(
+            JsonHelper::parseStringToJson(GameUtils::getStringForKeyUserDefault(key)).IsObject())
             << key;
     }
     for (const char* key : {"video_reward_data", "video_reward_user_data", "list_watched_videos"}) {
-        EXPECT_TRUE(JsonHelper::parseStringToJson(GameUtils::getStringForKeyUserDefault(key))
-                        .IsObject())
+        EXPECT_TRUE(
+            JsonHelper::parseStringToJson(GameUtils::getStringForKeyUserDefault(key)).IsObject())
             << key;
     }
     const std::string claimed = encodedFile("mbcdata");

@@ -69,8 +69,8 @@ TEST_F(ServerOfflineTest, TheFirstStartWritesANewRecord) {
         city["status"] = 1;  // every city unlocked by the remote switch's default
     }
     expected["list_cities"] = JsonHelper::convertDocumentToString(cities);
-    expected["list_tables"] =
-        JsonHelper::convertDocumentToString(JsonHelper::getDocumentFromFilename("list_tables.json"));
+    expected["list_tables"] = JsonHelper::convertDocumentToString(
+        JsonHelper::getDocumentFromFilename("list_tables.json"));
     expected["list_purchased_cities"] = R"({"list_cities":[1,2,3,4]})";
     expected["list_purchased_tables"] = R"({"list_tables":[1]})";
     expected["user_money"] = "0";
@@ -111,9 +111,8 @@ TEST_F(ServerOfflineTest, TheHourlyStatusAgreesWithTheStoredLadderAndTheNextClai
     startServer();
     const std::vector<std::string> replies = ask(R"({"message_id":3,"version_code":1})");
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(replies[0],
-              R"({"message_id":33,"money":0.0,"count_down_time":1718201700.0,)"
-              R"("free_money":50000.0,"result":0})");
+    EXPECT_EQ(replies[0], R"({"message_id":33,"money":0.0,"count_down_time":1718201700.0,)"
+                          R"("free_money":50000.0,"result":0})");
     EXPECT_EQ(probe("hourly_next_time"), "1718201700");
     EXPECT_EQ(ask(R"({"message_id":32})"),
               (std::vector<std::string>{R"({"message_id":33,"money":0.0,)"

@@ -66,18 +66,17 @@ std::string tableEntries(bool withCondition, bool tableTwoOwned = false) {
             text += R"(,"table_status":-1)";
         }
         if (withCondition) {
-            text += R"(,"condition_city":[)" + (row.id == 1 ? "" : std::to_string(row.id - 1)) +
-                    "]";
+            text +=
+                R"(,"condition_city":[)" + (row.id == 1 ? "" : std::to_string(row.id - 1)) + "]";
         }
         text += "}";
     }
     return text;
 }
 
-const std::string kShippedMailKeys =
-    R"([{"mailbox_id":"welcome_gift","mailbox_type":"reward"},)"
-    R"({"mailbox_id":"table_shop","mailbox_type":"function"},)"
-    R"({"mailbox_id":"rules","mailbox_type":"read"}])";
+const std::string kShippedMailKeys = R"([{"mailbox_id":"welcome_gift","mailbox_type":"reward"},)"
+                                     R"({"mailbox_id":"table_shop","mailbox_type":"function"},)"
+                                     R"({"mailbox_id":"rules","mailbox_type":"read"}])";
 
 std::string hourlyReply(const std::string& money, const std::string& countDown,
                         const std::string& freeMoney, int result) {
@@ -126,8 +125,8 @@ const std::vector<RequestCase> kRequests = {
      {kFreshHourly,
       R"({"message_id":4,"money":0.0,"name":"Bạn","level":1,"level_exp":0,"next_exp":36,)"
       R"("interfering_ads":true,"img_path":"BotAvatar/54.png","list_cities":[)" +
-          kCityEntries + "," + kJackpotCityEntry + R"(],"list_tables":[)" +
-          tableEntries(true) + R"(],"mailbox_list":)" + kShippedMailKeys + "}"},
+          kCityEntries + "," + kJackpotCityEntry + R"(],"list_tables":[)" + tableEntries(true) +
+          R"(],"mailbox_list":)" + kShippedMailKeys + "}"},
      {{"version_code", "17"},
       {"hourly_index", "0"},
       {"hourly_next_time", "1718201700"},
@@ -138,8 +137,7 @@ const std::vector<RequestCase> kRequests = {
      {kFreshHourly,
       R"({"message_id":4,"money":0.0,"name":"Bạn","level":1,"level_exp":0,"next_exp":36,)"
       R"("interfering_ads":true,"img_path":"BotAvatar/54.png","list_cities":[)" +
-          kCityEntries + R"(],"list_tables":[)" + tableEntries(true) +
-          R"(],"mailbox_list":[]})"},
+          kCityEntries + R"(],"list_tables":[)" + tableEntries(true) + R"(],"mailbox_list":[]})"},
      {{"version_code", "18"},
       {"hourly_index", "0"},
       {"hourly_next_time", "1718201700"},
@@ -309,9 +307,8 @@ const std::vector<RequestCase> kRequests = {
     {"FirstLogIn",
      nullptr,
      R"({"message_id":28})",
-     {kFreshHourly,
-      R"({"message_id":29,"result":3,"money":100000.0,"bonus_money":100000.0,)"
-      R"("next_bonus_money":0.0,"welcome_back_day":0.0})"},
+     {kFreshHourly, R"({"message_id":29,"result":3,"money":100000.0,"bonus_money":100000.0,)"
+                    R"("next_bonus_money":0.0,"welcome_back_day":0.0})"},
      {{"user_money", "100000"},
       {"last_login", "1718200800"},
       {"log_in_bonus_counter", "1"},
@@ -338,9 +335,8 @@ const std::vector<RequestCase> kRequests = {
          SvrHourlyBonus::getCurrentHourlyBonus();
      },
      R"({"message_id":28})",
-     {kFreshHourly,
-      R"({"message_id":29,"result":1,"money":100000.0,"bonus_money":100000.0,)"
-      R"("next_bonus_money":200000.0,"welcome_back_day":0.0})"},
+     {kFreshHourly, R"({"message_id":29,"result":1,"money":100000.0,"bonus_money":100000.0,)"
+                    R"("next_bonus_money":200000.0,"welcome_back_day":0.0})"},
      {{"user_money", "100000"}, {"last_login", "1718200800"}, {"log_in_bonus_counter", "2"}}},
     {"HourlyClaimDue",
      [](RequestTableTest& t) {

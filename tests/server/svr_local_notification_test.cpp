@@ -30,7 +30,8 @@ class NotificationTest : public ServerRoadTest {
     void SetUp() override { s_versionCode = 4; }
     std::vector<LocalNotification> planFor(const std::string& templates,
                                            const std::string& head = R"("verison":1,"delay":1)") {
-        writeData("list_notifications.json", "{" + head + R"(,"notifications":[)" + templates + "]}");
+        writeData("list_notifications.json",
+                  "{" + head + R"(,"notifications":[)" + templates + "]}");
         return SvrLocalNotification::getLocalNotificationData();
     }
     static void hourlyDueAt(std::int64_t at) {
@@ -76,8 +77,8 @@ TEST_F(NotificationTest, VersionsAndTypeCountsGateTheTemplates) {
     EXPECT_TRUE(planFor(R"({"content_type":"daily_bonus","number":2,"type":["a"],)"
                         R"("delay_time":100})")
                     .empty());
-    EXPECT_TRUE(planFor(R"({"content_type":"daily_bonus","number":0,"type":[],"delay_time":100})")
-                    .empty());
+    EXPECT_TRUE(
+        planFor(R"({"content_type":"daily_bonus","number":0,"type":[],"delay_time":100})").empty());
     EXPECT_TRUE(planFor(R"({"content_type":"unfinished_game","number":1,"type":["a"],)"
                         R"("delay_time":100})")
                     .empty());

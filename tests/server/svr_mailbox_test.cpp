@@ -19,8 +19,8 @@ using server_test::ServerRoadTest;
 
 std::string rewardMail(const std::string& id, double money = 1000, double startAt = 0) {
     return R"({"id":")" + id + R"(","type":"reward","reward":[{"type":"money","value":)" +
-           std::to_string(static_cast<long long>(money)) +
-           R"(}],"start_at":)" + std::to_string(static_cast<long long>(startAt)) + "}";
+           std::to_string(static_cast<long long>(money)) + R"(}],"start_at":)" +
+           std::to_string(static_cast<long long>(startAt)) + "}";
 }
 
 std::string arrayOf(const std::vector<std::string>& elements) {
@@ -90,8 +90,7 @@ TEST_F(MailboxTest, ShowingRules) {
         {"update to a newer version", R"({"id":"u1","type":"update","data":"120"})", true},
         {"update to this version", R"({"id":"u2","type":"update","data":"119"})", false},
         {"update without a version", R"({"id":"u3","type":"update","data":""})", false},
-        {"update with a huge version", R"({"id":"u4","type":"update","data":"99999999999"})",
-         true},
+        {"update with a huge version", R"({"id":"u4","type":"update","data":"99999999999"})", true},
         {"ads killer", R"({"id":"f1","type":"function","data":"ads_killer"})", false},
         {"table shop", R"({"id":"f2","type":"function","data":"shop_table"})", true},
         {"type in capitals", R"({"id":"f3","type":"Function","data":"ads_killer"})", true},
@@ -126,10 +125,11 @@ TEST_F(MailboxTest, AClaimPaysOnceAndTheMailLeavesTheList) {
     useMails({rewardMail("gift", 50000), R"({"id":"news","type":"read"})"});
     openMailbox();
     const double before = SvrUserProfile::getMoney();
-    EXPECT_EQ(server_test::lines(claim("gift")),
-              R"({"message_id":45,"mailbox_id":"gift","mailbox_type":"reward","bonus_money":50000.0,)"
-              R"("mailbox_list":[{"mailbox_id":"news","mailbox_type":"read"}]})"
-              "\n");
+    EXPECT_EQ(
+        server_test::lines(claim("gift")),
+        R"({"message_id":45,"mailbox_id":"gift","mailbox_type":"reward","bonus_money":50000.0,)"
+        R"("mailbox_list":[{"mailbox_id":"news","mailbox_type":"read"}]})"
+        "\n");
     EXPECT_EQ(SvrUserProfile::getMoney(), before + 50000);
     EXPECT_EQ(earned("ClaimMailboxReward"), 50000);
     EXPECT_EQ(claimedKeys(), (std::vector<std::string>{"reward_gift"}));

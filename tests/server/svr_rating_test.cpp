@@ -30,9 +30,8 @@ class RatingTest : public ServerRoadTest {
 };
 
 TEST_F(RatingTest, TheFirstGroupThatHoldsIsTheAnswer) {
-    const std::string groups =
-        R"({"condition":{"g1":{"lv":{"enabled":1,"min":5,"max":-1}},)"
-        R"("g2":{"m":{"enabled":1,"min":0,"max":1000}}}})";
+    const std::string groups = R"({"condition":{"g1":{"lv":{"enabled":1,"min":5,"max":-1}},)"
+                               R"("g2":{"m":{"enabled":1,"min":0,"max":1000}}}})";
     struct Case {
         int level;
         double money;

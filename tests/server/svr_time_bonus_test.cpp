@@ -178,10 +178,10 @@ TEST_F(TimeBonusTest, AvailabilityFollowsTheWaitAndTheSkippableStep) {
         int step;
         double expected;
     };
-    for (const Case& c : {Case{"half a second left", t + 0.5, 0, t},
-                          Case{"wait below the skippable step", t + 300, 1, t + 300},
-                          Case{"wait at the skippable step", t + 300, 2, t},
-                          Case{"past", t - 50, 1, t}}) {
+    for (const Case& c :
+         {Case{"half a second left", t + 0.5, 0, t},
+          Case{"wait below the skippable step", t + 300, 1, t + 300},
+          Case{"wait at the skippable step", t + 300, 2, t}, Case{"past", t - 50, 1, t}}) {
         SCOPED_TRACE(c.name);
         putState(R"({"enable":true,"available_at":)" + std::to_string(c.availableAt) +
                  R"(,"current_step":)" + std::to_string(c.step) +

@@ -23,7 +23,9 @@ namespace server_test {
 
 inline std::string probe(const std::string& name) {
     eng::KeyValueStore& store = *eng::KeyValueStore::getInstance();
-    const auto after = [&name](const char* prefix) { return name.substr(std::string(prefix).size()); };
+    const auto after = [&name](const char* prefix) {
+        return name.substr(std::string(prefix).size());
+    };
     if (name.rfind("plain:", 0) == 0) {
         return store.getStringForKey(after("plain:"), "<absent>");
     }
@@ -42,16 +44,40 @@ inline std::string probe(const std::string& name) {
 
 // Every stored value of the server's record.
 inline const std::vector<std::string>& recordProbes() {
-    static const std::vector<std::string> probes = {
-        "user_money", "plain:user_name", "plain:user_avatar", "last_login",
-        "log_in_bonus_counter", "user_level", "user_levelexp", "match_count_2", "match_count_3",
-        "match_count_4", "match_count_jackpot", "user_win_match_count", "user_lose_match_count",
-        "version_code", "interfering_ads", "hourly_index", "hourly_next_time",
-        "hourly_start_time", "list_watched_videos", "video_reward_data", "video_reward_user_data",
-        "list_cities", "list_tables", "list_purchased_cities", "list_purchased_tables",
-        "user_rating_state_new", "user_rating_show_last_time", "user_rating_show_count_new",
-        "mailbox_checked", "bool:first_time_in_game", "bool:has_saved_match", "saved_match_data",
-        "file:mbcdata", "file:mblocal"};
+    static const std::vector<std::string> probes = {"user_money",
+                                                    "plain:user_name",
+                                                    "plain:user_avatar",
+                                                    "last_login",
+                                                    "log_in_bonus_counter",
+                                                    "user_level",
+                                                    "user_levelexp",
+                                                    "match_count_2",
+                                                    "match_count_3",
+                                                    "match_count_4",
+                                                    "match_count_jackpot",
+                                                    "user_win_match_count",
+                                                    "user_lose_match_count",
+                                                    "version_code",
+                                                    "interfering_ads",
+                                                    "hourly_index",
+                                                    "hourly_next_time",
+                                                    "hourly_start_time",
+                                                    "list_watched_videos",
+                                                    "video_reward_data",
+                                                    "video_reward_user_data",
+                                                    "list_cities",
+                                                    "list_tables",
+                                                    "list_purchased_cities",
+                                                    "list_purchased_tables",
+                                                    "user_rating_state_new",
+                                                    "user_rating_show_last_time",
+                                                    "user_rating_show_count_new",
+                                                    "mailbox_checked",
+                                                    "bool:first_time_in_game",
+                                                    "bool:has_saved_match",
+                                                    "saved_match_data",
+                                                    "file:mbcdata",
+                                                    "file:mblocal"};
     return probes;
 }
 

@@ -23,9 +23,9 @@
 #include "engine/director.h"
 #include "engine/ref.h"
 #include "server/server_offline.h"
+#include "server/support/server_fixture.h"
 #include "server/svr_mailbox.h"
 #include "server/svr_rating.h"
-#include "server/support/server_fixture.h"
 #include "support/temp_folder.h"
 
 namespace server_test {
@@ -82,7 +82,8 @@ class ServerRoad : public ServerState {
     // after parsing it: the texts the server queued in answer, in order, then delivered.
     std::vector<std::string> ask(const std::string& request) {
         ServerManager::getInstance()->onMessage(JsonHelper::parseStringToJson(request));
-        std::vector<std::string> replies = AdapterClientServer::getInstance()->pendingServerMessages();
+        std::vector<std::string> replies =
+            AdapterClientServer::getInstance()->pendingServerMessages();
         director_->stepFrames(1);
         return replies;
     }
