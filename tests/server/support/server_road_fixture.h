@@ -16,7 +16,7 @@
 
 #include "core/adapter_client_server.h"
 #include "core/message_handler.h"
-#include "core/notification_manager.h"
+#include "core/support/messaging_fixture.h"
 #include "engine/base/file_utils.h"
 #include "engine/base/kv_store.h"
 #include "engine/base/random.h"
@@ -113,12 +113,7 @@ class ServerRoad : public ServerState {
 
     static void tearDownRoad() {
         ServerOffline::destroyInstance();
-        MessageHandler::destroyInstance();
-        NotificationManager::destroyInstance();
-        ClientManager::destroyInstance();
-        ServerManager::destroyInstance();
-        AdapterClientServer::destroyInstance();
-        eng::Director::destroyInstance();
+        MessagingTest::tearDownAll();
         eng::AutoreleasePool::drain();
     }
 
