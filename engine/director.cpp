@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/ref.h"
 #include "engine/scheduler.h"
+#include "engine/texture_cache.h"
 #include "engine/transition.h"
 
 namespace eng {
@@ -53,13 +54,15 @@ void Director::destroyInstance() {
 Director::Director()
     : scheduler_(new Scheduler()),
       actionManager_(new ActionManager()),
-      eventDispatcher_(new EventDispatcher()) {
+      eventDispatcher_(new EventDispatcher()),
+      textureCache_(new TextureCache()) {
     ActionManager* actions = actionManager_;
     scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
                                [actions](float dt) { actions->update(dt); });
 }
 
 Director::~Director() {
+    delete textureCache_;  // waits for its worker before the scheduler goes
     delete scheduler_;
     actionManager_->release();
     delete eventDispatcher_;

@@ -13,6 +13,7 @@ class EventDispatcher;
 class GLView;
 class Node;
 class Scheduler;
+class TextureCache;
 
 // The director owns the scheduler and the action manager and steps frames. Tests drive it on a
 // virtual clock (`stepFrames`, `step`); programs run it on the real clock (`runRealTime`).
@@ -29,6 +30,7 @@ class Director {
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    TextureCache* getTextureCache() const { return textureCache_; }
 
     // The view (retained). Without one the window is 960 x 640 design units.
     void setOpenGLView(GLView* view);
@@ -79,6 +81,7 @@ class Director {
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
+    TextureCache* textureCache_;
     GLView* view_ = nullptr;
     bool ended_ = false;
     Node* runningScene_ = nullptr;
