@@ -247,6 +247,7 @@ TEST_F(SpriteTest, FrameAnimationsStepThroughTheirFramesAndMayRestoreTheFirst) {
     }
     list.push_back(cache->getSpriteFrameByName("not there"));  // skipped
     auto* animation = eng::Animation::createWithSpriteFrames(list, 1.0f / 15.0f);
+    animation->retain();  // used again after the first run is over
     EXPECT_EQ(animation->getFrames().size(), 11u);
     auto* border = eng::Sprite::createWithSpriteFrame(list[0]);
     scene->addChild(border);
@@ -271,6 +272,7 @@ TEST_F(SpriteTest, FrameAnimationsStepThroughTheirFramesAndMayRestoreTheFirst) {
     director->stepFrames(60);
     EXPECT_EQ(border->getSpriteFrame(), list[3]);
     EXPECT_EQ(eng::Animate::create(nullptr), nullptr);
+    animation->release();
 }
 
 TEST_F(SpriteTest, LabelsSizeToTheirTextInTheDescribedFont) {
