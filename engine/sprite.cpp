@@ -57,15 +57,14 @@ Sprite::~Sprite() {
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) {
-        return;
+    if (frame) {
+        frame->retain();
     }
-    frame->retain();
     if (frame_) {
         frame_->release();
     }
     frame_ = frame;
-    setContentSize(frame->getOriginalSize());
+    setContentSize(frame ? frame->getOriginalSize() : Size::ZERO);
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
@@ -101,7 +100,9 @@ Texture2D* Sprite::getTexture() const {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
-    setSpriteFrame(SpriteFrame::createWithTexture(getTexture(), rect));
+    if (getTexture()) {
+        setSpriteFrame(SpriteFrame::createWithTexture(getTexture(), rect));
+    }
 }
 
 Rect Sprite::getTextureRect() const {

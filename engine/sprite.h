@@ -22,7 +22,8 @@ class Sprite : public Node {
     static Sprite* createWithSpriteFrameName(const std::string& name);
     ~Sprite() override;
 
-    // Shows the frame (retained) and takes its original size as content size.
+    // Shows the frame (retained) and takes its original size as content size; null shows nothing
+    // (content size 0 x 0).
     void setSpriteFrame(SpriteFrame* frame);
     // The frame of that name in the sprite-frame cache; nothing changes when there is none.
     void setSpriteFrame(const std::string& name);
