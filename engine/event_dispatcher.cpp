@@ -36,6 +36,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     }
     listener->retain();
     listener->node_ = node;
+    ++node->listenerCount_;
     listeners_.push_back(listener);
     byNode_[node].push_back(listener);
 }
@@ -53,6 +54,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
         }
     }
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+    --listener->node_->listenerCount_;
     listener->node_ = nullptr;
     listener->release();
 }
@@ -108,6 +110,9 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     std::vector<const std::vector<EventListener*>*> drawn;
     scene->visitInDrawOrder(
         [&](Node* node) {
+            if (node->listenerCount_ == 0) {
+                return;
+            }
             auto found = byNode_.find(node);
             if (found != byNode_.end()) {
                 drawn.push_back(&found->second);

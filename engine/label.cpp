@@ -12,6 +12,11 @@ Label* Label::create() {
     return createNode<Label>();
 }
 
+bool Label::init() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
                                    const Size& dimensions, TextAlignment alignment) {
     Label* label = create();

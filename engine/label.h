@@ -19,10 +19,12 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 //
 // The content size follows the text: the widest line by the lines' height, or, with dimensions
 // set, the dimensions (a width of 0 takes the text's width, a height of 0 the text's height).
-// Lines wrap at the dimensions' width or at the maximum line width.
+// Lines wrap at the dimensions' width or at the maximum line width. The anchor point starts at
+// the centre.
 class Label : public Node {
   public:
     static Label* create();
+    bool init() override;
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float size,
                                        const Size& dimensions = Size::ZERO,
                                        TextAlignment alignment = TextAlignment::LEFT);

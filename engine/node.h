@@ -230,6 +230,8 @@ class Node : public Ref {
     void setTransformDirty() { transformDirty_ = true; }
 
   private:
+    friend class EventDispatcher;  // keeps listenerCount_
+
     void insertChild(std::vector<Node*>& list, Node* child, int localZOrder, int tag);
     void detachChild(std::vector<Node*>& list, Node* child, std::size_t index, bool cleanup);
     void sortList(std::vector<Node*>& list);
@@ -268,6 +270,7 @@ class Node : public Ref {
     bool cascadeColor_ = false;
 
     LayoutComponent* layoutComponent_ = nullptr;
+    unsigned listenerCount_ = 0;  // event listeners registered for this node
 };
 
 // Helper for `create()` functions of node subclasses: constructs, runs `init()`, autoreleases.

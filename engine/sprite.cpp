@@ -50,6 +50,11 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
+bool Sprite::init() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
 Sprite::~Sprite() {
     if (frame_) {
         frame_->release();

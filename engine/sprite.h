@@ -10,8 +10,9 @@ class SpriteFrame;
 class Texture2D;
 
 // A node showing one picture: a sprite frame (a rectangle of a texture). Its content size is the
-// frame's original size. The creators return null when the picture cannot be had (a missing file
-// or frame name); an empty sprite (`create()`) shows nothing until given a frame.
+// frame's original size; its anchor point starts at its centre. The creators return null when the
+// picture cannot be had (a missing file or frame name); an empty sprite (`create()`) shows nothing
+// until given a frame.
 class Sprite : public Node {
   public:
     static Sprite* create();
@@ -21,6 +22,7 @@ class Sprite : public Node {
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithSpriteFrameName(const std::string& name);
     ~Sprite() override;
+    bool init() override;
 
     // Shows the frame (retained) and takes its original size as content size; null shows nothing
     // (content size 0 x 0).
