@@ -20,14 +20,24 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
     return widget;
 }
 
-bool Text::init() {
-    if (!Widget::init()) {
+bool TextWidget::initWithLabel(Label* label) {
+    if (!Widget::init() || !label) {
         return false;
     }
-    label_ = Label::createWithSystemFont("", "", kDefaultFontSize);
+    label_ = label;
     addProtectedChild(label_, -1);
     ignoreContentAdaptWithSize(true);
     return true;
+}
+
+void TextWidget::layoutRenderers() {
+    if (label_) {
+        placeTextRenderer(label_, getContentSize());
+    }
+}
+
+bool Text::init() {
+    return initWithLabel(Label::createWithSystemFont("", "", kDefaultFontSize));
 }
 
 void Text::setString(const std::string& text) {
@@ -90,10 +100,6 @@ void placeTextRenderer(Label* label, const Size& box) {
     label->setScale(1.0f);
 }
 
-void Text::layoutRenderers() {
-    placeTextRenderer(label_, getContentSize());
-}
-
 Node* Text::createCloneInstance() const {
     return Text::create();
 }
@@ -125,13 +131,7 @@ TextBMFont* TextBMFont::create(const std::string& text, const std::string& fontD
 }
 
 bool TextBMFont::init() {
-    if (!Widget::init()) {
-        return false;
-    }
-    label_ = Label::create();
-    addProtectedChild(label_, -1);
-    ignoreContentAdaptWithSize(true);
-    return true;
+    return initWithLabel(Label::create());
 }
 
 void TextBMFont::setFntFile(const std::string& fontDescription) {
@@ -142,10 +142,6 @@ void TextBMFont::setFntFile(const std::string& fontDescription) {
 void TextBMFont::setString(const std::string& text) {
     label_->setString(text);
     updateContentSizeFromRenderer();
-}
-
-void TextBMFont::layoutRenderers() {
-    fitRenderer(label_, label_->getContentSize(), false);
 }
 
 Node* TextBMFont::createCloneInstance() const {

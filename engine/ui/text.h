@@ -7,10 +7,25 @@
 
 namespace eng::ui {
 
+// The base of the widgets that show a text run: a label drawn in the content box, placed there by
+// its alignments; the widget's size follows the label unless the widget keeps a size of its own.
+class TextWidget : public Widget {
+  public:
+    Label* getVirtualRenderer() const { return label_; }
+    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
+
+  protected:
+    // Initialises the widget around its label.
+    bool initWithLabel(Label* label);
+    void layoutRenderers() override;
+
+    Label* label_ = nullptr;
+};
+
 // A widget showing a line (or a box) of text in a system or TrueType font. Its size follows the
 // text unless a text area is set, in which case the text wraps inside the area and the widget
 // takes the area's size.
-class Text : public Widget {
+class Text : public TextWidget {
   public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
@@ -33,21 +48,14 @@ class Text : public Widget {
     void setTextAreaSize(const Size& size);
     const Size& getTextAreaSize() const { return label_->getDimensions(); }
 
-    Label* getVirtualRenderer() const { return label_; }
-    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
-
   protected:
     Node* createCloneInstance() const override;
     void copyProperties(const Node& source) override;
-    void layoutRenderers() override;
-
-  private:
-    Label* label_ = nullptr;
 };
 
 // A widget showing text in the font of a font description file (the layouts' bitmap-font texts).
 // Its size follows the text.
-class TextBMFont : public Widget {
+class TextBMFont : public TextWidget {
   public:
     static TextBMFont* create();
     static TextBMFont* create(const std::string& text, const std::string& fontDescription);
@@ -59,16 +67,9 @@ class TextBMFont : public Widget {
     const std::string& getString() const { return label_->getString(); }
     std::size_t getStringLength() const { return label_->getStringLength(); }
 
-    Label* getVirtualRenderer() const { return label_; }
-    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
-
   protected:
     Node* createCloneInstance() const override;
     void copyProperties(const Node& source) override;
-    void layoutRenderers() override;
-
-  private:
-    Label* label_ = nullptr;
 };
 
 // Places a text renderer in a widget's content box by its alignments (left, centre or right;

@@ -38,12 +38,9 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
 }
 
 bool TextField::init() {
-    if (!Widget::init()) {
+    if (!initWithLabel(Label::createWithSystemFont("", "", kDefaultFontSize))) {
         return false;
     }
-    label_ = Label::createWithSystemFont("", "", kDefaultFontSize);
-    addProtectedChild(label_, -1);
-    ignoreContentAdaptWithSize(true);
     setTouchEnabled(true);
     return true;
 }
@@ -113,10 +110,6 @@ void TextField::setTextHorizontalAlignment(TextAlignment alignment) {
 void TextField::setTextVerticalAlignment(TextVAlignment alignment) {
     label_->setVerticalAlignment(alignment);
     layoutRenderers();
-}
-
-void TextField::layoutRenderers() {
-    placeTextRenderer(label_, getContentSize());
 }
 
 Node* TextField::createCloneInstance() const {

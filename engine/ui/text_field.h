@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/label.h"
-#include "engine/ui/widget.h"
+#include "engine/ui/text.h"
 
 namespace eng::ui {
 
@@ -12,7 +12,7 @@ namespace eng::ui {
 // a longer text set or typed is cut there. Typing comes from the platform's text input through
 // `insertText` and `deleteBackward`. Touch is on from the start; the size follows the text shown
 // unless a size is given.
-class TextField : public Widget {
+class TextField : public TextWidget {
   public:
     static TextField* create();
     static TextField* create(const std::string& placeholder, const std::string& fontName,
@@ -41,18 +41,13 @@ class TextField : public Widget {
     void setTextVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getTextVerticalAlignment() const { return label_->getVerticalAlignment(); }
 
-    Label* getVirtualRenderer() const { return label_; }
-    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
-
   protected:
     Node* createCloneInstance() const override;
     void copyProperties(const Node& source) override;
-    void layoutRenderers() override;
 
   private:
     void apply(std::string text);
 
-    Label* label_ = nullptr;
     std::string text_;
     std::string placeholder_;
     bool maxLengthEnabled_ = false;

@@ -39,4 +39,19 @@ class AssetSceneTest : public media_test::AssetFolderTest {
         writePng(eng::SpriteFrameCache::getTextureFileNameForSheet(sheet), width, height);
         writeAsset(sheet, "{\"frames\": {" + frames + "}}");
     }
+
+    // The widget pictures of the UI tests, loaded, and the font description they use: button
+    // states of 100 x 40, an empty box of 20 x 20, a tick of 16 x 16 and a bar of 100 x 8.
+    void loadWidgetPictures() {
+        writeSheet("ui/SpriteSheetCommon.plist", 128, 128,
+                   "\"btn/normal.png\": {\"rect\": [0, 0, 100, 40]},"
+                   "\"btn/pressed.png\": {\"rect\": [0, 40, 100, 40]},"
+                   "\"btn/disabled.png\": {\"rect\": [0, 80, 100, 40]},"
+                   "\"box/empty.png\": {\"rect\": [100, 0, 20, 20]},"
+                   "\"box/tick.png\": {\"rect\": [100, 20, 16, 16]},"
+                   "\"bar.png\": {\"rect\": [0, 120, 100, 8]}");
+        ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "ui/SpriteSheetCommon.plist"));
+        writeAsset("ui/fonts/font_normal.fnt", "{ \"font\": \"DejaVuSans.ttf\", \"size\": 24 }");
+    }
 };

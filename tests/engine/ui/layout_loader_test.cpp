@@ -44,17 +44,8 @@ std::string fixture(const std::string& name) {
 struct LayoutLoaderTest : AssetSceneTest {
     void SetUp() override {
         AssetSceneTest::SetUp();
-        writeSheet("ui/SpriteSheetCommon.plist", 128, 128,
-                   "\"btn/normal.png\": {\"rect\": [0, 0, 100, 40]},"
-                   "\"btn/pressed.png\": {\"rect\": [0, 40, 100, 40]},"
-                   "\"btn/disabled.png\": {\"rect\": [0, 80, 100, 40]},"
-                   "\"box/empty.png\": {\"rect\": [100, 0, 20, 20]},"
-                   "\"box/tick.png\": {\"rect\": [100, 20, 16, 16]},"
-                   "\"bar.png\": {\"rect\": [0, 120, 100, 8]}");
-        ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "ui/SpriteSheetCommon.plist"));
+        loadWidgetPictures();
         writePng("table.png", 64, 32);
-        writeAsset("ui/fonts/font_normal.fnt", "{ \"font\": \"DejaVuSans.ttf\", \"size\": 24 }");
         writeAsset("ui/Test/EveryWidget.layout.json", fixture("every_widget.layout.json"));
     }
 
