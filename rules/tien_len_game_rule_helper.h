@@ -156,14 +156,4 @@ class TienLenGameRuleHelper {
     // Every way to take one element from each of lists[0..n].
     static std::vector<std::vector<int>> combinations(const std::vector<std::vector<int>>& lists,
                                                       int n);
-
-    // ---- Highlight ----------------------------------------------------------------------------
-
-    // The cards of the player's hand to mark (TienLenCardIndex values): on an empty table every
-    // card of a four of a kind or a run of pairs; against a single 2, a pair of 2s or a bomb the
-    // cards of the bomb that chops it; otherwise none. No card is listed twice. It is built on the
-    // hand decomposition, so its definition lives with the hand assistance (library tl_ai): link
-    // that library to call it.
-    static std::vector<int> getListCardsHighlight(const std::vector<int>& hand,
-                                                  const std::vector<int>& table);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 
 #include "ai/tien_len_ai_bot.h"
@@ -46,6 +47,11 @@ struct FreeCase {
     std::vector<std::pair<int, std::vector<std::string>>> expected;  // key -> combos
     const char* left;                                                // cards staying in the list
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const FreeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FreePassTable : public ::testing::TestWithParam<FreeCase> {};
 
@@ -217,6 +223,11 @@ struct ClusterCase {
     std::vector<std::pair<int, std::vector<std::string>>> best;
 };
 
+// The case's name stands for it in test names and messages.
+void PrintTo(const ClusterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ClusterTable : public ::testing::TestWithParam<ClusterCase> {};
 
 TEST_P(ClusterTable, BestDecomposition) {
@@ -330,6 +341,11 @@ struct DecompositionCase {
     const char* hand;
     std::vector<std::pair<int, std::vector<std::string>>> expected;
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const DecompositionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DecompositionTable : public ::testing::TestWithParam<DecompositionCase> {};
 
