@@ -150,10 +150,12 @@ class TienLenGameRuleHelper {
     static void sortTLCombineInfoDESC(std::vector<TLCombineInfo>* combines);
 
     // Appends to out every choice of k elements of list (positions from start on), written into
-    // combo from position length - k.
+    // combo from position length - k; nothing for a k, a start or a length - k below 0.
     static void combinations(const std::vector<int>& list, int k, int start, std::vector<int> combo,
                              int length, std::vector<std::vector<int>>& out);
-    // Every way to take one element from each of lists[0..n].
+    // Every way to take one element from each of lists[0..n]: for each element of lists[n] from
+    // the last to the first, the products of lists[0..n - 1] from the last to the first, each
+    // followed by that element. An n below 0 gives one empty product, an n past the end none.
     static std::vector<std::vector<int>> combinations(const std::vector<std::vector<int>>& lists,
                                                       int n);
 };
