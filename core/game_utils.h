@@ -27,14 +27,29 @@ class GameUtils {
     //
     // A stored value is the Base64 form of the value's text followed by one zero byte, the zero
     // byte encoded together with the text: "1000" is stored as "MTAwMAA=". Integers are written
-    // with "%i", doubles with "%.0lf" (whole numbers). An empty stored string, or one that is
-    // not valid Base64, reads as absent. The encoded files in the writable folder hold the same
-    // form of one text.
+    // with "%i", doubles with "%.0lf" (whole numbers). Only a form that decodes to bytes ending
+    // with the zero byte is a value; an empty stored string, one that is not valid Base64 or one
+    // whose decoded bytes do not end with the zero byte (cut off, or altered) reads as absent.
+    // The encoded files in the writable folder hold the same form of one text and are read by
+    // the same rule.
+    //
+    // A failed set or file write is logged once with the key or file and the reason, and kept as
+    // the most recent storage failure (eng::lastStorageFailure()); the setters themselves
+    // return nothing.
+
+    // The game's own encoded files in the writable folder, the one list of them: every encoded
+    // file the game writes is named here, because the temporary files that an interrupted write
+    // leaves behind are swept only for these names.
+    static constexpr const char* kReadMailsFile = "mrd";
+    static constexpr const char* kClaimedMailsFile = "mbcdata";
+    static constexpr const char* kLocalMailsFile = "mblocal";
+    static constexpr std::array<const char*, 3> kEncodedFileNames = {
+        kReadMailsFile, kClaimedMailsFile, kLocalMailsFile};
 
     // The encoded form of a text (bytes up to its first zero byte, then one zero byte).
     static std::string encodeString(const std::string& text);
     // The text of an encoded form: the decoded bytes up to the first zero byte; empty when the
-    // form is empty or not valid Base64.
+    // form is empty, not valid Base64 or does not decode to bytes ending with the zero byte.
     static std::string decodeString(const std::string& encoded);
 
     static void encodeUserDefault(const std::string& key, const std::string& text);
@@ -56,13 +71,17 @@ class GameUtils {
     static std::string getStringForKeyUserDefault(const std::string& key,
                                                   const std::string& defaultValue);
 
-    // The path of an encoded file: the writable path, "/", then the name.
+    // The path of an encoded file: the writable path, "/", then the name; empty when the name
+    // is empty or there is no writable folder. The first call for a writable folder in this
+    // process, which comes before any encoded file in it is read or written, first removes the
+    // temporary files that writers killed mid-write left there for the names of
+    // kEncodedFileNames (none that a live writer of this process holds, nothing else).
     static std::string getEncodedFilePath(const std::string& name);
     // Atomically replaces the encoded file with the encoded text. False when the name is empty
-    // (nothing is written) or the write failed (the old content stays).
+    // (nothing is written) or the write failed (the old content stays, the failure is logged).
     static bool writeStringToFileEncode(const std::string& name, const std::string& text);
     // The decoded text of the encoded file (possibly empty); the default when the name is
-    // empty or the file is missing, empty or not valid Base64.
+    // empty or the file is missing, empty, not valid Base64 or not ended by the zero byte.
     static std::string readStringFromFileDecode(const std::string& name,
                                                 const std::string& defaultText);
 

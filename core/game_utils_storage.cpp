@@ -3,12 +3,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string_view>
+#include <vector>
 
 #include "core/game_utils.h"
 #include "engine/base/base64.h"
 #include "engine/base/file_utils.h"
 #include "engine/base/kv_store.h"
+#include "engine/base/storage_failure.h"
+#include "engine/base/temporary_file.h"
 
 namespace {
 
@@ -66,6 +72,34 @@ std::string formatNumber(const char* format, T value) {
     return out;
 }
 
+// The text of an encoded form. Every writer puts one zero byte after the text, so only bytes
+// that end with it are a whole value; a form cut off (even at a whole Base64 group) or with bytes
+// after the zero byte has no text, like one that is not Base64 at all.
+std::optional<std::string> textOfEncoded(std::string_view encoded) {
+    if (encoded.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = eng::base64Decode(encoded);
+    if (!bytes || bytes->empty() || bytes->back() != '\0') {
+        return std::nullopt;
+    }
+    return std::string(upToZero(*bytes));
+}
+
+// Once per writable folder in this process, before the first encoded file in it is read or
+// written: removes the temporary files of the game's own encoded files that writers killed
+// mid-write left behind.
+void sweepLeftOversOnce(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (swept.insert(folder).second) {
+        eng::TemporaryFile::removeLeftOvers(
+            folder, std::vector<std::string>(GameUtils::kEncodedFileNames.begin(),
+                                             GameUtils::kEncodedFileNames.end()));
+    }
+}
+
 eng::KeyValueStore& store() {
     return *eng::KeyValueStore::getInstance();
 }
@@ -79,14 +113,7 @@ std::string GameUtils::encodeString(const std::string& text) {
 }
 
 std::string GameUtils::decodeString(const std::string& encoded) {
-    if (encoded.empty()) {
-        return {};
-    }
-    const std::optional<std::string> bytes = eng::base64Decode(encoded);
-    if (!bytes) {
-        return {};
-    }
-    return std::string(upToZero(*bytes));
+    return textOfEncoded(encoded).value_or(std::string());
 }
 
 void GameUtils::encodeUserDefault(const std::string& key, const std::string& text) {
@@ -138,16 +165,25 @@ std::string GameUtils::getStringForKeyUserDefault(const std::string& key,
 }
 
 std::string GameUtils::getEncodedFilePath(const std::string& name) {
-    const std::string folder = eng::FileUtils::getInstance()->getWritablePath();
-    if (folder.empty() || name.empty()) {
+    if (name.empty()) {
         return {};
     }
+    const std::string folder = eng::FileUtils::getInstance()->getWritablePath();
+    if (folder.empty()) {
+        return {};
+    }
+    sweepLeftOversOnce(folder);
     return folder + "/" + name;
 }
 
 bool GameUtils::writeStringToFileEncode(const std::string& name, const std::string& text) {
+    if (name.empty()) {
+        return false;
+    }
     const std::string path = getEncodedFilePath(name);
     if (path.empty()) {
+        eng::reportStorageFailure(eng::StorageFailure::Kind::File, name,
+                                  "there is no writable folder");
         return false;
     }
     return eng::FileUtils::getInstance()->writeStringToFile(encodeString(text), path);
@@ -160,12 +196,8 @@ std::string GameUtils::readStringFromFileDecode(const std::string& name,
         return defaultText;
     }
     std::string content;
-    if (!eng::FileUtils::getInstance()->getContentsFromFile(path, content) || content.empty()) {
+    if (!eng::FileUtils::getInstance()->getContentsFromFile(path, content)) {
         return defaultText;
     }
-    const std::optional<std::string> bytes = eng::base64Decode(content);
-    if (!bytes || bytes->empty()) {
-        return defaultText;
-    }
-    return std::string(upToZero(*bytes));
+    return textOfEncoded(content).value_or(defaultText);
 }

@@ -1,6 +1,5 @@
 #include "engine/base/file_utils.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include "engine/base/storage_failure.h"
+#include "engine/base/temporary_file.h"
 
 namespace eng {
 
@@ -80,33 +82,6 @@ std::string defaultWritableFolder() {
         dataHome = withSlash(home) + ".local/share";
     }
     return withSlash(dataHome) + "tienlen";
-}
-
-// Writes all bytes, retrying short writes and interruptions.
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string parentFolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -277,30 +252,12 @@ bool FileUtils::createDirectory(const std::string& path) {
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) {
-    if (fullPath.empty() || fullPath.back() == '/') {
-        return false;
+    TemporaryFile file(fullPath);
+    if (file.write(text) && file.commit()) {
+        return true;
     }
-    std::string tempPath = fullPath + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = writeAll(fd, text.data(), text.size());
-    ok = ok && ::fchmod(fd, 0644) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), fullPath.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dirFd = ::open(parentFolder(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    reportStorageFailure(StorageFailure::Kind::File, fullPath, file.failure());
+    return false;
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) {

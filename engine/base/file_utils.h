@@ -24,7 +24,8 @@ namespace eng {
 //
 // Whole-file writes are atomic: the text goes to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the target, so a reader (or a process killed mid-write)
-// sees either the old content or the new content, never a mix. Failures are reported.
+// sees either the old content or the new content, never a mix (TemporaryFile). A failed write
+// returns false and is logged as a storage failure with the path and the reason.
 //
 // One instance per process (getInstance); all functions are safe to call from any thread.
 class FileUtils {
@@ -66,8 +67,9 @@ class FileUtils {
 
     // Creates the folder and any missing parents; true when it exists afterwards.
     bool createDirectory(const std::string& path);
-    // Atomically replaces the file at the full path with the text; false (and the old content
-    // left in place) when any step fails.
+    // Atomically replaces the file at the full path with the text; false (the old content left
+    // in place, the failure logged and kept as the most recent storage failure) when any step
+    // fails.
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
     bool removeFile(const std::string& fullPath);
 

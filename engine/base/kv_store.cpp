@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "engine/base/file_utils.h"
+#include "engine/base/storage_failure.h"
 
 namespace eng {
 
@@ -57,6 +59,16 @@ bool bindKey(sqlite3_stmt* stmt, const std::string& key) {
                SQLITE_OK;
 }
 
+// The database's reason for the last failure, with the system's when it came from the disk.
+std::string reasonOf(sqlite3* db) {
+    std::string reason = sqlite3_errmsg(db);
+    const int error = sqlite3_system_errno(db);
+    if (error != 0) {
+        reason += " (" + std::generic_category().message(error) + ")";
+    }
+    return reason;
+}
+
 }  // namespace
 
 struct KeyValueStore::Stored {
@@ -71,10 +83,14 @@ KeyValueStore* KeyValueStore::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) {
         const std::string folder = FileUtils::getInstance()->getWritablePath();
+        std::string reason = "there is no writable folder";
         if (!folder.empty()) {
-            slot = open(folder + DEFAULT_FILE_NAME);
+            slot = openAt(folder + DEFAULT_FILE_NAME, true, &reason);
         }
         if (!slot) {
+            reportStorageFailure(StorageFailure::Kind::File, folder + DEFAULT_FILE_NAME,
+                                 "the store cannot be opened (" + reason +
+                                     "); values are kept in memory only until the app ends");
             slot = openInMemory();
         }
     }
@@ -101,12 +117,19 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openInMemory() {
     return openAt(":memory:", false);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::openAt(const std::string& path, bool persistent) {
+std::unique_ptr<KeyValueStore> KeyValueStore::openAt(const std::string& path, bool persistent,
+                                                     std::string* reason) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    auto refuse = [&db, reason]() -> std::unique_ptr<KeyValueStore> {
+        if (reason) {
+            *reason = reasonOf(db);
+        }
         sqlite3_close(db);
         return nullptr;
+    };
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        return refuse();
     }
     sqlite3_busy_timeout(db, 5000);
     // Write-ahead logging with full synchronisation: each committed set is on disk when the
@@ -119,8 +142,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openAt(const std::string& path, bo
                     "CREATE TABLE IF NOT EXISTS kv ("
                     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
     if (!ok) {
-        sqlite3_close(db);
-        return nullptr;
+        return refuse();
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(db, path, persistent));
 }
@@ -227,21 +249,45 @@ std::string KeyValueStore::getStringForKey(const std::string& key,
     return s.text;
 }
 
+bool KeyValueStore::runWrite(const std::string& key, const char* sql,
+                             const std::function<bool(sqlite3_stmt*)>& bindRest) {
+    std::string reason;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Statement stmt(db_, sql);
+        if (!fitsInt(key.size())) {
+            reason = "the key is longer than the store takes";
+        } else if (!stmt || !bindKey(stmt.get(), key) || !bindRest(stmt.get()) ||
+                   sqlite3_step(stmt.get()) != SQLITE_DONE) {
+            reason = reasonOf(db_);
+        } else {
+            return true;
+        }
+    }
+    reportStorageFailure(StorageFailure::Kind::Key, key, reason);
+    return false;
+}
+
+namespace {
+
+constexpr const char* kReplaceSql =
+    "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)";
+
+}  // namespace
+
 bool KeyValueStore::writeInteger(const std::string& key, long long value, int kind) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement stmt(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
-    return stmt && bindKey(stmt.get(), key) && sqlite3_bind_int(stmt.get(), 2, kind) == SQLITE_OK &&
-           sqlite3_bind_int64(stmt.get(), 3, value) == SQLITE_OK &&
-           sqlite3_step(stmt.get()) == SQLITE_DONE;
+    return runWrite(key, kReplaceSql, [&](sqlite3_stmt* stmt) {
+        return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
+               sqlite3_bind_int64(stmt, 3, value) == SQLITE_OK;
+    });
 }
 
 bool KeyValueStore::writeReal(const std::string& key, double value, int kind) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement stmt(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
     // SQLite stores a NaN as NULL, which reads back as absent (the default).
-    return stmt && bindKey(stmt.get(), key) && sqlite3_bind_int(stmt.get(), 2, kind) == SQLITE_OK &&
-           sqlite3_bind_double(stmt.get(), 3, value) == SQLITE_OK &&
-           sqlite3_step(stmt.get()) == SQLITE_DONE;
+    return runWrite(key, kReplaceSql, [&](sqlite3_stmt* stmt) {
+        return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
+               sqlite3_bind_double(stmt, 3, value) == SQLITE_OK;
+    });
 }
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
@@ -261,14 +307,17 @@ bool KeyValueStore::setDoubleForKey(const std::string& key, double value) {
 }
 
 bool KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement stmt(db_, "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)");
+    if (!fitsInt(value.size())) {
+        reportStorageFailure(StorageFailure::Kind::Key, key,
+                             "the value is longer than the store takes");
+        return false;
+    }
     // Stored as a blob so that every byte (zero bytes included) comes back unchanged.
-    return stmt && bindKey(stmt.get(), key) && fitsInt(value.size()) &&
-           sqlite3_bind_int(stmt.get(), 2, KIND_STRING) == SQLITE_OK &&
-           sqlite3_bind_blob(stmt.get(), 3, value.data(), static_cast<int>(value.size()),
-                             SQLITE_TRANSIENT) == SQLITE_OK &&
-           sqlite3_step(stmt.get()) == SQLITE_DONE;
+    return runWrite(key, kReplaceSql, [&](sqlite3_stmt* stmt) {
+        return sqlite3_bind_int(stmt, 2, KIND_STRING) == SQLITE_OK &&
+               sqlite3_bind_blob(stmt, 3, value.data(), static_cast<int>(value.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    });
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
@@ -277,9 +326,7 @@ bool KeyValueStore::hasKey(const std::string& key) {
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Statement stmt(db_, "DELETE FROM kv WHERE key = ?1");
-    return stmt && bindKey(stmt.get(), key) && sqlite3_step(stmt.get()) == SQLITE_DONE;
+    return runWrite(key, "DELETE FROM kv WHERE key = ?1", [](sqlite3_stmt*) { return true; });
 }
 
 }  // namespace eng

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace eng {
 
@@ -13,13 +15,17 @@ namespace eng {
 // synchronisation, so it is durable when the call returns, and a process killed at any moment
 // leaves the database with either the old or the new value of the key being written.
 //
+// A set or removal that fails returns false and is logged as a storage failure with the key and
+// the database's reason (storage_failure.h), never the value.
+//
 // Getters return the given default when the key is absent or holds a value of another kind
 // (numbers and bools read as one another; a string key never reads as a number, nor the
 // reverse). A key written as a float or double keeps its full double value.
 //
 // The shared store (getInstance) lives in the writable folder as "UserDefault.sqlite"; when
 // that file cannot be opened the shared store falls back to memory so the game keeps running
-// (isPersistent() then says false). Tests use openInMemory() and setInstance().
+// (isPersistent() then says false), and the fall-back is logged as a storage failure of the
+// file. Tests use openInMemory() and setInstance().
 //
 // All functions are safe to call from any thread.
 class KeyValueStore {
@@ -67,12 +73,18 @@ class KeyValueStore {
 
   private:
     KeyValueStore(sqlite3* db, std::string path, bool persistent);
-    static std::unique_ptr<KeyValueStore> openAt(const std::string& path, bool persistent);
+    // On failure, `reason` (when given) receives the database's reason.
+    static std::unique_ptr<KeyValueStore> openAt(const std::string& path, bool persistent,
+                                                 std::string* reason = nullptr);
 
     struct Stored;
     bool read(const std::string& key, Stored& out);
     bool writeInteger(const std::string& key, long long value, int kind);
     bool writeReal(const std::string& key, double value, int kind);
+    // Runs one write statement, the key bound as ?1 and the rest by `bindRest`; a failure is
+    // logged with the key and the database's reason.
+    bool runWrite(const std::string& key, const char* sql,
+                  const std::function<bool(sqlite3_stmt*)>& bindRest);
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;

@@ -15,10 +15,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
 
 # The layers, lowest first: "name|pattern". A path belongs to the first layer whose pattern
 # matches it. engine/base/ holds two libraries (engine/CMakeLists.txt): the random engine, the
-# clock and the plain geometry and colour types have no I/O and no third-party library; the
-# files, the key-value store and Base64 are the I/O part.
+# clock, UTF-8 decoding and the plain geometry and colour types have no I/O and no third-party
+# library; the files, the key-value store, Base64 and the rest are the I/O part.
 set(TL_LAYERS
-    "engine_base|^engine/base/(random|clock|geometry|color)\\.(h|cpp)$"
+    "engine_base|^engine/base/(random|clock|utf8|geometry|color)\\.(h|cpp)$"
     "engine_io|^engine/base/"
     "engine_jni|^engine/jni/"
     "engine|^engine/"

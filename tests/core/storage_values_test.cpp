@@ -100,7 +100,13 @@ TEST_F(StoredValuesTest, EmptyMeansAbsentAndOnlyEmptyFallsBackToTheDefault) {
         {"number then letters", GameUtils::encodeString("12abc"), 12, 12.0, "12abc"},
         {"blanks and sign", GameUtils::encodeString(" \t+42"), 42, 42.0, " \t+42"},
         {"fraction", GameUtils::encodeString("-3.75e2x"), -3, -375.0, "-3.75e2x"},
-        {"no zero byte", eng::base64Encode("1000"), 1000, 1000.0, "1000"},
+        // Only bytes that end with the writers' zero byte are a value.
+        {"no zero byte", eng::base64Encode("1000"), 7, 7.5, "dflt"},
+        {"cut off at a whole group", "MTAw", 7, 7.5, "dflt"},  // "100" of "1000"
+        {"a byte after the zero byte", eng::base64Encode(std::string("1000\0x", 6)), 7, 7.5,
+         "dflt"},
+        {"zero bytes after the zero byte", eng::base64Encode(std::string("1000\0\0", 6)), 1000,
+         1000.0, "1000"},
         {"too large for int", GameUtils::encodeString("99999999999"), INT_MAX, 99999999999.0,
          "99999999999"},
         {"too small for int", GameUtils::encodeString("-99999999999"), INT_MIN, -99999999999.0,
@@ -120,9 +126,12 @@ TEST_F(StoredValuesTest, EmptyMeansAbsentAndOnlyEmptyFallsBackToTheDefault) {
     }
 }
 
-TEST_F(StoredValuesTest, DecodeStringTakesTheBytesUpToTheFirstZero) {
+TEST_F(StoredValuesTest, DecodeStringTakesTheBytesUpToTheFirstZeroOfAFormEndedByIt) {
     EXPECT_EQ(GameUtils::decodeString("MTAwMAA="), "1000");
-    EXPECT_EQ(GameUtils::decodeString(eng::base64Encode(std::string("ab\0cd", 5))), "ab");
+    EXPECT_EQ(GameUtils::decodeString("AA=="), "");
+    EXPECT_EQ(GameUtils::decodeString(eng::base64Encode(std::string("ab\0cd\0", 6))), "ab");
+    EXPECT_EQ(GameUtils::decodeString(eng::base64Encode(std::string("ab\0cd", 5))), "");
+    EXPECT_EQ(GameUtils::decodeString("MTAw"), "");
     EXPECT_EQ(GameUtils::decodeString(""), "");
     EXPECT_EQ(GameUtils::decodeString("!!"), "");
 }

@@ -7,3 +7,7 @@ endif()
 if(_name MATCHES "_jvm_test$")
   include(${CMAKE_CURRENT_SOURCE_DIR}/engine/jni_test_jvm.cmake)
 endif()
+# The media tests (tests/engine/media/) link the media libraries.
+if(_src MATCHES "/engine/media/")
+  include(${CMAKE_CURRENT_SOURCE_DIR}/engine/media/deps.cmake)
+endif()

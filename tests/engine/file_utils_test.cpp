@@ -6,25 +6,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/base/storage_failure.h"
+#include "support/raw_file.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void writeRaw(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string readRaw(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::readRaw;
+using test_support::writeRaw;
 
 // A fresh temporary folder per test and a fresh FileUtils pointed at it.
 class FileUtilsTest : public ::testing::Test {
@@ -152,16 +146,38 @@ TEST_F(FileUtilsTest, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(FileUtilsTest, FailedWritesAreReportedAndKeepTheOldContent) {
-    // The folder does not exist.
-    EXPECT_FALSE(files_->writeStringToFile("x", (root_ / "missing/out.txt").string()));
-    // The target is a folder: the rename fails, the folder stays.
-    fs::create_directories(root_ / "taken");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string reason;
+    };
     writeRaw(root_ / "taken/inside", "kept");
-    EXPECT_FALSE(files_->writeStringToFile("x", (root_ / "taken").string()));
+    const Case cases[] = {
+        {"a missing folder", (root_ / "missing/out.txt").string(),
+         "creating the temporary file: No such file or directory"},
+        // The rename fails, the folder stays.
+        {"a folder as the target", (root_ / "taken").string(),
+         "renaming over the target: Is a directory"},
+        {"a path naming a folder", (root_ / "dir/").string(), "not a file path"},
+        {"no path", "", "not a file path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::clearStorageFailure();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(files_->writeStringToFile("the secret text", c.path));
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::optional<eng::StorageFailure> failure = eng::lastStorageFailure();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, eng::StorageFailure::Kind::File);
+        EXPECT_EQ(failure->target, c.path);
+        EXPECT_EQ(failure->reason, c.reason);
+        // One line with the file and the reason, never the text.
+        EXPECT_EQ(log, "storage: file \"" + c.path + "\" not saved: " + c.reason + "\n");
+    }
     EXPECT_EQ(readRaw(root_ / "taken/inside"), "kept");
-    // A path naming a folder, or nothing.
-    EXPECT_FALSE(files_->writeStringToFile("x", (root_ / "dir/").string()));
-    EXPECT_FALSE(files_->writeStringToFile("x", ""));
+    eng::clearStorageFailure();
+    EXPECT_FALSE(eng::lastStorageFailure());
     // No temporary file is left behind by the failures.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root_)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,10 @@
 #include <string>
 
 #include "engine/base/file_utils.h"
+#include "engine/base/storage_failure.h"
+#include "support/child_process.h"
 #include "support/kill_while_writing.h"
+#include "support/raw_file.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -119,13 +123,82 @@ TEST(KeyValueStoreTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               garbage);
 
-    // The shared store then runs from memory, so the game keeps going.
+    // The shared store then runs from memory, so the game keeps going, and says so.
     eng::FileUtils::getInstance()->setWritablePath(folder.path().string());
     eng::KeyValueStore::destroyInstance();
+    eng::clearStorageFailure();
     EXPECT_FALSE(eng::KeyValueStore::getInstance()->isPersistent());
+    const std::optional<eng::StorageFailure> failure = eng::lastStorageFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind, eng::StorageFailure::Kind::File);
+    EXPECT_EQ(failure->target, folder.string() + "/" + eng::KeyValueStore::DEFAULT_FILE_NAME);
+    EXPECT_EQ(failure->reason,
+              "the store cannot be opened (file is not a database); values are kept in memory "
+              "only until the app ends");
+    eng::clearStorageFailure();
     EXPECT_TRUE(eng::KeyValueStore::getInstance()->setIntegerForKey("k", 1));
     eng::KeyValueStore::destroyInstance();
     eng::FileUtils::getInstance()->setWritablePath("");
+}
+
+// A store on a disk that takes no more bytes (a file-size limit, which holds for root too, in a
+// child process): every set and removal fails, returns false and is logged with the key and the
+// database's reason but never the value; the values written before read back after a restart.
+TEST(KeyValueStoreTest, FailedWritesAreReportedAndKeepTheOldValue) {
+    TempFolder folder("tl_kv_store");
+    const std::string path = (folder.path() / "UserDefault.sqlite").string();
+    const fs::path logPath = folder.path() / "stderr.txt";
+    {
+        auto store = eng::KeyValueStore::open(path);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->setStringForKey("user_name", "Before"));
+        ASSERT_TRUE(store->setIntegerForKey("wnn", 3));
+    }
+    const int status = test_support::runInChild([&]() {
+        auto store = eng::KeyValueStore::open(path);
+        if (!store || !test_support::sendStderrTo(logPath) || !test_support::fillTheDisk()) {
+            return 10;
+        }
+        int bad = 0;
+        struct Write {
+            const char* key;
+            bool ok;
+        };
+        const Write writes[] = {
+            {"user_name", store->setStringForKey("user_name", "SECRET-" + std::string(8000, 's'))},
+            {"wnn", store->setIntegerForKey("wnn", 777777)},
+            {"SoundEffect", store->setBoolForKey("SoundEffect", false)},
+            {"ratio", store->setDoubleForKey("ratio", 0.5)},
+            {"wnn", store->deleteValueForKey("wnn")},
+        };
+        for (const Write& w : writes) {
+            const std::optional<eng::StorageFailure> failure = eng::lastStorageFailure();
+            bad |= w.ok ? 1 : 0;
+            bad |= !failure || failure->kind != eng::StorageFailure::Kind::Key ? 2 : 0;
+            bad |= failure && failure->reason.empty() ? 4 : 0;
+        }
+        bad |= eng::lastStorageFailure()->target != "wnn" ? 8 : 0;
+        bad |= store->getStringForKey("user_name", "") != "Before" ? 16 : 0;
+        return bad;
+    });
+    EXPECT_EQ(status, 0);
+
+    const std::string log = test_support::readRaw(logPath);
+    for (const char* key : {"user_name", "wnn", "SoundEffect", "ratio"}) {
+        EXPECT_NE(log.find(std::string("storage: key \"") + key + "\" not saved: "),
+                  std::string::npos)
+            << key << " in\n"
+            << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
+    EXPECT_EQ(log.find("SECRET"), std::string::npos);
+    EXPECT_EQ(log.find("777777"), std::string::npos);
+
+    auto store = eng::KeyValueStore::open(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getStringForKey("user_name", ""), "Before");
+    EXPECT_EQ(store->getIntegerForKey("wnn", 0), 3);
+    EXPECT_FALSE(store->hasKey("SoundEffect"));
 }
 
 // A child process writes the key over and over (each value announced on a pipe once its set has

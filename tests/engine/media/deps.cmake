@@ -1,0 +1,2 @@
+# Included for every test program under tests/engine/media/.
+target_link_libraries(${_target} PRIVATE tl_engine_media)
