@@ -113,6 +113,16 @@ class Dealer {
         return hands;
     }
 
+    // The hands of deal number n: four dealt hands, one of which, every fifth deal, is built to
+    // a shape instead.
+    std::vector<Cards> dealNumber(int n) {
+        std::vector<Cards> hands = deal();
+        if (n % 5 == 0) {
+            hands[static_cast<std::size_t>(n % 4)] = shapedHand(n / 5);
+        }
+        return hands;
+    }
+
     // A hand built to hold an instant win or a bomb of the given shape (cards distinct).
     Cards shapedHand(int shape) {
         Cards hand;
@@ -246,10 +256,7 @@ std::vector<TLCombineInfo> recognisedPlays(const Cards& hand, Dealer& dealer, Si
 void cardRules(Signature& sig) {
     Dealer dealer(20240601);
     for (int deal = 0; deal < 4000; ++deal) {
-        std::vector<Cards> hands = dealer.deal();
-        if (deal % 5 == 0) {
-            hands[static_cast<std::size_t>(deal % 4)] = dealer.shapedHand(deal / 5);
-        }
+        const std::vector<Cards> hands = dealer.dealNumber(deal);
         std::vector<std::vector<TLCombineInfo>> plays;
         for (const Cards& hand : hands) {
             const Cards global = CardIndexConverter::convertServerIndexesToClientIndexes(hand);
@@ -297,10 +304,7 @@ void cardRules(Signature& sig) {
 void handAssistance(Signature& sig) {
     Dealer dealer(19700101);
     for (int deal = 0; deal < 2000; ++deal) {
-        std::vector<Cards> hands = dealer.deal();
-        if (deal % 5 == 0) {
-            hands[static_cast<std::size_t>(deal % 4)] = dealer.shapedHand(deal / 5);
-        }
+        const std::vector<Cards> hands = dealer.dealNumber(deal);
         std::vector<CombinationMap> maps;
         for (const Cards& hand : hands) {
             maps.push_back(TienLenAiBot::getCombinations(hand));

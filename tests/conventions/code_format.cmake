@@ -4,7 +4,7 @@
 #   cmake -DSOURCE_DIR=<tree> -DCLANG_FORMAT=<clang-format> -P code_format.cmake
 
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/tree_checks.cmake)
 
 if(NOT SOURCE_DIR OR NOT CLANG_FORMAT)
     message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -DCLANG_FORMAT=<clang-format> -P code_format.cmake")

@@ -11,7 +11,7 @@
 # tests/ and bench/ may include anything; nothing else may include them.
 
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/source_files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/tree_checks.cmake)
 
 # The layers, lowest first: "name|pattern". A path belongs to the first layer whose pattern
 # matches it. engine/base/ holds two libraries (engine/CMakeLists.txt): the random engine, the
@@ -170,10 +170,7 @@ if(SELF_TEST)
         endif()
     endforeach()
     file(REMOVE_RECURSE "${WORK_DIR}/tree")
-    if(wrong)
-        string(REPLACE ";" "\n  " text "${wrong}")
-        message(FATAL_ERROR "The include check judged wrongly:\n  ${text}")
-    endif()
+    tl_fail_on("${wrong}" "small tree(s) judged wrongly by the include check")
     list(LENGTH cases count)
     message(STATUS "include check: ${count} small trees judged as expected")
     return()
@@ -185,9 +182,5 @@ endif()
 tl_source_files("${SOURCE_DIR}" files)
 tl_check_files("${SOURCE_DIR}" "${files}" violations)
 list(LENGTH files count)
-if(violations)
-    list(LENGTH violations bad)
-    string(REPLACE ";" "\n  " text "${violations}")
-    message(FATAL_ERROR "${bad} include(s) break the layers:\n  ${text}")
-endif()
+tl_fail_on("${violations}" "include(s) break the layers")
 message(STATUS "include check: ${count} files, every include within its layers")

@@ -5,6 +5,7 @@
 #   cmake -DBUILD_DIR=<build> -DCTEST=<ctest> -P test_names.cmake
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/tree_checks.cmake)
 
 if(NOT BUILD_DIR OR NOT CTEST)
     message(FATAL_ERROR "usage: cmake -DBUILD_DIR=<build> -DCTEST=<ctest> -P test_names.cmake")
@@ -26,9 +27,5 @@ foreach(line IN LISTS lines)
         endif()
     endif()
 endforeach()
-if(unstable)
-    list(LENGTH unstable bad)
-    string(REPLACE ";" "\n  " text "${unstable}")
-    message(FATAL_ERROR "${bad} test name(s) hold object bytes (give the case type a PrintTo):\n  ${text}")
-endif()
+tl_fail_on("${unstable}" "test name(s) hold object bytes (give the case type a PrintTo)")
 message(STATUS "test names: ${count} tests, none holding object bytes")

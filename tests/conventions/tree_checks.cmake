@@ -1,3 +1,5 @@
+# Shared by the tree-wide checks.
+
 # The C++ files of a tree, relative to it, for the tree-wide checks: those git knows of (tracked,
 # or new and not ignored) in a git checkout, else every file below the tree outside the build
 # folders.
@@ -27,4 +29,13 @@ function(tl_source_files root out)
     endif()
     list(REMOVE_DUPLICATES files)
     set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Fails the check with a title and the listed items, one a line, when there are any.
+function(tl_fail_on items title)
+    if(items)
+        list(LENGTH items count)
+        string(REPLACE ";" "\n  " text "${items}")
+        message(FATAL_ERROR "${count} ${title}:\n  ${text}")
+    endif()
 endfunction()
