@@ -76,4 +76,23 @@ inline bool replaceFirstOfRank(std::vector<int>& cards, int card) {
     return false;
 }
 
+// One card per rank, the strongest suit the list holds, from the rank of the list's first card
+// down to the first rank the list lacks (the 3s at the lowest). The list is strongest first; an
+// empty list, or one holding a value that is no card, gives nothing.
+inline std::vector<int> strongestRunFromTop(const std::vector<int>& cards) {
+    if (cards.empty() || !cardmask::isCard(cards.front())) {
+        return {};
+    }
+    const cardmask::CardMask set = cardmask::maskOfCards(cards);
+    std::vector<int> run;
+    for (int r = cardmask::rankOf(cards.front()); r >= 0; --r) {
+        const int c = cardmask::strongestOfRank(set, r);
+        if (c < 0) {
+            break;
+        }
+        run.push_back(c);
+    }
+    return run;
+}
+
 }  // namespace aicards

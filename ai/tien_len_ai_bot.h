@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ai/combination_map.h"
@@ -9,6 +10,27 @@
 // The bots' pass counter, shared by all bots of the process: the answering strategy counts it up
 // when a bot passes and sets it back to 0 when a bot plays. Cleared by TienLenAiBot::resetData.
 extern int s_countPassTurn;
+
+// A candidate answer of a mode branch of the answering strategy. mayHoldPigs is true only when
+// the branch found the cards with its plain steps; only then may a play of 2s be held back.
+// Empty cards: no candidate.
+struct NextTurnChoice {
+    bool mayHoldPigs = false;
+    std::vector<int> cards;
+};
+
+// One hold-back rule for plays made of 2s: in a round of mode players, a bot holding num 2s
+// whose candidate holds play 2s plays them with a chance of percent (in percent) while every
+// player after it still has at least limit cards. A member missing from the rule text reads -1.
+struct BotRandomPlayPigRule {
+    int mode = -1;
+    int num = -1;
+    int play = -1;
+    int percent = -1;
+    int limit = -1;
+
+    bool operator==(const BotRandomPlayPigRule&) const = default;
+};
 
 // What a computer player plays, and the toolbox its strategies are written in: the hand
 // decomposition, predicates on cards, combinations, decompositions and opponents, the getters
@@ -46,6 +68,149 @@ class TienLenAiBot {
 
     // The number of combinations in all keys.
     static int countCombinations(const CombinationMap& map);
+
+    // ---- Decision entry --------------------------------------------------------------------
+
+    // The cards the bot plays now, a subset of hand; empty is a pass. table is empty when the
+    // bot leads. players is the number of players in the round, read only when playersAfter is
+    // empty; allPlayers is not read; only the 2s of playedCards are counted. An empty hand, or
+    // table cards that form no combination, are answered with a pass.
+    static std::vector<int> getCardToPlay(const std::vector<int>& hand,
+                                          const std::vector<int>& table,
+                                          const PlayerCardsList& playersAfter, bool mustContainMin,
+                                          int players, int rule, const PlayerCardsList& allPlayers,
+                                          const std::vector<int>& playedCards);
+
+    // ---- Leading on an empty table ---------------------------------------------------------
+
+    // The lead: a non-empty combination of the hand (strongest first, not empty).
+    static std::vector<int> firstTurn(int rule, const AIMode& mode, const std::vector<int>& hand,
+                                      const PlayerCardsList& playersAfter, bool mustContainMin,
+                                      bool noPigOutside);
+    // The first combination of the map holding the hand's lowest card.
+    static std::vector<int> ftGetMinCards(const std::vector<int>& hand, const CombinationMap& map);
+    // When exactly one combination of the map can be beaten by a player after the bot: the
+    // default lead among the others; otherwise empty.
+    static std::vector<int> ftMaybeFinal(const std::vector<int>& hand, const CombinationMap& map,
+                                         const PlayerCardsList& playersAfter);
+    // The default lead of a map: the lowest 2-free play, then 2s and bombs from the lowest.
+    static std::vector<int> ftPlayIfAny(const std::vector<int>& hand, const CombinationMap& map);
+    // The second lowest combination of the type when the map holds at least n of it.
+    static std::vector<int> ftGetCombinationForRuleClassic(const CombinationMap& map,
+                                                           const int& type, int n);
+    // End games of a hand of two and of three combinations.
+    static std::vector<int> ftOnly2CombinationsLeft(int rule, const std::vector<int>& hand,
+                                                    const CombinationMap& map,
+                                                    const PlayerCardsList& players);
+    static std::vector<int> ftOnly3CombinationsLeft(int rule, const AIMode& mode,
+                                                    const std::vector<int>& hand,
+                                                    const CombinationMap& map,
+                                                    const PlayerCardsList& players,
+                                                    bool noPigOutside);
+
+    // Leads against players after the bot holding one to three cards: the cascade of the
+    // distinct short counts ("1", "2", "3", "1_2", "1_3", "2_3", "1_2_3"); empty when no player
+    // after the bot holds 1 to 3 cards.
+    static std::vector<int> ftBaseOnAllNextTurns(int rule, const std::vector<int>& hand,
+                                                 const CombinationMap& map,
+                                                 const PlayerCardsList& players);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly1CardLeft(int rule,
+                                                              const std::vector<int>& hand,
+                                                              const CombinationMap& map,
+                                                              const PlayerCardsList& players);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly2CardsLeft(int rule,
+                                                               const std::vector<int>& hand,
+                                                               const CombinationMap& map,
+                                                               const PlayerCardsList& players);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly3CardsLeft(int rule,
+                                                               const std::vector<int>& hand,
+                                                               const CombinationMap& map,
+                                                               const PlayerCardsList& players);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly1and2CardsLeft(int rule,
+                                                                   const std::vector<int>& hand,
+                                                                   const CombinationMap& map);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly1and3CardsLeft(int rule,
+                                                                   const std::vector<int>& hand,
+                                                                   const CombinationMap& map);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly2and3CardsLeft(int rule,
+                                                                   const std::vector<int>& hand,
+                                                                   const CombinationMap& map);
+    static std::vector<int> ftBaseOnAllNextTurnsOnly1and2and3CardsLeft(int rule,
+                                                                       const std::vector<int>& hand,
+                                                                       const CombinationMap& map);
+
+    // ---- Answering a table -----------------------------------------------------------------
+
+    // The answer to the table: a play of the hand that beats it, or empty for a pass. Keeps the
+    // pass counter.
+    static std::vector<int> nextTurn(int rule, const AIMode& mode, const std::vector<int>& hand,
+                                     const TLCombineInfo& table,
+                                     const PlayerCardsList& playersAfter);
+    // A pass; a counted pass first adds 1 to the pass counter.
+    static std::vector<int> passTurn(bool counted);
+    static NextTurnChoice ntBuildResult(bool mayHoldPigs, const std::vector<int>& cards);
+    // The pass counter is above 1, 2 or 3 in a round of 2, 3 or 4 players.
+    static bool isSoManyPassTurn(const AIMode& mode);
+    // Key 6 holds exactly n runs of pairs (any length); key 5 exactly n fours; key 6 exactly n
+    // runs of four pairs.
+    static bool hasStraightPair(const CombinationMap& map, int n);
+    static bool hasFourOfAKind(const CombinationMap& map, int n);
+    static bool hasFourStraightPair(const CombinationMap& map, int n);
+
+    // The mode branches: the candidate answer of a round of 2, 3 or 4 players. The leading int
+    // is not read.
+    static NextTurnChoice nextTurn1vs1(int unused, const std::vector<int>& hand,
+                                       const CombinationMap& map, const TLCombineInfo& table,
+                                       const PlayerCardsList& players);
+    static NextTurnChoice nextTurn1vs2(int unused, const std::vector<int>& hand,
+                                       const CombinationMap& map, const TLCombineInfo& table,
+                                       const PlayerCardsList& players);
+    static NextTurnChoice nextTurn1vs3(int unused, const std::vector<int>& hand,
+                                       const CombinationMap& map, const TLCombineInfo& table,
+                                       const PlayerCardsList& players);
+    // An answer taken out of a larger combination of the map; empty when none beats the table.
+    static std::vector<int> splitCombination(const std::vector<int>& hand,
+                                             const CombinationMap& map, const TLCombineInfo& table,
+                                             int tableSize, int tableTop,
+                                             int firstPlayerCombinations);
+    // A high three of a kind (or a pair of 2s) broken to answer a single or a pair.
+    static std::vector<int> ntSplitSpecialCards(const std::vector<int>& hand,
+                                                const TLCombineInfo& table);
+
+    // The finishing answer of a hand of exactly two combinations; empty: no decision.
+    static std::vector<int> ntOnly2CombinationsLeft(int rule, const std::vector<int>& hand,
+                                                    const CombinationMap& map,
+                                                    const TLCombineInfo& table,
+                                                    const PlayerCardsList& players);
+    // Key 3 holds exactly one three of a kind, of three 2s.
+    static bool onePigThreeOfAKind(const CombinationMap& map);
+    // Key 1 holds exactly one single.
+    static bool oneHighCard(const CombinationMap& map);
+    // The list holds the 2 of hearts (card 51).
+    static bool containTwoHearts(const std::vector<int>& cards);
+    // The combination of the table's own type that beats it, in the given order.
+    static std::vector<int> ntGetCombinationByIDGreaterThan(const AIFlag& flag,
+                                                            const std::vector<int>& hand,
+                                                            const CombinationMap& map,
+                                                            const TLCombineInfo& table);
+
+    // ---- Deal re-ordering and the hold-back rules of 2s --------------------------------------
+
+    // The bots' dealt hands: a copy, or (with the chance of the remote number
+    // "bot_sort_deal_card", default 80) each sorted strongest first and ordered by highest card,
+    // lowest first; with three hands the last two are then swapped with a chance of 21 in 100.
+    // Works on the hands given; count is not trusted.
+    static std::vector<std::vector<int>> sortDealCardForBot(
+        int count, const std::vector<std::vector<int>>& hands);
+    // True when a percent draw is at most p (p + 1 chances in 100).
+    static bool randomByPercent(int p);
+    // Appends the rules of the rule text (remote "function_bot_random_play_pig", else the asset
+    // file "bot_random_play_pig.json") to _listBotRandomPlayPig.
+    static void getDataJsonRandomPlayPig();
+
+    // The hold-back rules, in text order, loaded on first need; and the rule text as fetched.
+    static std::vector<BotRandomPlayPigRule> _listBotRandomPlayPig;
+    static std::string _jsonDataBotRandomPlayPig;
 
     // ---- Match engine services -------------------------------------------------------------
 

@@ -83,14 +83,55 @@ std::string compactText(const ValueT& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+// Our messages and data files nest a few levels deep. Reading, copying, writing and freeing a
+// document all recurse once per level, so a text nested deeper than this (a damaged or hostile
+// remote text) is refused before it is parsed instead of running the stack out.
+constexpr int kMaxNestingDepth = 256;
+
+// True when no array or object of the text (outside its strings) is nested deeper than the limit.
+// The text is read up to its first NUL, as the parser reads it.
+bool nestingWithinLimit(const char* text) {
+    int depth = 0;
+    bool inString = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (inString) {
+            if (*c == '\\') {
+                if (*++c == '\0') {
+                    break;
+                }
+            } else if (*c == '"') {
+                inString = false;
+            }
+        } else if (*c == '"') {
+            inString = true;
+        } else if (*c == '[' || *c == '{') {
+            if (++depth > kMaxNestingDepth) {
+                return false;
+            }
+        } else if (*c == ']' || *c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Parses the text into `parsed`; false when it is too deeply nested or no valid JSON.
+template <typename DocumentT>
+bool parseInto(DocumentT& parsed, const std::string& text) {
+    if (!nestingWithinLimit(text.c_str())) {
+        return false;
+    }
+    parsed.Parse(text.c_str());
+    return !parsed.HasParseError();
+}
+
 template <typename DocumentT>
 DocumentT parseOrEmptyObject(const std::string& text) {
     DocumentT document;
     document.SetObject();
     if (!text.empty()) {
         DocumentT parsed;
-        parsed.Parse(text.c_str());
-        if (!parsed.HasParseError()) {
+        if (parseInto(parsed, text)) {
             document.Swap(parsed);
         }
     }
@@ -165,8 +206,7 @@ PoolDocument JsonHelper::getDocumentFromFilename(const std::string& path) {
         return document;
     }
     PoolDocument parsed;
-    parsed.Parse(text.c_str());
-    if (!parsed.HasParseError()) {
+    if (parseInto(parsed, text)) {
         document.Swap(parsed);
     }
     return document;

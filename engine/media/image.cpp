@@ -168,6 +168,13 @@ bool Image::initWithRawData(const unsigned char* rgba, std::size_t length, int w
     return true;
 }
 
+bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        return initWithRawData(rgba, 0, width, height);  // refused, with its log line
+    }
+    return initWithRawData(rgba, static_cast<std::size_t>(width) * height * 4, width, height);
+}
+
 std::uint32_t Image::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;

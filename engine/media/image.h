@@ -37,6 +37,8 @@ class Image {
     // Takes `width` x `height` RGBA8 pixels, rows from the top, straight alpha; `length` must be
     // at least width * height * 4 (only that many bytes are read).
     bool initWithRawData(const unsigned char* rgba, std::size_t length, int width, int height);
+    // The same for a buffer the caller knows to hold width * height * 4 bytes.
+    bool initWithRawData(const unsigned char* rgba, int width, int height);
 
     bool isEmpty() const { return pixels_.empty(); }
     int getWidth() const { return width_; }

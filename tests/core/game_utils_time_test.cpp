@@ -6,41 +6,20 @@
 
 #include "core/game_utils.h"
 #include "engine/base/clock.h"
+#include "support/scoped_zone.h"
 
 namespace {
 
 // Fixes the local time zone for a test: POSIX rules, so no zone database is needed.
 class ZoneTest : public ::testing::Test {
   protected:
-    // US Eastern: daylight saving from the second Sunday of March 02:00 to the first Sunday of
-    // November 02:00.
-    static constexpr const char* kEastern = "EST5EDT,M3.2.0,M11.1.0";
-    // Daylight saving that starts and ends at midnight (as Brazil's did): on 2024-10-20 the
-    // day starts at 01:00, and 2024-02-17 lasts 25 hours.
-    static constexpr const char* kMidnightChange = "BRT3BRST,M10.3.0/0,M2.3.0/0";
+    static constexpr const char* kEastern = test_support::kEastern;
+    static constexpr const char* kMidnightChange = test_support::kMidnightChange;
 
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        hadTz_ = old != nullptr;
-        oldTz_ = old ? old : "";
-        useZone(kEastern);
-    }
-    void TearDown() override {
-        if (hadTz_) {
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    static void useZone(const char* zone) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
+    static void useZone(const char* zone) { test_support::ScopedZone::use(zone); }
 
   private:
-    bool hadTz_ = false;
-    std::string oldTz_;
+    test_support::ScopedZone zone_{kEastern};
 };
 
 TEST_F(ZoneTest, CurrentTimeComesFromTheEngineClock) {

@@ -67,6 +67,24 @@ TEST(JsonHelperTest, ParsingFailuresLeaveAnEmptyObject) {
     }
 }
 
+TEST(JsonHelperTest, DeeplyNestedTextsAreRefusedWithoutRunningTheStackOut) {
+    const auto nested = [](int depth, const std::string& inner) {
+        return std::string(depth, '[') + inner + std::string(depth, ']');
+    };
+    // A remote text nested a million levels deep would overflow the stack while being parsed,
+    // written or freed: it reads as an empty object, as any text that is no JSON.
+    for (const std::string& text : {nested(1000000, ""), "{\"a\":" + nested(300, "1") + "}"}) {
+        EXPECT_EQ(JsonHelper::convertDocumentToString(JsonHelper::parseStringToJson(text)), "{}");
+        EXPECT_EQ(JsonHelper::parseStringToDocumentType(text).MemberCount(), 0u);
+    }
+    // Brackets inside strings do not count, and ordinary nesting still reads.
+    const std::string inString =
+        "{\"t\":\"" + std::string(1000, '[') + "\\\"\",\"n\":" + nested(200, "7") + "}";
+    const auto doc = JsonHelper::parseStringToJson(inString);
+    EXPECT_EQ(JsonHelper::getString(doc, "t", ""), std::string(1000, '[') + "\"");
+    EXPECT_TRUE(doc["n"].IsArray());
+}
+
 TEST(JsonHelperTest, NonObjectContainersHaveNoMembers) {
     const auto array = JsonHelper::parseStringToJson("[1,2]");
     EXPECT_TRUE(array.IsArray());

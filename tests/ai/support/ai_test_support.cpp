@@ -1,10 +1,13 @@
 #include "ai_test_support.h"
 
+#include "ai/ai_chance.h"
 #include "ai/tien_len_ai_collection_overlap.h"
+#include "engine/base/file_utils.h"
 #include "rules/tien_len_game_rule_helper.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -90,18 +93,6 @@ bool sameCards(std::vector<int> a, std::vector<int> b) {
     return a == b;
 }
 
-bool isSubset(const std::vector<int>& part, const std::vector<int>& whole) {
-    std::vector<int> rest = whole;
-    for (int c : part) {
-        auto it = std::find(rest.begin(), rest.end(), c);
-        if (it == rest.end()) {
-            return false;
-        }
-        rest.erase(it);
-    }
-    return true;
-}
-
 std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand) {
     std::vector<std::vector<int>> out;
     const std::uint32_t n = static_cast<std::uint32_t>(hand.size());
@@ -117,23 +108,53 @@ std::vector<std::vector<int>> allSubsets(const std::vector<int>& hand) {
     return out;
 }
 
-std::string describe(const std::vector<int>& list) {
-    static const std::string ranks = "3456789TJQKA2";
-    static const std::string suits = "scdh";
-    std::string out = "[";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const int c = list[i];
-        if (i > 0) {
-            out += ' ';
-        }
-        if (c >= 0 && c < 52) {
-            out += ranks[static_cast<std::size_t>(c / 4)];
-            out += suits[static_cast<std::size_t>(c % 4)];
-        } else {
-            out += std::to_string(c);
-        }
+PlayerCardsList players(const std::vector<std::string>& hands) {
+    PlayerCardsList out;
+    int id = 0;
+    for (const std::string& names : hands) {
+        out.emplace_back(id++, cards(names));
     }
-    return out + "]";
+    return out;
+}
+
+ScriptedDraws::ScriptedDraws(std::vector<int> draws) : draws_(std::move(draws)) {
+    AiChance::setDrawFunction([this] {
+        const int at = used_++;
+        return at < static_cast<int>(draws_.size()) ? draws_[static_cast<std::size_t>(at)] : 99;
+    });
+}
+
+ScriptedDraws::~ScriptedDraws() {
+    AiChance::resetDrawFunction();
+}
+
+void useRepositoryAssets() {
+    const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+    const std::string root = std::string(source != nullptr ? source : ".") + "/assets";
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setAssetRoot(root);
+    files->setSearchPaths({});
+    files->addSearchPath("cstd");
+    files->addSearchPath("data");
+    setHoldRules({});
+}
+
+void setHoldRules(const std::vector<BotRandomPlayPigRule>& rules) {
+    TienLenAiBot::_listBotRandomPlayPig = rules;
+    TienLenAiBot::_jsonDataBotRandomPlayPig.clear();
+}
+
+void expectPlay(const std::vector<int>& actual, const std::string& expected) {
+    EXPECT_EQ(desc(actual), desc(cards(expected))) << "got " << describe(actual);
+}
+
+void BotDecisionTest::SetUp() {
+    useRepositoryAssets();
+}
+
+void BotDecisionTest::TearDown() {
+    TienLenAiBot::resetData();
+    setHoldRules({});
 }
 
 }  // namespace aitest

@@ -172,6 +172,13 @@ TEST(ImageTest, RawDataIsRefusedWhenItDoesNotFitItsSize) {
         EXPECT_NE(log.take().find("[media] raw image"), std::string::npos);
         EXPECT_TRUE(image.isEmpty());
     }
+    Image sized;
+    EXPECT_TRUE(sized.initWithRawData(pixels.data(), 4, 4));
+    expectSamePixels(sized, media_test::patternImage(4, 4));
+    LogCapture refused;
+    EXPECT_FALSE(sized.initWithRawData(pixels.data(), 0, 4));
+    EXPECT_NE(refused.take().find("[media] raw image: 0 x 4"), std::string::npos);
+
     Image image;
     EXPECT_TRUE(image.initWithRawData(pixels.data(), pixels.size() + 100, 4, 4));
     EXPECT_EQ(image.getDataLen(), pixels.size());

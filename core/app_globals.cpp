@@ -1,0 +1,6 @@
+#include "core/app_globals.h"
+
+int s_versionCode = 0;
+int s_winNumber = 0;
+int s_loseNumber = 0;
+std::vector<MoneyRangeDefine> s_moneyRangeName;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "server/svr_multiply_bonus.h"
+
+// What the server hands the match engine about a table's multipliers.
+class SvrHelper {
+  public:
+    SvrHelper() = delete;
+
+    // The match multipliers of a table with the lucky value `lucky`, in single precision:
+    // {1, 1 - lucky}, {2, lucky * 0.5}, {3, lucky * 0.5}. The city's list is not read.
+    static std::vector<SvrMultiplyBonus> getMatchBonus(
+        const std::vector<SvrMultiplyBonus>& cityBonus, float lucky);
+    // The table's lucky value, unchanged; the city's list is not read.
+    static float getCityTotalMultiplyBonus(const std::vector<SvrMultiplyBonus>& cityBonus,
+                                           float lucky);
+};

@@ -1,0 +1,5 @@
+# Server tests that need remote-config answers run against the embedded Java VM of the host
+# bridge tests.
+if(_name MATCHES "_jvm_test$")
+  include(${CMAKE_CURRENT_SOURCE_DIR}/engine/jni_test_jvm.cmake)
+endif()
