@@ -103,13 +103,13 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(Request{key});
         if (!worker_.joinable()) {
-            worker_ = std::thread([this, scheduler] { workerLoop(scheduler); });
+            worker_ = std::thread([this] { workerLoop(); });
         }
     }
     wake_.notify_one();
 }
 
-void TextureCache::workerLoop(Scheduler* scheduler) {
+void TextureCache::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
@@ -124,7 +124,7 @@ void TextureCache::workerLoop(Scheduler* scheduler) {
         if (!image->initWithImageFile(request.key)) {
             image.reset();
         }
-        scheduler->performFunctionInEngineThread(
+        Director::postToEngineThread(
             [this, alive = alive_, key = request.key, image = std::move(image)] {
                 if (*alive) {
                     deliver(key, image);

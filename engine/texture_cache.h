@@ -13,7 +13,6 @@
 namespace eng {
 
 class Image;
-class Scheduler;
 class Texture2D;
 
 // The textures of the process by key, owned by the director.
@@ -57,7 +56,7 @@ class TextureCache {
     };
 
     std::string keyFor(const std::string& path) const;
-    void workerLoop(Scheduler* scheduler);
+    void workerLoop();
     void deliver(const std::string& key, std::shared_ptr<Image> image);
 
     std::map<std::string, Texture2D*> textures_;  // retained
