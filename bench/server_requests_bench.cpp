@@ -35,7 +35,7 @@ class Road {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setAssetRoot(TL_BENCH_SOURCE_DIR "/assets");
+        files->setAssetRoot(TL_SOURCE_DIR "/assets");
         files->setSearchPaths({"data"});
         files->setWritablePath(root);
         eng::KeyValueStore::setInstance(storeFile ? eng::KeyValueStore::open(root + "/store.sqlite")
