@@ -205,6 +205,12 @@ struct Renderer::Impl {
 
     // One picture, text or rectangle. In a stencil taken whole (`solid`) every shape is drawn
     // opaque, its picture ignored.
+    //
+    // A picture whose transform keeps right angles (moved, scaled, turned, mirrored, but not
+    // skewed) is copied as a rectangle, turned about its centre where it is turned, which SDL
+    // samples exactly; a skewed one is drawn as two triangles, which SDL's software renderer
+    // samples up to a texel off. The triangles go one at a time: a pair forming an upright
+    // rectangle would be taken for a plain copy, losing a picture's quarter turn.
     void drawShape(Target& target, const DrawCommand& command, bool solid) {
         const Rect& r = command.rect;
         if (!(r.size.width > 0.0f) || !(r.size.height > 0.0f)) {
@@ -216,15 +222,8 @@ struct Renderer::Impl {
         const SDL_Color color =
             solid ? SDL_Color{255, 255, 255, 255}
                   : SDL_Color{command.color.r, command.color.g, command.color.b, command.color.a};
-        // Corners: lower left, lower right, upper right, upper left of the node-space rectangle.
-        const float xs[4] = {r.getMinX(), r.getMaxX(), r.getMaxX(), r.getMinX()};
-        const float ys[4] = {r.getMinY(), r.getMinY(), r.getMaxY(), r.getMaxY()};
-        // The same corners of the picture as shown, x right and y down from its top left.
-        const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-        const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-        SDL_Vertex vertices[4];
-        SDL_Texture* texture = nullptr;
         const bool textured = !solid && command.type != DrawCommand::Type::RECT;
+        SDL_Texture* texture = nullptr;
         if (textured) {
             if (!command.image || command.image->isEmpty()) {
                 return;
@@ -235,30 +234,95 @@ struct Renderer::Impl {
             }
             SDL_SetTextureScaleMode(texture,
                                     command.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
         }
+        const bool quad = command.type == DrawCommand::Type::QUAD;
+        const bool turned = textured && quad && command.rotated;
         const auto imageWidth = textured ? static_cast<float>(command.image->getWidth()) : 1.0f;
         const auto imageHeight = textured ? static_cast<float>(command.image->getHeight()) : 1.0f;
-        const Rect source = command.type == DrawCommand::Type::TEXT
-                                ? Rect(0.0f, 0.0f, imageWidth, imageHeight)
-                                : command.source;
+        const Rect source = quad ? command.source : Rect(0.0f, 0.0f, imageWidth, imageHeight);
+        const AffineTransform& t = command.transform;
+        const SDL_Rect from{static_cast<int>(std::lround(source.getMinX())),
+                            static_cast<int>(std::lround(source.getMinY())),
+                            static_cast<int>(std::lround(source.size.width)),
+                            static_cast<int>(std::lround(source.size.height))};
+
+        if (axisAligned(t) && !turned) {
+            const SDL_FPoint a = toPixels(t, r.getMinX(), r.getMinY());
+            const SDL_FPoint b = toPixels(t, r.getMaxX(), r.getMaxY());
+            const SDL_FRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                                std::abs(b.y - a.y)};
+            if (!textured) {
+                SDL_SetRenderDrawColor(target.renderer, color.r, color.g, color.b, color.a);
+                SDL_RenderFillRectF(target.renderer, &box);
+                return;
+            }
+            // Mirrored by the transform (a negative scale) or by the frame.
+            const bool mirrorX = (t.a < 0.0f) != (quad && command.flippedX);
+            const bool mirrorY = (t.d < 0.0f) != (quad && command.flippedY);
+            const auto flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                            (mirrorY ? SDL_FLIP_VERTICAL : 0));
+            SDL_RenderCopyExF(target.renderer, texture, &from, &box, 0.0, nullptr, flip);
+            return;
+        }
+
+        const float scaleX = std::hypot(t.a, t.b);
+        const float scaleY = std::hypot(t.c, t.d);
+        if (!(scaleX > 0.0f) || !(scaleY > 0.0f)) {
+            return;  // collapsed to a line or a point
+        }
+        if (textured && std::abs(t.a * t.c + t.b * t.d) <= 1e-4f * scaleX * scaleY) {
+            // The node's x axis turned by `angle` (counter-clockwise in the world, so clockwise
+            // as SDL counts on the screen); a reflection mirrors the picture's y axis.
+            double angle = -std::atan2(t.b, t.a) * 180.0 / 3.14159265358979323846;
+            const double quarters = std::round(angle / 90.0);
+            if (std::abs(angle - quarters * 90.0) < 1e-3) {
+                angle = quarters * 90.0;
+            }
+            const bool mirrorX = quad && command.flippedX;
+            const bool mirrorY = (quad && command.flippedY) != (t.a * t.d - t.b * t.c < 0.0f);
+            const SDL_FPoint centre = toPixels(t, r.getMidX(), r.getMidY());
+            const float width = r.size.width * scaleX * scale;
+            const float height = r.size.height * scaleY * scale;
+            int flip = 0;
+            SDL_FRect box;
+            if (turned) {
+                // Stored turned a quarter clockwise: copied as stored, then turned back; the
+                // picture's x axis is the stored rectangle's y axis.
+                box = SDL_FRect{centre.x - height * 0.5f, centre.y - width * 0.5f, height, width};
+                angle -= 90.0;
+                flip = (mirrorX ? SDL_FLIP_VERTICAL : 0) | (mirrorY ? SDL_FLIP_HORIZONTAL : 0);
+            } else {
+                box = SDL_FRect{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+                flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+            }
+            SDL_RenderCopyExF(target.renderer, texture, &from, &box, angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+
+        // Corners: lower left, lower right, upper right, upper left of the node-space rectangle;
+        // (u, v) the same corners of the picture as shown, x right and y down from its top left.
+        const float xs[4] = {r.getMinX(), r.getMaxX(), r.getMaxX(), r.getMinX()};
+        const float ys[4] = {r.getMinY(), r.getMinY(), r.getMaxY(), r.getMaxY()};
+        const float us[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+        const float vs[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+        SDL_Vertex vertices[4];
         for (int i = 0; i < 4; ++i) {
-            vertices[i].position = toPixels(command.transform, xs[i], ys[i]);
+            vertices[i].position = toPixels(t, xs[i], ys[i]);
             vertices[i].color = color;
             vertices[i].tex_coord = SDL_FPoint{0.0f, 0.0f};
             if (!textured) {
                 continue;
             }
-            float u = us[i];
-            float v = vs[i];
-            if (command.type == DrawCommand::Type::QUAD) {
-                u = command.flippedX ? 1.0f - u : u;
-                v = command.flippedY ? 1.0f - v : v;
-            }
+            const float u = quad && command.flippedX ? 1.0f - us[i] : us[i];
+            const float v = quad && command.flippedY ? 1.0f - vs[i] : vs[i];
             float tx;
             float ty;
-            if (command.type == DrawCommand::Type::QUAD && command.rotated) {
+            if (quad && command.rotated) {
                 // Stored turned a quarter clockwise: the picture's top edge runs down the
-                // rectangle's right edge.
+                // stored rectangle's right edge.
                 tx = source.getMinX() + (1.0f - v) * source.size.width;
                 ty = source.getMinY() + u * source.size.height;
             } else {
@@ -267,8 +331,10 @@ struct Renderer::Impl {
             }
             vertices[i].tex_coord = SDL_FPoint{tx / imageWidth, ty / imageHeight};
         }
-        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(target.renderer, texture, vertices, 4, kIndices, 6);
+        const SDL_Vertex first[3] = {vertices[0], vertices[1], vertices[2]};
+        const SDL_Vertex second[3] = {vertices[0], vertices[2], vertices[3]};
+        SDL_RenderGeometry(target.renderer, texture, first, 3, nullptr, 0);
+        SDL_RenderGeometry(target.renderer, texture, second, 3, nullptr, 0);
     }
 
     // A stencil of one opaque rectangle not turned, not inverted: a plain clip rectangle.
