@@ -96,6 +96,10 @@ void DesktopWindow::close() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
+        // The last part of SDL in use (the sound may still play on it): SDL's own state goes.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
     }
     pressed_ = false;
 }

@@ -22,6 +22,15 @@
 #include "engine/ui/button.h"
 #include "support/virtual_display.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TL_LEAK_CHECK_PAUSE() __lsan_disable()
+#define TL_LEAK_CHECK_RESUME() __lsan_enable()
+#else
+#define TL_LEAK_CHECK_PAUSE()
+#define TL_LEAK_CHECK_RESUME()
+#endif
+
 namespace {
 
 using eng::DesktopWindow;
@@ -36,8 +45,14 @@ struct DesktopWindowTest : AssetSceneTest {
         s_display = nullptr;
     }
 
+    // What is allocated while a window lives is not checked for leaks: the window system's
+    // libraries (X11 and D-Bus through SDL, the GL driver) keep allocations for the life of the
+    // process and are unloaded at SDL's end, after which LeakSanitizer takes them for this
+    // program's. Memory errors are still caught; the engine's and the renderer's own leaks are
+    // checked by their tests.
     void SetUp() override {
         AssetSceneTest::SetUp();
+        TL_LEAK_CHECK_PAUSE();
         if (!s_display->ok()) {
             const char* required = std::getenv("TL_REQUIRE_DISPLAY");
             if (required && std::string(required) == "1") {
@@ -83,6 +98,12 @@ struct DesktopWindowTest : AssetSceneTest {
         event.window.windowID = window.getWindowId();
         event.window.event = SDL_WINDOWEVENT_CLOSE;
         push(event);
+    }
+
+    void TearDown() override {
+        window.close();
+        TL_LEAK_CHECK_RESUME();
+        AssetSceneTest::TearDown();
     }
 
     DesktopWindow window;
