@@ -53,13 +53,21 @@ struct DesktopWindowTest : AssetSceneTest {
     void SetUp() override {
         AssetSceneTest::SetUp();
         TL_LEAK_CHECK_PAUSE();
+        std::string missing;
         if (!s_display->ok()) {
+            missing = s_display->why();
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            missing = std::string("SDL reaches no display: ") + SDL_GetError();
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (!missing.empty()) {
             const char* required = std::getenv("TL_REQUIRE_DISPLAY");
             if (required && std::string(required) == "1") {
-                FAIL() << "no display can be had (" << s_display->why()
+                FAIL() << "no display can be had (" << missing
                        << "), and TL_REQUIRE_DISPLAY=1 asks for the window tests to run";
             }
-            GTEST_SKIP() << "no display can be had (" << s_display->why()
+            GTEST_SKIP() << "no display can be had (" << missing
                          << "): the window tests need Xvfb or a desktop";
         }
     }
