@@ -1,13 +1,14 @@
-#include "rules/tien_len_game_rule_helper.h"
+#include "ai/cards_highlight.h"
 
 #include "ai/tien_len_ai_bot.h"
 #include "ai/tien_len_ai_collection_overlap.h"
 #include "rules/card_mask.h"
+#include "rules/tien_len_game_rule_helper.h"
 
 using namespace cardmask;
 
-std::vector<int> TienLenGameRuleHelper::getListCardsHighlight(const std::vector<int>& hand,
-                                                              const std::vector<int>& table) {
+std::vector<int> CardsHighlight::getListCardsHighlight(const std::vector<int>& hand,
+                                                       const std::vector<int>& table) {
     if (!isExactCardList(hand) || !isExactCardList(table)) {
         return {};
     }

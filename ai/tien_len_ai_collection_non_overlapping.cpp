@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ai_cards.h"
+#include "rules/game_rule_helper.h"
 
 using namespace cardmask;
 using namespace aicards;
@@ -95,33 +96,16 @@ std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllStraight(
 
 void TienLenAiCollectionNonOverlapping::removeElementsFromOther(
     std::vector<int>& cards, const std::vector<std::vector<int>>& lists) {
-    std::vector<int> kept;
-    kept.reserve(cards.size());
-    for (int c : cards) {
-        bool found = false;
-        for (const auto& list : lists) {
-            if (listContains(list, c)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            kept.push_back(c);
-        }
+    std::vector<int> removed;
+    for (const auto& list : lists) {
+        removed.insert(removed.end(), list.begin(), list.end());
     }
-    cards.swap(kept);
+    removeElementsFromOther1(cards, removed);
 }
 
 void TienLenAiCollectionNonOverlapping::removeElementsFromOther1(std::vector<int>& cards,
                                                                  const std::vector<int>& list) {
-    std::vector<int> kept;
-    kept.reserve(cards.size());
-    for (int c : cards) {
-        if (!listContains(list, c)) {
-            kept.push_back(c);
-        }
-    }
-    cards.swap(kept);
+    cards = GameRuleHelper::getDifferenceTwoVector(cards, list, 0);
 }
 
 CombinationMap TienLenAiCollectionNonOverlapping::find(std::vector<int>& cards) {

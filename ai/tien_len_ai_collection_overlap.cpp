@@ -2,25 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "ai/ai_cards.h"
 #include "ai/tien_len_ai_collection_non_overlapping.h"
+#include "rules/game_rule_helper.h"
+#include "rules/list_combinations.h"
 
 using namespace cardmask;
 using namespace aicards;
 
 namespace {
-
-std::vector<int> withoutCards(const std::vector<int>& cards, const std::vector<int>& removed) {
-    std::vector<int> rest;
-    rest.reserve(cards.size());
-    for (int c : cards) {
-        if (!listContains(removed, c)) {
-            rest.push_back(c);
-        }
-    }
-    return rest;
-}
 
 CombinationMap makeTemplate() {
     CombinationMap map;
@@ -33,7 +25,7 @@ std::vector<CombinationMap> branchOn(const std::vector<int>& cards,
                                      const std::vector<std::vector<int>>& combos, int key) {
     std::vector<CombinationMap> out;
     for (const auto& x : combos) {
-        const std::vector<int> rest = withoutCards(cards, x);
+        const std::vector<int> rest = GameRuleHelper::getDifferenceTwoVector(cards, x, 0);
         const std::vector<CombinationMap> subs =
             TienLenAiCollectionOverlap::findCollections(rest, 6);
         for (const auto& d : subs) {
@@ -446,49 +438,13 @@ std::vector<std::vector<int>> TienLenAiCollectionOverlap::getAllStraight(
 void TienLenAiCollectionOverlap::combinations(const std::vector<int>& source, int k, int offset,
                                               std::vector<int> combination, int size,
                                               std::vector<std::vector<int>>& out) {
-    if (k <= 0) {
-        out.push_back(std::move(combination));
-        return;
-    }
-    const int last = static_cast<int>(source.size()) - k;
-    for (int i = std::max(offset, 0); i <= last; ++i) {
-        std::vector<int> next = combination;
-        const int place = size - k;
-        if (place >= 0 && place < static_cast<int>(next.size())) {
-            next[static_cast<std::size_t>(place)] = source[static_cast<std::size_t>(i)];
-        } else {
-            next.push_back(source[static_cast<std::size_t>(i)]);
-        }
-        combinations(source, k - 1, i + 1, std::move(next), size, out);
-    }
+    ListCombinations::choose(source, k, offset, std::move(combination), size, out);
 }
 
+// The first list is walked from its front, every further list from its back.
 std::vector<std::vector<int>> TienLenAiCollectionOverlap::combinations2(
     const std::vector<std::vector<int>>& lists, int a) {
-    if (a >= static_cast<int>(lists.size())) {
-        a = static_cast<int>(lists.size()) - 1;
-    }
-    if (a < 0) {
-        return {std::vector<int>{}};
-    }
-    if (a == 0) {
-        std::vector<std::vector<int>> out;
-        for (int c : lists[0]) {
-            out.push_back({c});
-        }
-        return out;
-    }
-    const std::vector<std::vector<int>> prev = combinations2(lists, a - 1);
-    std::vector<std::vector<int>> out;
-    const auto& list = lists[static_cast<std::size_t>(a)];
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        for (const auto& p : prev) {
-            std::vector<int> next = p;
-            next.push_back(*it);
-            out.push_back(std::move(next));
-        }
-    }
-    return out;
+    return ListCombinations::product(lists, a, [](int i) { return i > 0; });
 }
 
 CombinationMap TienLenAiCollectionOverlap::findSpecial(std::vector<int>& cards, bool remove) {

@@ -39,12 +39,15 @@ class TienLenAiCollectionOverlap {
     static std::vector<std::vector<int>> getAllStraight(const std::vector<int>& cards);
 
     // Appends to out every way to choose k more cards of source, from position offset on, into
-    // combination, whose final size is size.
+    // combination, whose final size is size (nothing for a k or an offset below 0).
     static void combinations(const std::vector<int>& source, int k, int offset,
                              std::vector<int> combination, int size,
                              std::vector<std::vector<int>>& out);
 
-    // The Cartesian product of lists[0..a] (see the ordering note in the source).
+    // The Cartesian product of lists[0..a]: the first list's element changes fastest and is taken
+    // from the front, every further list from its back, so the first combination is the first
+    // element of the first list followed by the last element of each further list. An a below 0
+    // gives one empty combination, an a past the end none.
     static std::vector<std::vector<int>> combinations2(const std::vector<std::vector<int>>& lists,
                                                        int a);
 

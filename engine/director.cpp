@@ -1,6 +1,8 @@
 #include "engine/director.h"
 
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/action.h"
 #include "engine/node.h"
@@ -11,13 +13,38 @@ namespace eng {
 
 namespace {
 Director* s_director = nullptr;
+
+// The running director's scheduler as other threads may reach it: set when the director is made
+// and cleared before it is torn down, both under the mutex that postToEngineThread holds while it
+// queues, so a queued function never reaches a scheduler that is gone.
+std::mutex& postTargetMutex() {
+    static std::mutex m;
+    return m;
 }
+Scheduler* s_postTarget = nullptr;
+
+void setPostTarget(Scheduler* scheduler) {
+    std::lock_guard<std::mutex> lock(postTargetMutex());
+    s_postTarget = scheduler;
+}
+
+}  // namespace
 
 Director* Director::getInstance() {
     if (!s_director) {
         s_director = new Director();
+        setPostTarget(s_director->scheduler_);
     }
     return s_director;
+}
+
+bool Director::postToEngineThread(std::function<void()> function) {
+    std::lock_guard<std::mutex> lock(postTargetMutex());
+    if (s_postTarget == nullptr) {
+        return false;
+    }
+    s_postTarget->performFunctionInEngineThread(std::move(function));
+    return true;
 }
 
 bool Director::hasInstance() {
@@ -28,6 +55,9 @@ void Director::destroyInstance() {
     if (!s_director) {
         return;
     }
+    // From here on nothing is queued from other threads; what was queued and has not run goes
+    // with the scheduler.
+    setPostTarget(nullptr);
     Director* director = s_director;
     if (director->nextScene_) {
         director->nextScene_->release();

@@ -18,6 +18,11 @@ class Director {
   public:
     static Director* getInstance();
     static bool hasInstance();
+    // Queues a function to run on the engine thread at the end of the running director's next
+    // frame. The one director call that is safe from any thread: it never makes a director, and
+    // while none runs (before the first getInstance, from destroyInstance on) the function is
+    // dropped and false is returned.
+    static bool postToEngineThread(std::function<void()> function);
     // Tears the director down: the running scene exits and is released, every schedule and
     // action is dropped and the autorelease pool is drained.
     static void destroyInstance();

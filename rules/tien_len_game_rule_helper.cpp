@@ -8,6 +8,7 @@
 #include "rules/card_index_converter.h"
 #include "rules/card_mask.h"
 #include "rules/game_rule_helper.h"
+#include "rules/list_combinations.h"
 #include "rules/svr_card.h"
 
 using namespace cardmask;
@@ -205,12 +206,8 @@ void takePairsFromTop(std::vector<int>& rest, std::vector<std::vector<int>>& pai
 // The cards of hand that are not in taken, in hand order, appended to out.
 void appendOthers(const std::vector<int>& hand, const std::vector<int>& taken,
                   std::vector<int>& out) {
-    const CardMask used = maskOfCards(taken);
-    for (int card : hand) {
-        if (!hasCard(used, card)) {
-            out.push_back(card);
-        }
-    }
+    const std::vector<int> others = GameRuleHelper::getDifferenceTwoVector(hand, taken, 0);
+    out.insert(out.end(), others.begin(), others.end());
 }
 
 std::vector<int> sortedStrongestFirst(const std::vector<int>& cards) {
@@ -575,12 +572,7 @@ std::vector<int> TienLenGameRuleHelper::getHighestPossibleStraight(const std::ve
 
 bool TienLenGameRuleHelper::isPlayCardLegal(const std::vector<int>& hand,
                                             const std::vector<int>& selected) {
-    for (int card : selected) {
-        if (!SvrCard::findCard(hand, card)) {
-            return false;
-        }
-    }
-    return true;
+    return isListCardContain(hand, selected);
 }
 
 TLCombineInfo TienLenGameRuleHelper::getHighestPossibleCombinationInRoom(
@@ -983,18 +975,9 @@ bool TienLenGameRuleHelper::isSpecialCombine(int type) {
 
 std::vector<int> TienLenGameRuleHelper::resortInstanceWinListCard(const std::vector<int>& hand,
                                                                   const std::vector<int>& winning) {
-    std::vector<int> out;
-    out.reserve(hand.size());
-    for (int card : hand) {
-        if (!SvrCard::findCard(winning, card)) {
-            out.push_back(card);
-        }
-    }
-    for (int card : winning) {
-        if (SvrCard::findCard(hand, card)) {
-            out.push_back(card);
-        }
-    }
+    std::vector<int> out = GameRuleHelper::getDifferenceTwoVector(hand, winning, 0);
+    const std::vector<int> won = GameRuleHelper::getSameTwoVector(winning, hand, 0);
+    out.insert(out.end(), won.begin(), won.end());
     return out;
 }
 
@@ -1090,42 +1073,12 @@ void TienLenGameRuleHelper::sortTLCombineInfoDESC(std::vector<TLCombineInfo>* co
 void TienLenGameRuleHelper::combinations(const std::vector<int>& list, int k, int start,
                                          std::vector<int> combo, int length,
                                          std::vector<std::vector<int>>& out) {
-    if (k == 0) {
-        out.push_back(combo);
-        return;
-    }
-    if (k < 0 || start < 0 || length - k < 0) {
-        return;
-    }
-    const int size = static_cast<int>(list.size());
-    const std::size_t position = static_cast<std::size_t>(length - k);
-    for (int i = start; i <= size - k; ++i) {
-        if (position < combo.size()) {
-            combo[position] = list[i];
-        } else {
-            combo.push_back(list[i]);
-        }
-        combinations(list, k - 1, i + 1, combo, length, out);
-    }
+    ListCombinations::choose(list, k, start, std::move(combo), length, out);
 }
 
+// The last list is walked from its back, the one before it from its front, and so on: each level
+// walks the products of the levels below it from the back.
 std::vector<std::vector<int>> TienLenGameRuleHelper::combinations(
     const std::vector<std::vector<int>>& lists, int n) {
-    if (n < 0) {
-        return {{}};
-    }
-    if (static_cast<std::size_t>(n) >= lists.size()) {
-        return {};
-    }
-    const std::vector<std::vector<int>> prev = combinations(lists, n - 1);
-    std::vector<std::vector<int>> out;
-    out.reserve(prev.size() * lists[n].size());
-    for (auto e = lists[n].rbegin(); e != lists[n].rend(); ++e) {
-        for (auto p = prev.rbegin(); p != prev.rend(); ++p) {
-            std::vector<int> product = *p;
-            product.push_back(*e);
-            out.push_back(std::move(product));
-        }
-    }
-    return out;
+    return ListCombinations::product(lists, n, [n](int i) { return (n - i) % 2 == 0; });
 }

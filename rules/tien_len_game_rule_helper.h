@@ -150,20 +150,12 @@ class TienLenGameRuleHelper {
     static void sortTLCombineInfoDESC(std::vector<TLCombineInfo>* combines);
 
     // Appends to out every choice of k elements of list (positions from start on), written into
-    // combo from position length - k.
+    // combo from position length - k; nothing for a k, a start or a length - k below 0.
     static void combinations(const std::vector<int>& list, int k, int start, std::vector<int> combo,
                              int length, std::vector<std::vector<int>>& out);
-    // Every way to take one element from each of lists[0..n].
+    // Every way to take one element from each of lists[0..n]: for each element of lists[n] from
+    // the last to the first, the products of lists[0..n - 1] from the last to the first, each
+    // followed by that element. An n below 0 gives one empty product, an n past the end none.
     static std::vector<std::vector<int>> combinations(const std::vector<std::vector<int>>& lists,
                                                       int n);
-
-    // ---- Highlight ----------------------------------------------------------------------------
-
-    // The cards of the player's hand to mark (TienLenCardIndex values): on an empty table every
-    // card of a four of a kind or a run of pairs; against a single 2, a pair of 2s or a bomb the
-    // cards of the bomb that chops it; otherwise none. No card is listed twice. It is built on the
-    // hand decomposition, so its definition lives with the hand assistance (library tl_ai): link
-    // that library to call it.
-    static std::vector<int> getListCardsHighlight(const std::vector<int>& hand,
-                                                  const std::vector<int>& table);
 };

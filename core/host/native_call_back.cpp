@@ -1,6 +1,5 @@
 #include "core/host/native_call_back.h"
 
-#include <atomic>
 #include <utility>
 
 #include "core/host/call_to_other_language.h"
@@ -20,26 +19,16 @@ NativeCallBack::InterstitialHandler& interstitialHandler() {
     return handler;
 }
 
-// The engine's scheduler, taken on the engine thread when the singleton is made (at launch), so
-// that a host thread never has to reach the director, which is not safe to touch from there.
-std::atomic<eng::Scheduler*> g_engineScheduler{nullptr};
-
-eng::Scheduler* engineScheduler() {
-    eng::Scheduler* scheduler = g_engineScheduler.load(std::memory_order_acquire);
-    if (scheduler != nullptr) {
-        return scheduler;
-    }
-    // The singleton is not made yet: the director, which exists from launch on, is asked.
-    return eng::Director::getInstance()->getScheduler();
-}
-
 // On a host thread: carries the report over to the engine thread, where it waits under its key
 // for the delay (a repeat while it waits re-arms it and keeps the waiting values) and then runs
-// the operation. Nothing else of the game is touched on the host thread.
+// the operation. The host thread touches nothing of the game but the engine's queue of posted
+// functions, and never makes an engine: a report that arrives while no engine runs (before
+// launch, during or after shutdown) is dropped.
 void deliverOnEngineThread(const char* key, float delay, std::function<void()> operation) {
-    eng::Scheduler* scheduler = engineScheduler();
-    scheduler->performFunctionInEngineThread([scheduler, oneShotKey = std::string(key), delay,
-                                              operation = std::move(operation)] {
+    eng::Director::postToEngineThread([oneShotKey = std::string(key), delay,
+                                       operation = std::move(operation)] {
+        // On the engine thread, inside a frame of the director that took the function.
+        eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
         scheduler->scheduleOnce([operation](float) { operation(); }, scheduler, delay, oneShotKey);
     });
 }
@@ -49,14 +38,11 @@ void deliverOnEngineThread(const char* key, float delay, std::function<void()> o
 NativeCallBack* NativeCallBack::getInstance() {
     if (s_instance == nullptr) {
         s_instance = new NativeCallBack();
-        g_engineScheduler.store(eng::Director::getInstance()->getScheduler(),
-                                std::memory_order_release);
     }
     return s_instance;
 }
 
 void NativeCallBack::destroyInstance() {
-    g_engineScheduler.store(nullptr, std::memory_order_release);
     delete s_instance;
     s_instance = nullptr;
 }

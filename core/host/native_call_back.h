@@ -7,12 +7,10 @@
 
 // Turns the host's reports (an interstitial closed, a rewarded video watched, Play Games signed
 // in or out, the in-app review finished) into game events. The exported native functions below
-// run on host threads and only post to the engine thread; there, after the event's fixed delay,
-// the operation of this singleton runs. Engine thread only.
-//
-// Making the singleton (on the engine thread, at launch) also takes the engine's scheduler for
-// the native functions, so that from then on a host thread never touches the director. Until it
-// is made they ask the director. It is destroyed before the director at shutdown.
+// run on host threads and only post to the engine thread (eng::Director::postToEngineThread, the
+// one engine call that is safe there); there, after the event's fixed delay, the operation of
+// this singleton runs. A report that arrives while no engine runs is dropped. The singleton is
+// made on first use and used on the engine thread only.
 class NativeCallBack {
   public:
     // Receives interstitial closings (the ads manager installs itself here when it is created;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 
 #include "ai/tien_len_ai_bot.h"
@@ -46,6 +47,11 @@ struct FreeCase {
     std::vector<std::pair<int, std::vector<std::string>>> expected;  // key -> combos
     const char* left;                                                // cards staying in the list
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const FreeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FreePassTable : public ::testing::TestWithParam<FreeCase> {};
 
@@ -186,22 +192,29 @@ TEST(SpecialSearch, FourOrFiveCardsLookForFoursOnly) {
               (CombinationMap{{5, {}}, {6, {cards("5c 5s 4c 4s 3c 3s")}}}));
 }
 
+TEST(Removals, DropEveryOccurrenceOfTheListedCardsAndKeepTheOrder) {
+    using NonOverlap = TienLenAiCollectionNonOverlapping;
+    using Overlap = TienLenAiCollectionOverlap;
+    std::vector<int> a = {9, 3, 9, 7, 5};
+    NonOverlap::removeElementsFromOther(a, {{9}, {5, 40}, {}});
+    EXPECT_EQ(a, (std::vector<int>{3, 7}));
+    std::vector<int> b = {9, 3, 9, 7, 5};
+    Overlap::removeElementsFromOther(b, {{9}, {5, 40}, {}});
+    EXPECT_EQ(b, a);
+    NonOverlap::removeElementsFromOther1(a, {});
+    EXPECT_EQ(a, (std::vector<int>{3, 7}));
+    Overlap::removeElementsFromOther1(a, {7, 7});
+    EXPECT_EQ(a, (std::vector<int>{3}));
+    NonOverlap::removeElementsFromOther(a, {});
+    EXPECT_EQ(a, (std::vector<int>{3}));
+}
+
 TEST(SameRankSets, SubsetsInPositionOrder) {
     EXPECT_EQ(TienLenAiCollectionOverlap::getAllSameSuitCards(cards("9s 9c 9d 9h"), 2),
               (Groups{cards("9h 9d"), cards("9h 9c"), cards("9h 9s"), cards("9d 9c"),
                       cards("9d 9s"), cards("9c 9s")}));
     EXPECT_EQ(TienLenAiCollectionOverlap::getAllSameSuitCards(cards("9s 9c 9d 9h"), 3),
               (Groups{cards("9h 9d 9c"), cards("9h 9d 9s"), cards("9h 9c 9s"), cards("9d 9c 9s")}));
-    Groups out;
-    TienLenAiCollectionOverlap::combinations({1, 2, 3}, 2, 0, {}, 2, out);
-    EXPECT_EQ(out, (Groups{{1, 2}, {1, 3}, {2, 3}}));
-}
-
-TEST(Product, FirstCardOfTheFirstListThenLastCardsOfTheOthers) {
-    const int p = 1, q = 2, r = 3, s = 4;
-    EXPECT_EQ(TienLenAiCollectionOverlap::combinations2({{p, q}, {r, s}}, 1),
-              (Groups{{p, s}, {q, s}, {p, r}, {q, r}}));
-    EXPECT_EQ(TienLenAiCollectionOverlap::combinations2({{p, q}}, -1), (Groups{{}}));
 }
 
 TEST(OverlapStraights, EveryWindowOneStraightLongestFirst) {
@@ -216,6 +229,11 @@ struct ClusterCase {
     const char* cluster;
     std::vector<std::pair<int, std::vector<std::string>>> best;
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const ClusterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ClusterTable : public ::testing::TestWithParam<ClusterCase> {};
 
@@ -330,6 +348,11 @@ struct DecompositionCase {
     const char* hand;
     std::vector<std::pair<int, std::vector<std::string>>> expected;
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const DecompositionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DecompositionTable : public ::testing::TestWithParam<DecompositionCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 
 #include "ai/auto_pick_up_cards.h"
@@ -40,6 +41,11 @@ struct TapCase {
     int sortMode;
     const char* expected;  // in the order proposed
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const TapCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TapTable : public ::testing::TestWithParam<TapCase> {};
 

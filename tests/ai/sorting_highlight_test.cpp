@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ai/auto_sorting_cards.h"
+#include "ai/cards_highlight.h"
 #include "ai/tien_len_ai_bot.h"
 #include "rules/tien_len_game_rule_helper.h"
 #include "support/ai_test_support.h"
@@ -122,32 +123,28 @@ TEST(DisplaySort, AlwaysAPermutationWithGroupsLeftToRight) {
 // ---- Highlight --------------------------------------------------------------------------------
 
 TEST(Highlight, EdgeCases) {
+    EXPECT_TRUE(CardsHighlight::getListCardsHighlight(cards("3s 4s 5s 6s 7c 7d 9h"), {}).empty());
     EXPECT_TRUE(
-        TienLenGameRuleHelper::getListCardsHighlight(cards("3s 4s 5s 6s 7c 7d 9h"), {}).empty());
-    EXPECT_TRUE(aitest::sameCards(
-        TienLenGameRuleHelper::getListCardsHighlight(cards("9s 9c 9d 9h 3s 5d"), {}),
-        cards("9s 9c 9d 9h")));
+        aitest::sameCards(CardsHighlight::getListCardsHighlight(cards("9s 9c 9d 9h 3s 5d"), {}),
+                          cards("9s 9c 9d 9h")));
     const std::vector<int> run = cards("3s 3c 4s 4c 5s 5c Jd");
-    EXPECT_EQ(TienLenGameRuleHelper::getListCardsHighlight(run, cards("2h")),
-              cards("5c 5s 4c 4s 3c 3s"));
-    EXPECT_TRUE(TienLenGameRuleHelper::getListCardsHighlight(run, cards("Ah")).empty());
-    EXPECT_TRUE(TienLenGameRuleHelper::getListCardsHighlight(run, cards("2h 2d")).empty());
-    EXPECT_EQ(
-        TienLenGameRuleHelper::getListCardsHighlight(cards("Ts Tc Td Th 4d"), cards("8s 8c 8d 8h")),
-        cards("Th Td Tc Ts"));
-    EXPECT_TRUE(
-        TienLenGameRuleHelper::getListCardsHighlight(cards("Ts Tc Td Th 4d"), cards("Js Jc Jd Jh"))
-            .empty());
+    EXPECT_EQ(CardsHighlight::getListCardsHighlight(run, cards("2h")), cards("5c 5s 4c 4s 3c 3s"));
+    EXPECT_TRUE(CardsHighlight::getListCardsHighlight(run, cards("Ah")).empty());
+    EXPECT_TRUE(CardsHighlight::getListCardsHighlight(run, cards("2h 2d")).empty());
+    EXPECT_EQ(CardsHighlight::getListCardsHighlight(cards("Ts Tc Td Th 4d"), cards("8s 8c 8d 8h")),
+              cards("Th Td Tc Ts"));
+    EXPECT_TRUE(CardsHighlight::getListCardsHighlight(cards("Ts Tc Td Th 4d"), cards("Js Jc Jd Jh"))
+                    .empty());
     // Table cards that form no combination, and bad lists.
     EXPECT_TRUE(
-        TienLenGameRuleHelper::getListCardsHighlight(cards("Ts Tc Td Th"), cards("2h 3s")).empty());
-    EXPECT_TRUE(TienLenGameRuleHelper::getListCardsHighlight({9, 60}, {}).empty());
+        CardsHighlight::getListCardsHighlight(cards("Ts Tc Td Th"), cards("2h 3s")).empty());
+    EXPECT_TRUE(CardsHighlight::getListCardsHighlight({9, 60}, {}).empty());
 }
 
 TEST(Highlight, EmptyTableMarksEveryBombOnceAndThePartOfAFourAndARun) {
     // A four of 5s that is also part of the run 4-5-6: every card of both, once.
     const std::vector<int> marks =
-        TienLenGameRuleHelper::getListCardsHighlight(cards("4s 4c 5s 5c 5d 5h 6s 6c Kd"), {});
+        CardsHighlight::getListCardsHighlight(cards("4s 4c 5s 5c 5d 5h 6s 6c Kd"), {});
     EXPECT_TRUE(aitest::sameCards(marks, cards("4s 4c 5s 5c 5d 5h 6s 6c")));
 }
 
@@ -164,7 +161,7 @@ TEST(Highlight, MarksOnlyCardsOfPlaysThatBeatTheTable) {
             ++counts[static_cast<std::size_t>(c / 4)];
         }
         // Empty table: every marked card lies in a four of a kind or in a run of three pairs.
-        for (int c : TienLenGameRuleHelper::getListCardsHighlight(hand, {})) {
+        for (int c : CardsHighlight::getListCardsHighlight(hand, {})) {
             const int r = c / 4;
             bool inRun = false;
             for (int top = std::min(r + 2, 11); top >= r && top >= 2; --top) {
@@ -185,7 +182,7 @@ TEST(Highlight, MarksOnlyCardsOfPlaysThatBeatTheTable) {
             })) {
             continue;
         }
-        const std::vector<int> marks = TienLenGameRuleHelper::getListCardsHighlight(hand, table);
+        const std::vector<int> marks = CardsHighlight::getListCardsHighlight(hand, table);
         if (marks.empty()) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "ai/ai_chance.h"
 #include "ai/tien_len_ai_bot.h"
@@ -196,6 +197,11 @@ struct CountCase {
     bool all;  // every player of {3 cards, 5 cards}
     bool any;
 };
+
+// The comparison and the threshold stand for the case in test names.
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << "comparison " << c.comparison << ", threshold " << c.a;
+}
 
 class OpponentCounts : public ::testing::TestWithParam<CountCase> {};
 

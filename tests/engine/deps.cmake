@@ -1,4 +1,6 @@
-# The JNI layer's tests link the JNI library; those that embed a Java VM also libjvm.
+# The platform layer's tests link every engine library: the kernel, files and store, and the
+# base; the JNI layer's tests also the JNI library, and those that embed a Java VM libjvm.
+target_link_libraries(${_target} PRIVATE tl_engine_io tl_engine_base)
 if(_name MATCHES "^jni_")
   target_link_libraries(${_target} PRIVATE tl_engine_jni)
 endif()

@@ -1,5 +1,4 @@
-// Runs of pairs and fours left in a hand (penalties, re-deals, chops of a 2), the record sorts
-// and the combination generators.
+// Runs of pairs and fours left in a hand (penalties, re-deals, chops of a 2) and the record sorts.
 
 #include <gtest/gtest.h>
 
@@ -138,27 +137,4 @@ TEST(CombineRecordSortTest, AscendingAndDescending) {
     for (std::size_t k = 1; k < many.size(); ++k) {
         ASSERT_GE(many[k - 1].type, many[k].type);
     }
-}
-
-TEST(CombinationGeneratorTest, ChoicesAndProducts) {
-    std::vector<V> out;
-    TL::combinations({1, 2, 3}, 2, 0, {}, 2, out);
-    EXPECT_EQ(out, (std::vector<V>{{1, 2}, {1, 3}, {2, 3}}));
-    out.clear();
-    TL::combinations({1, 2, 3, 4, 5}, 3, 0, {}, 3, out);
-    EXPECT_EQ(out.size(), 10u);
-    EXPECT_EQ(out.front(), (V{1, 2, 3}));
-    EXPECT_EQ(out.back(), (V{3, 4, 5}));
-    out.clear();
-    TL::combinations({1, 2}, 3, 0, {}, 3, out);
-    EXPECT_TRUE(out.empty());
-    TL::combinations({1, 2}, -1, 0, {}, 3, out);
-    EXPECT_TRUE(out.empty());
-    TL::combinations({1, 2}, 0, 0, {}, 0, out);
-    EXPECT_EQ(out, (std::vector<V>{{}}));
-
-    EXPECT_EQ(TL::combinations(std::vector<V>{{1, 2}, {3, 4}}, 1),
-              (std::vector<V>{{1, 4}, {2, 4}, {1, 3}, {2, 3}}));
-    EXPECT_EQ(TL::combinations(std::vector<V>{{1, 2}}, -1), (std::vector<V>{{}}));
-    EXPECT_TRUE(TL::combinations(std::vector<V>{{1, 2}}, 5).empty());
 }

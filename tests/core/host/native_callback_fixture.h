@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the host call-back tests: the call-back singleton goes before the engine and the
-// buses, as at the program's shutdown, since it holds the engine's scheduler.
+// Shared by the host call-back tests: the call-back singleton goes before the buses and the
+// engine, as at the program's shutdown.
 
 #include "core/host/native_call_back.h"
 #include "core/support/messaging_fixture.h"

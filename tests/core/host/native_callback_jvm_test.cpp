@@ -28,7 +28,7 @@ class NativeCallBackJvmTest : public jvm_test::EmbeddedJvmTest {
         tearDownAll();
         bindNatives();
         director_ = eng::Director::getInstance();
-        NativeCallBack::getInstance();  // made at launch, on the engine thread
+        NativeCallBack::getInstance();  // on the engine thread
         engineThread_ = std::this_thread::get_id();
         AdapterClientServer::getInstance();
         NativeCallBack::setInterstitialHandler([this](const std::string& name, bool flag) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <thread>
@@ -220,7 +221,7 @@ TEST_F(NativeCallBackTest, ManyHostThreadsReportingAtOnceGiveOneRunPerKey) {
     EXPECT_EQ(observed_[0].thread, engineThread_);
 }
 
-TEST_F(NativeCallBackTest, TheSchedulerIsTakenFromTheEngineRunningWhenTheSingletonIsMade) {
+TEST_F(NativeCallBackTest, ReportsReachOnlyTheEngineThatRuns) {
     auto signOutReachesTheEngine = [this] {
         fromHostThread([] {
             Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr);
@@ -230,17 +231,82 @@ TEST_F(NativeCallBackTest, TheSchedulerIsTakenFromTheEngineRunningWhenTheSinglet
         EXPECT_EQ(observed_[0].what, "notification 112 signout");
         EXPECT_EQ(observed_[0].thread, engineThread_);
     };
-    // A report waiting in the first engine goes away with it (the singleton first, as at
-    // shutdown); the next engine gets only its own reports.
+    // A report waiting in the first engine goes away with it; the next engine gets only its own
+    // reports.
     fromHostThread(
         [] { Java_org_hostkit_cpp_Ads_AdManager_watchVideoCompleted(nullptr, nullptr, 1); });
     start();
     signOutReachesTheEngine();
     EXPECT_TRUE(takeRequests().empty());
-    // Before the singleton is made again, reports still reach the engine that runs, never the
-    // scheduler of an engine that is gone.
+    // The call-back singleton is made on the engine thread when the first report is due.
     start(false);
     signOutReachesTheEngine();
+}
+
+TEST_F(NativeCallBackTest, ReportsWhileNoEngineRunsAreDroppedAndMakeNone) {
+    tearDownAll();
+    fromHostThread([] {
+        Java_org_hostkit_cpp_Ads_AdManager_interstitialHide(nullptr, nullptr, nullptr, JNI_TRUE);
+        Java_org_hostkit_cpp_Ads_AdManager_watchVideoCompleted(nullptr, nullptr, 1);
+        Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedIn(nullptr, nullptr);
+        Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedOut(nullptr, nullptr);
+        Java_org_hostkit_cpp_StoreService_completedAppReview(nullptr, nullptr);
+    });
+    EXPECT_FALSE(eng::Director::hasInstance()) << "a host thread never makes an engine";
+    start();
+    director_->stepSeconds(1.0);
+    EXPECT_TRUE(observed_.empty());
+    EXPECT_TRUE(takeRequests().empty());
+}
+
+// Host threads keep reporting while the engine starts, runs a few frames and shuts down, again
+// and again: every report that is handled is handled on the engine thread, none reaches an
+// engine that is gone (the sanitizer builds catch that), and no host thread makes an engine.
+TEST_F(NativeCallBackTest, HostThreadsReportingWhileTheEngineComesAndGoes) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> hosts;
+    for (int i = 0; i < 4; ++i) {
+        hosts.emplace_back([&stop, i] {
+            while (!stop.load()) {
+                switch (i) {
+                    case 0:
+                        Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedIn(nullptr,
+                                                                                       nullptr);
+                        break;
+                    case 1:
+                        Java_org_hostkit_cpp_Ads_AdManager_interstitialHide(nullptr, nullptr,
+                                                                            nullptr, JNI_FALSE);
+                        break;
+                    case 2:
+                        Java_org_hostkit_cpp_Ads_AdManager_watchVideoCompleted(nullptr, nullptr, 2);
+                        break;
+                    default:
+                        Java_org_hostkit_cpp_StoreService_completedAppReview(nullptr, nullptr);
+                        break;
+                }
+            }
+        });
+    }
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        start(cycle % 2 == 0);
+        director_->stepFrames(8);
+        tearDownAll();
+        EXPECT_FALSE(eng::Director::hasInstance());
+    }
+    stop.store(true);
+    for (std::thread& host : hosts) {
+        host.join();
+    }
+    for (const Observed& o : observed_) {
+        EXPECT_EQ(o.thread, engineThread_) << o.what;
+    }
+    // With the hosts quiet, a report is handled as usual.
+    start();
+    fromHostThread(
+        [] { Java_org_hostkit_cpp_PlayGameService_onPlayGameServiceSignedIn(nullptr, nullptr); });
+    director_->stepSeconds(1.0);
+    ASSERT_EQ(observed_.size(), 1u);
+    EXPECT_EQ(observed_[0].what, "notification 111 signin");
 }
 
 TEST_F(NativeCallBackTest, OperationsOnTheEngineThread) {
