@@ -21,8 +21,8 @@ class SvrTienLenHelper {
 
     // The 52 cards shuffled: ten passes, each swapping every position k (0..50) with the one j
     // places further on, j drawn uniformly in 0..51 - k from the engine's shared random engine.
-    // Before every draw the C library generator is re-seeded with the current time in whole
-    // seconds, which fixes the sequence the bots' rand() draws follow afterwards.
+    // The C library generator is then seeded with the current time in whole seconds, which fixes
+    // the sequence the bots' rand() draws follow afterwards.
     static std::vector<int> initAllCardIndexes();
     // One plain deal of 13 cards to each of `players` hands (at most 4): a fresh shuffled deck,
     // thirteen rounds in which every hand in turn takes the card at the back of the deck; each

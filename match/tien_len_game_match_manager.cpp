@@ -4,8 +4,7 @@
 #include "match/tien_len_game_match_manager.h"
 
 #include <algorithm>
-#include <iomanip>
-#include <sstream>
+#include <charconv>
 
 #include "ai/tien_len_ai_bot.h"
 #include "core/adapter_client_server.h"
@@ -338,31 +337,53 @@ void TienLenGameMatchManager::send(const PoolDocument& document) {
 }
 
 std::string TienLenGameMatchManager::describeState() const {
-    std::ostringstream out;
-    out << std::setprecision(17);
-    auto list = [&out](const char* name, const std::vector<int>& values) {
-        out << name << "[";
+    std::string out;
+    out.reserve(1024);
+    auto number = [&out](auto value) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        out.append(text, written.ptr);
+        out.push_back(' ');
+    };
+    auto list = [&](const char* name, const std::vector<int>& values) {
+        out.append(name).append(" [");
         for (int value : values) {
-            out << value << ",";
+            number(value);
         }
-        out << "] ";
+        out.append("] ");
     };
-    auto turns = [&out](const char* name, const std::vector<PlayedTurn>& history) {
-        out << name << "[";
+    auto turns = [&](const char* name, const std::vector<PlayedTurn>& history) {
+        out.append(name).append(" [");
         for (const PlayedTurn& turn : history) {
-            out << turn.slot << ":" << turn.combine.type << "/" << turn.combine.count << "/";
-            for (int card : turn.combine.cards) {
-                out << card << ".";
-            }
-            out << ",";
+            number(turn.slot);
+            number(turn.combine.type);
+            number(turn.combine.count);
+            list("", turn.combine.cards);
         }
-        out << "] ";
+        out.append("] ");
     };
-    out << "state " << static_cast<int>(state) << " round " << roundIndex << " pot " << roundJackpot
-        << " multi " << matchMultiplier << " matches " << tableMatchCount << " chop " << bombingMode
-        << " turn " << currentPlayIndex << " lastWin " << lastWinIndex << " leadAfterFinish "
-        << leadAfterFinish << " lastInstantWinBot " << lastInstantWinBot << " roundFirst "
-        << roundFirstPlay << " money " << SvrUserProfile::getMoney() << " ";
+    out.append("state ");
+    number(static_cast<int>(state));
+    out.append("round ");
+    number(roundIndex);
+    out.append("pot ");
+    number(roundJackpot);
+    out.append("multi ");
+    number(matchMultiplier);
+    out.append("matches ");
+    number(tableMatchCount);
+    out.append("chop ");
+    number(bombingMode ? 1 : 0);
+    out.append("turn ");
+    number(currentPlayIndex);
+    out.append("lastWin ");
+    number(lastWinIndex);
+    out.append("leadAfterFinish ");
+    number(leadAfterFinish ? 1 : 0);
+    out.append("lastInstantWinBot ");
+    number(lastInstantWinBot);
+    out.append("roundFirst ");
+    number(roundFirstPlay);
     list("order", playOrder);
     turns("table", tableHistory);
     turns("match", matchHistory);
@@ -374,8 +395,11 @@ std::string TienLenGameMatchManager::describeState() const {
     list("seats", matchSeats);
     list("streak", winConsecutive);
     for (const SvrBotData& bot : bots) {
-        out << "bot " << bot.id << " " << bot.name << " " << bot.avatar << " " << bot.money << " ";
+        out.append("bot ");
+        number(bot.id);
+        out.append(bot.name).append(" ").append(bot.avatar).append(" ");
+        number(bot.money);
         list("hand", bot.hand);
     }
-    return out.str();
+    return out;
 }

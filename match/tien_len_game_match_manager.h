@@ -206,7 +206,8 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     // Whether the engine waits for the ready request of a dealt match, and for the user's play.
     bool isWaitingForReady() const { return waitingForReady; }
     bool isWaitingForUserPlay() const { return waitingForUserPlay; }
-    // Every member of the match state as one text, for comparing two moments of a match.
+    // Every member of the match state as one text, for comparing two moments of a match (the
+    // user's money is the player record's, not part of it).
     std::string describeState() const;
     // Seconds until the next of the engine's timed actions is due; a negative value when none
     // is pending.

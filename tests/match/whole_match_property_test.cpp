@@ -11,6 +11,7 @@
 #include <string>
 
 #include "match/support/match_fixture.h"
+#include "match/support/match_world.h"
 #include "match/support/scripted_table.h"
 
 namespace {
@@ -61,10 +62,7 @@ TEST_P(WholeMatches, EveryInvariantHoldsOverSeededTables) {
         const std::uint32_t seed =
             static_cast<std::uint32_t>(1000 * table.city + 100 * table.rule + run);
         eng::seedSharedRandomEngine(seed);
-        ScriptedTable scripted(seed, config, [this](const TableRunConfig& c) {
-            joinTable(c.city, c.table, c.bet, c.rule);
-            return true;
-        });
+        ScriptedTable scripted(seed, config, match_test::joinTableDirectly);
         const bool finished = scripted.run();
         for (const std::string& problem : scripted.problems) {
             ADD_FAILURE() << "seed " << seed << " " << problem;

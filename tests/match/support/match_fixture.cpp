@@ -1,5 +1,7 @@
 #include "match/support/match_fixture.h"
 
+#include "match/support/match_world.h"
+
 #include <cmath>
 
 #include "core/game_utils.h"
@@ -20,17 +22,7 @@ void MatchTest::SetUp() {
     director = eng::Director::getInstance();
     director->runWithScene(eng::Node::create());
     AdapterClientServer::getInstance();
-    // The server's tables and the first-start record.
-    SvrHourlyBonus::initHourlyBonus();
-    SvrLevel::initLevelExp();
-    SvrUserProfile::getBetData();
-    SvrShop::initCities();
-    SvrShop::initUserCities();
-    SvrShop::initTables();
-    SvrShop::initUserTables();
-    SvrUserProfile::updateRawData();
-    SvrJackpot::initJackpot();
-    SvrUserProfile::initMoneyRangeName();
+    prepareServer();
     setMoney(1000000);
 
     screen = new Screen();
@@ -57,25 +49,13 @@ void MatchTest::TearDown() {
 }
 
 TienLenGameMatchManager* MatchTest::joinTable(int city, int table, double bet, int rule) {
-    const SvrCity place = SvrShop::getCityByID(city);
-    const SvrTable seat = SvrShop::getTableByID(table);
-    GameMatchBundle bundle;
-    bundle.cityId = city;
-    bundle.bet = std::trunc(bet);
-    bundle.humanCount = 1;
-    bundle.botCount = place.botNum;
-    bundle.multiplyBonuses = SvrHelper::getMatchBonus(place.bonus, static_cast<float>(seat.bonus));
-    bundle.joined = 1;
-    bundle.rule = rule;
-    bundle.jackpot = city == CityType::JACKPOT;
-    if (bundle.jackpot) {
-        bundle.jackpotGiveMoney =
-            SvrJackpot::getGiveJackpotMoney(rule, SvrUserProfile::getMoney(), bundle.bet);
-        SvrJackpot::getJackpotRequire()->giveMoney = bundle.jackpotGiveMoney;
-    }
-    TienLenGameMatchManager* match = TienLenGameMatchManager::getInstance();
-    match->joinGame(bundle);
-    return match;
+    TableRunConfig config;
+    config.city = city;
+    config.table = table;
+    config.bet = bet;
+    config.rule = rule;
+    joinTableDirectly(config);
+    return TienLenGameMatchManager::getInstance();
 }
 
 void MatchTest::request(int id) {

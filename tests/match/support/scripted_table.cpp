@@ -781,6 +781,7 @@ void ScriptedTable::beforeEngineHandlesPlay() {
         stateBefore_ = TienLenGameMatchManager::getInstance()->describeState();
     }
     pendingBefore_ = AdapterClientServer::getInstance()->pendingServerMessages().size();
+    bookBefore_ = bookTotal();
 }
 
 void ScriptedTable::afterEngineHandlesPlay() {
@@ -793,7 +794,8 @@ void ScriptedTable::afterEngineHandlesPlay() {
     const int result = JsonHelper::getInt(reply, "result", -9);
     if (JsonHelper::getInt(reply, "message_id", 0) == RESPONSE_TL_PLAY_CARD &&
         (result == 0 || result == -1 || result == 2) &&
-        TienLenGameMatchManager::getInstance()->describeState() != stateBefore_) {
+        (TienLenGameMatchManager::getInstance()->describeState() != stateBefore_ ||
+         bookTotal() != bookBefore_)) {
         problem("a refused request (result " + std::to_string(result) + ") changed the state");
     }
 }

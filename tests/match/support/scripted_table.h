@@ -149,6 +149,7 @@ class ScriptedTable {
     // Around the engine's 104 handler.
     std::string stateBefore_;
     std::size_t pendingBefore_ = 0;
+    double bookBefore_ = 0.0;
     bool engineBefore_ = false;
 };
 
