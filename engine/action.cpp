@@ -132,6 +132,23 @@ void Sequence::step(float dt) {
     }
 }
 
+void Sequence::update(float progress) {
+    const float target = progress * getDuration();
+    if (target >= sequenceElapsed_) {
+        step(target - sequenceElapsed_);
+        return;
+    }
+    if (current_ < actions_.size() && currentStarted_ && target_) {
+        float start = 0.0f;
+        for (std::size_t i = 0; i < current_; ++i) {
+            start += actions_[i]->getDuration();
+        }
+        FiniteTimeAction* action = actions_[current_];
+        const float duration = action->getDuration();
+        action->update(duration > 0.0f ? std::max(0.0f, (target - start) / duration) : 1.0f);
+    }
+}
+
 ActionManager::~ActionManager() {
     removeAllActions();
 }

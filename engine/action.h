@@ -34,11 +34,14 @@ class Action : public Ref {
     int tag_ = INVALID_TAG;
 };
 
-// An action with a duration. `update(t)` receives the progress 0..1.
+// An action with a duration. `update(t)` receives the progress 0..1 (an ease may take it a
+// little outside that range).
 class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return duration_; }
     virtual void update(float progress) = 0;
+    // The action that undoes this one (autoreleased), or null when there is none.
+    virtual FiniteTimeAction* reverse() const { return nullptr; }
 
   protected:
     float duration_ = 0.0f;
@@ -62,8 +65,7 @@ class ActionInterval : public FiniteTimeAction {
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
     virtual float getElapsed() const { return elapsed_; }
-
-  protected:
+    // Sets the duration (negative counts as 0); for the `create` functions.
     void initWithDuration(float duration) { duration_ = duration > 0.0f ? duration : 0.0f; }
 
   private:
@@ -86,7 +88,9 @@ class CallFunc : public ActionInstant {
 };
 
 // Runs its actions one after the other; the sequence's duration is the sum of theirs. Instant
-// actions at the end run in the frame the preceding timed step completes.
+// actions at the end run in the frame the preceding timed step completes. Driven by progress
+// (under an ease), it moves forward as far as the progress says; a progress that goes back (an
+// overshooting ease) moves only the current action back.
 class Sequence : public ActionInterval {
   public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -98,7 +102,7 @@ class Sequence : public ActionInterval {
     bool isDone() const override { return current_ >= actions_.size(); }
     // Steps the current action; time left over when it completes goes to the next one.
     void step(float dt) override;
-    void update(float) override {}
+    void update(float progress) override;
     float getElapsed() const override { return sequenceElapsed_; }
 
   private:

@@ -35,6 +35,14 @@ const GLContextAttrs& Application::getGLContextAttrs() {
     return s_glContextAttrs;
 }
 
+bool Application::openURL(const std::string& url) {
+    if (url.empty()) {
+        return false;
+    }
+    openedURLs_.push_back(url);
+    return true;
+}
+
 bool Application::launch() {
     if (launched_) {
         return true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace eng {
 
 // GL context attributes requested by the application before the window is made.
@@ -35,6 +38,11 @@ class Application {
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();
 
+    // Asks for a web page to be opened. Headless, the address is only recorded (the host's
+    // window layer opens it); true when the address is not empty.
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& getOpenedURLs() const { return openedURLs_; }
+
     // Host-side driving.
     bool launch();
     void enterBackground();
@@ -42,6 +50,7 @@ class Application {
     bool isInBackground() const { return inBackground_; }
 
   private:
+    std::vector<std::string> openedURLs_;
     bool launched_ = false;
     bool inBackground_ = false;
 };

@@ -5,9 +5,13 @@
 #include <utility>
 
 #include "engine/action.h"
+#include "engine/event_dispatcher.h"
+#include "engine/gl_view.h"
 #include "engine/node.h"
 #include "engine/ref.h"
 #include "engine/scheduler.h"
+#include "engine/texture_cache.h"
+#include "engine/transition.h"
 
 namespace eng {
 
@@ -77,15 +81,50 @@ void Director::destroyInstance() {
     delete director;
 }
 
-Director::Director() : scheduler_(new Scheduler()), actionManager_(new ActionManager()) {
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()),
+      textureCache_(new TextureCache()) {
     ActionManager* actions = actionManager_;
     scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
                                [actions](float dt) { actions->update(dt); });
 }
 
 Director::~Director() {
+    delete textureCache_;  // waits for its worker before the scheduler goes
     delete scheduler_;
     actionManager_->release();
+    delete eventDispatcher_;
+    if (view_) {
+        view_->release();
+    }
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == view_) {
+        return;
+    }
+    if (view) {
+        view->retain();
+    }
+    if (view_) {
+        view_->release();
+    }
+    view_ = view;
+}
+
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize()
+                 : Size(GLView::kDefaultFrameWidth, GLView::kDefaultFrameHeight);
+}
+
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : getWinSize();
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2::ZERO;
 }
 
 void Director::step(float dt) {
@@ -134,6 +173,24 @@ void Director::setScene(Node* scene) {
     Node* previous = runningScene_;
     scene->retain();
     runningScene_ = scene;
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        // The transition takes over the old scene and exits it when it ends.
+        transition->takeOutScene(previous);
+        transition->onEnter();
+        return;
+    }
+    if (auto* finished = dynamic_cast<TransitionScene*>(previous);
+        finished && finished->getInScene() == scene) {
+        // The end of a transition: the new scene is already running.
+        finished->releaseInScene();
+        finished->onExit();
+        finished->cleanup();
+        finished->release();
+        if (!scene->isRunning()) {
+            scene->onEnter();
+        }
+        return;
+    }
     if (previous) {
         previous->onExit();
         previous->cleanup();

@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/base/geometry.h"
+
 namespace eng {
 
 class ActionManager;
+class EventDispatcher;
+class GLView;
 class Node;
 class Scheduler;
+class TextureCache;
 
 // The director owns the scheduler and the action manager and steps frames. Tests drive it on a
 // virtual clock (`stepFrames`, `step`); programs run it on the real clock (`runRealTime`).
@@ -29,6 +34,20 @@ class Director {
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+    TextureCache* getTextureCache() const { return textureCache_; }
+
+    // The view (retained). Without one the window is 960 x 640 design units.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
+    // The size of the scene in design units (the design resolution fitted to the frame).
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    // Records that the application asked to end; the host decides what follows.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -52,7 +71,9 @@ class Director {
 
     // Scenes. The running scene is retained by the director and receives onEnter/onExit.
     // `runWithScene` starts the first scene at once; `replaceScene` switches at the start of the
-    // next frame.
+    // next frame. Replacing with a transition (TransitionScene) makes the transition the running
+    // scene: the new scene enters when the transition starts, and the old one exits and is
+    // released when the transition ends, at which point the new scene becomes the running scene.
     Node* getRunningScene() const { return runningScene_; }
     void runWithScene(Node* scene);
     void replaceScene(Node* scene);
@@ -64,6 +85,10 @@ class Director {
 
     Scheduler* scheduler_;
     ActionManager* actionManager_;
+    EventDispatcher* eventDispatcher_;
+    TextureCache* textureCache_;
+    GLView* view_ = nullptr;
+    bool ended_ = false;
     Node* runningScene_ = nullptr;
     Node* nextScene_ = nullptr;
     double animationInterval_ = 1.0 / 60.0;

@@ -11,3 +11,7 @@ endif()
 if(_src MATCHES "/engine/media/")
   include(${CMAKE_CURRENT_SOURCE_DIR}/engine/media/deps.cmake)
 endif()
+# The UI toolkit's tests (tests/engine/ui/) link the UI library.
+if(_src MATCHES "/engine/ui/")
+  target_link_libraries(${_target} PRIVATE tl_engine_ui)
+endif()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/ref.h"
@@ -30,3 +32,27 @@ class TrackedNode : public eng::Node {
   private:
     bool* destroyed_;
 };
+
+// Geometry comparisons with a float tolerance.
+inline ::testing::AssertionResult near(const eng::Vec2& actual, const eng::Vec2& expected,
+                                       float tolerance = 1e-3f) {
+    if (std::abs(actual.x - expected.x) <= tolerance &&
+        std::abs(actual.y - expected.y) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not ("
+                                         << expected.x << ", " << expected.y << ")";
+}
+
+inline ::testing::AssertionResult near(const eng::Rect& actual, const eng::Rect& expected,
+                                       float tolerance = 1e-3f) {
+    if (near(actual.origin, expected.origin, tolerance) &&
+        std::abs(actual.size.width - expected.size.width) <= tolerance &&
+        std::abs(actual.size.height - expected.size.height) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "(" << actual.origin.x << ", " << actual.origin.y << ", " << actual.size.width << ", "
+           << actual.size.height << ") is not (" << expected.origin.x << ", " << expected.origin.y
+           << ", " << expected.size.width << ", " << expected.size.height << ")";
+}

@@ -177,6 +177,9 @@ TEST(ApplicationTest, LifecycleCallBacksAlternateAfterOneLaunch) {
     app.enterBackground();
     app.enterForeground();
     EXPECT_EQ(app.log, (std::vector<std::string>{"gl", "launch", "background", "foreground"}));
+    EXPECT_FALSE(app.openURL(""));
+    EXPECT_TRUE(app.openURL("https://example.org/policy"));
+    EXPECT_EQ(app.getOpenedURLs(), (std::vector<std::string>{"https://example.org/policy"}));
     app.setAnimationInterval(1.0f / 30.0f);
     EXPECT_NEAR(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 30.0, 1e-7);
     eng::Director::destroyInstance();
