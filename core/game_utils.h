@@ -61,6 +61,9 @@ class GameUtils {
     static int getIntegerForKeyUserDefault(const std::string& key);
     // As above; the default when the stored text is empty or absent.
     static int getIntegerForKeyUserDefault(const std::string& key, int defaultValue);
+    // A text read as atoi reads it (leading blanks, a sign, digits; no number gives 0), with
+    // out-of-range values saturated instead of undefined.
+    static int parseInteger(const std::string& text);
 
     static void setDoubleForKeyUserDefault(const std::string& key, double value);
     static double getDoubleForKeyUserDefault(const std::string& key);

@@ -128,6 +128,10 @@ void GameUtils::setIntegerForKeyUserDefault(const std::string& key, int value) {
     encodeUserDefault(key, formatNumber("%i", value));
 }
 
+int GameUtils::parseInteger(const std::string& text) {
+    return ::parseInteger(text);
+}
+
 int GameUtils::getIntegerForKeyUserDefault(const std::string& key) {
     return parseInteger(decodeUserDefault(key));
 }

@@ -56,6 +56,9 @@ class JsonHelper {
     static PoolDocument getDocumentFromFilename(const std::string& path);
     // An empty object, replaced by the parsed value when the text is not empty and parses.
     static PoolDocument parseStringToJson(const std::string& text);
+    // The parsed text; a null document when the text is empty or no JSON, so a caller can tell
+    // a text that does not parse from one that holds an empty object.
+    static PoolDocument parseStringOrNull(const std::string& text);
     static PlainDocument parseStringToDocumentType(const std::string& text);
 
     // Compact text (no blanks; whole doubles keep a fraction, "1000.0"). A number that is not

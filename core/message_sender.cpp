@@ -1,54 +1,14 @@
 #include "core/message_sender.h"
 
-#include "core/adapter_client_server.h"
-#include "core/message_handler.h"
+#include "core/message_builder.h"
 
 namespace {
 
-// A message under construction: "message_id" first, then members in the order they are added.
-class Request {
-  public:
-    explicit Request(MessageID id) {
-        document_.SetObject();
-        addInt("message_id", id);
-    }
-
-    Request& addInt(const char* name, int value) {
-        document_.AddMember(rapidjson::StringRef(name), rapidjson::Value(value), allocator());
-        return *this;
-    }
-    Request& addDouble(const char* name, double value) {
-        document_.AddMember(rapidjson::StringRef(name), rapidjson::Value(value), allocator());
-        return *this;
-    }
-    Request& addBool(const char* name, bool value) {
-        document_.AddMember(rapidjson::StringRef(name), rapidjson::Value(value), allocator());
-        return *this;
-    }
-    Request& addString(const char* name, const std::string& value) {
-        // Copied up to its first NUL byte, as a C text.
-        rapidjson::Value text(value.c_str(), allocator());
-        document_.AddMember(rapidjson::StringRef(name), text, allocator());
-        return *this;
-    }
-    Request& addIntArray(const char* name, const std::vector<int>& values) {
-        rapidjson::Value array(rapidjson::kArrayType);
-        for (int value : values) {
-            array.PushBack(value, allocator());
-        }
-        document_.AddMember(rapidjson::StringRef(name), array, allocator());
-        return *this;
-    }
-
-    void send() { ClientManager::getInstance()->sendMessage(document_); }
-
-  private:
-    MessageDocument::AllocatorType& allocator() { return document_.GetAllocator(); }
-    MessageDocument document_;
-};
+// Every request is one message with "message_id" first.
+using Request = MessageBuilder;
 
 void sendBare(MessageID id) {
-    Request(id).send();
+    Request(id).sendToServer();
 }
 
 }  // namespace
@@ -57,11 +17,14 @@ void MessageSender::requestUserProfile(const std::string& where, int versionCode
     Request(REQUEST_USER_PROFILE)
         .addInt("version_code", versionCode)
         .addString("where", where)
-        .send();
+        .sendToServer();
 }
 
 void MessageSender::requestOpenTicket(int cityId, int tableId) {
-    Request(REQUEST_OPEN_TICKET).addInt("city_id", cityId).addInt("table_id", tableId).send();
+    Request(REQUEST_OPEN_TICKET)
+        .addInt("city_id", cityId)
+        .addInt("table_id", tableId)
+        .sendToServer();
 }
 
 void MessageSender::requestFlightNow(int cityId, int tableId, double bet, int rule) {
@@ -70,15 +33,15 @@ void MessageSender::requestFlightNow(int cityId, int tableId, double bet, int ru
         .addInt("table_id", tableId)
         .addDouble("bet", bet)
         .addInt("rule", rule)
-        .send();
+        .sendToServer();
 }
 
 void MessageSender::requestUnlockCity(int cityId) {
-    Request(REQUEST_UNLOCK_CITY).addInt("city_id", cityId).send();
+    Request(REQUEST_UNLOCK_CITY).addInt("city_id", cityId).sendToServer();
 }
 
 void MessageSender::requestUnlockTable(int tableId) {
-    Request(REQUEST_UNLOCK_TABLE).addInt("table_id", tableId).send();
+    Request(REQUEST_UNLOCK_TABLE).addInt("table_id", tableId).sendToServer();
 }
 
 void MessageSender::requestUserData() {
@@ -86,11 +49,11 @@ void MessageSender::requestUserData() {
 }
 
 void MessageSender::requestChangeName(const std::string& name) {
-    Request(REQUEST_CHANGE_NAME).addString("name", name).send();
+    Request(REQUEST_CHANGE_NAME).addString("name", name).sendToServer();
 }
 
 void MessageSender::requestChangeProfilePicture(const std::string& imagePath) {
-    Request(REQUEST_CHANGE_AVATAR).addString("img_path", imagePath).send();
+    Request(REQUEST_CHANGE_AVATAR).addString("img_path", imagePath).sendToServer();
 }
 
 void MessageSender::requestBonusMoneyWatchVideo() {
@@ -120,15 +83,15 @@ void MessageSender::requestCheatCards(int userId, CheatCardType type, int cardId
     if (userId != -1) {
         request.addInt("user_id", userId);
     }
-    request.addInt("card_id", cardId).addInt("type", type).send();
+    request.addInt("card_id", cardId).addInt("type", type).sendToServer();
 }
 
 void MessageSender::requestCheckShowRatingPopup(int openAt) {
-    Request(REQUEST_CHECK_RATING_POPUP).addInt("rating_open_at", openAt).send();
+    Request(REQUEST_CHECK_RATING_POPUP).addInt("rating_open_at", openAt).sendToServer();
 }
 
 void MessageSender::requestRatingSubmit(int stars) {
-    Request(REQUEST_RATING_SUBMIT).addInt("rating_star", stars).send();
+    Request(REQUEST_RATING_SUBMIT).addInt("rating_star", stars).sendToServer();
 }
 
 void MessageSender::requestCheckSuggestUpdate() {
@@ -143,7 +106,7 @@ void MessageSender::requestClaimMailboxReward(const std::string& mailboxType,
     Request(REQUEST_CLAIM_MAILBOX_REWARD)
         .addString("mailbox_type", mailboxType)
         .addString("mailbox_id", mailboxId)
-        .send();
+        .sendToServer();
 }
 
 void MessageSender::requestVideoRewardEnable() {
@@ -154,7 +117,9 @@ void MessageSender::requestVideoRewardInfo() {
 }
 
 void MessageSender::requestVideoRewardClaim(bool skipWaiting) {
-    Request(REQUEST_VIDEO_REWARD_CLAIM).addBool("is_skip_waiting_phase", skipWaiting).send();
+    Request(REQUEST_VIDEO_REWARD_CLAIM)
+        .addBool("is_skip_waiting_phase", skipWaiting)
+        .sendToServer();
 }
 
 void MessageSender::requestVideoRewardSkip() {
@@ -179,5 +144,5 @@ void MessageSender::requestTienLenSendMainUserPlayCard(int result, const std::ve
     if (result == 1) {
         request.addIntArray("played_card", cards);
     }
-    request.send();
+    request.sendToServer();
 }

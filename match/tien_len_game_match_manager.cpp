@@ -54,7 +54,7 @@ void TienLenGameMatchManager::destroyInstance() {
     }
 }
 
-void TienLenGameMatchManager::installMatchEngine() {
+void installMatchEngine() {
     ServerOffline::setMatchEngineProvider(
         []() -> MatchEnginePort* { return TienLenGameMatchManager::getInstance(); });
 }

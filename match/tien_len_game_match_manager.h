@@ -27,12 +27,13 @@ class Action;
 // but enters itself when it is created, so they run whichever scene is showing and go away with
 // the engine. Only the next-turn action carries the tag kNextTurnActionTag.
 //
-// A process-wide singleton, created by the server's join and dropped when the user leaves the
-// table; the drop is deferred to the end of the frame, so the engine is never freed under the
-// callback that asked for it. Engine thread only.
+// A process-wide singleton: the offline server's join handler creates it (getInstance) and hands
+// it the table (joinGame); leaving the table (endGame) ends it, and the next join creates a new
+// one. The engine is released when the frame's pool is drained, after the dispatch that asked
+// for it has returned, so it never frees itself under its own call-back. Engine thread only.
 class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
   public:
-    enum class State : int { CREATED = 0, JOINED = 1, PLAYING = 2, RESULT = 3 };
+    enum State : int { CREATED = 0, JOINED = 1, PLAYING = 2, RESULT = 3 };
 
     static constexpr int kNextTurnActionTag = 9999;
     // The least money the user needs to start a match on a table other than the jackpot table.
@@ -48,8 +49,6 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     static bool hasInstance();
     // Drops the singleton's reference (application shutdown).
     static void destroyInstance();
-    // Installs getInstance as the match engine the offline server hands joined tables to.
-    static void installMatchEngine();
 
     ~TienLenGameMatchManager() override;
     bool init() override;
@@ -275,3 +274,6 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     eng::Action* startMatchAction = nullptr;
     eng::Action* botTurnAction = nullptr;
 };
+
+// Installs the match engine as the one the offline server hands joined tables to.
+void installMatchEngine();

@@ -22,8 +22,6 @@ constexpr const char* kMoneyKey = "user_money";
 constexpr const char* kNameKey = "user_name";
 constexpr const char* kAvatarKey = "user_avatar";
 constexpr const char* kLastLoginKey = "last_login";
-constexpr const char* kDefaultName = "B\xE1\xBA\xA1n";  // "Bạn"
-constexpr const char* kDefaultAvatar = "BotAvatar/54.png";
 constexpr double kStartupBonus = 100000;
 
 // The counter key of a city, named after its number of seats; null for any other city.
@@ -74,11 +72,11 @@ void SvrUserProfile::initUserMoney() {
 }
 
 std::string SvrUserProfile::getName() {
-    return plainStore().getStringForKey(kNameKey, kDefaultName);
+    return plainStore().getStringForKey(kNameKey, SvrUserProfile::kDefaultName);
 }
 
 std::string SvrUserProfile::getAvatar() {
-    return plainStore().getStringForKey(kAvatarKey, kDefaultAvatar);
+    return plainStore().getStringForKey(kAvatarKey, SvrUserProfile::kDefaultAvatar);
 }
 
 void SvrUserProfile::setName(const std::string& name) {

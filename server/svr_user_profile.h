@@ -27,6 +27,9 @@ class SvrUserProfile {
 
     // The highest balance a player can hold.
     static constexpr double kMoneyCeiling = 999999999999999.0;
+    // The name and avatar of a player who has not chosen any.
+    static constexpr const char* kDefaultName = "B\xE1\xBA\xA1n";  // "Bạn"
+    static constexpr const char* kDefaultAvatar = "BotAvatar/54.png";
 
     // "user_money": a whole number 0..kMoneyCeiling (0 when absent; a stored text that is not a
     // number reads as 0 and one outside the range as its nearest bound).

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/json_helper.h"
+#include "server/svr_mailbox.h"
 #include "server/svr_money_table.h"
+#include "server/svr_rating.h"
 #include "server/svr_shop.h"
 #include "server/svr_user_profile.h"
 #include "support/server_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -283,6 +287,103 @@ TEST_F(DataFilesTest, TheShopReadsTheInstalledCatalogues) {
     EXPECT_EQ(SvrShop::getTables().size(), 9u);
     EXPECT_EQ(SvrShop::getCityByID(CityType::JACKPOT).botNum, 3);
     EXPECT_EQ(SvrShop::getTableByID(9).bonus, 0.5);
+}
+
+// A localised text: one text per language.
+void requireLocalised(const PoolValue& v, const char* key) {
+    const PoolValue& text = JsonHelper::getValue(v, key);
+    ASSERT_TRUE(text.IsObject()) << "\"" << key << "\" is no localised text";
+    requireString(text, "VIETNAMESE");
+    requireString(text, "ENGLISH");
+}
+
+TEST_F(DataFilesTest, RatingConditionsUseKnownKeysAndHoldForNoNewPlayer) {
+    const std::set<std::string> keys = {"m",  "lv",  "wr", "ws", "tmlt", "mc1", "mc2", "mc3",
+                                        "cu", "wbm", "lm", "sc", "mo",   "sig", "sil", "wjr"};
+    const PoolDocument document = load("list_condition_rating.json");
+    const PoolValue& groups = JsonHelper::getValue(document, "condition");
+    ASSERT_TRUE(groups.IsObject());
+    ASSERT_GT(groups.MemberCount(), 0u);
+    for (const auto& group : groups.GetObject()) {
+        SCOPED_TRACE(group.name.GetString());
+        ASSERT_TRUE(group.value.IsObject());
+        for (const auto& condition : group.value.GetObject()) {
+            SCOPED_TRACE(condition.name.GetString());
+            EXPECT_EQ(keys.count(condition.name.GetString()), 1u);
+            EXPECT_GE(requireInt(condition.value, "enabled"), 1);
+            requireNumber(condition.value, "min");
+            requireNumber(condition.value, "max");
+        }
+    }
+    SvrRating::getDataConditionRatingPopup();
+    EXPECT_EQ(SvrRating::_listRatingCondition.size(), groups.MemberCount());
+    for (int source : {1, 2}) {
+        EXPECT_EQ(SvrRating::checkConditionToShowRatingPopup(source), "") << source;
+    }
+    SvrRating::_listRatingCondition.clear();
+}
+
+TEST_F(DataFilesTest, MailsAreCompleteWithOneKeyEach) {
+    const PoolDocument document = load("list_mailboxs.json");
+    ASSERT_TRUE(document.IsArray());
+    ASSERT_FALSE(document.Empty());
+    std::set<std::string> seen;
+    for (const PoolValue& mail : document.GetArray()) {
+        const std::string id = requireString(mail, "id");
+        SCOPED_TRACE(id);
+        const std::string type = requireString(mail, "type");
+        EXPECT_TRUE(seen.insert(type + "_" + id).second);
+        requireInt(mail, "version");
+        requireLocalised(mail, "title");
+        requireLocalised(mail, "content");
+        requireLocalised(mail, "full_content");
+        const PoolValue& rewards = requireArray(mail, "reward");
+        if (type == "reward") {
+            ASSERT_TRUE(rewards.IsArray());
+            ASSERT_FALSE(rewards.Empty());
+            EXPECT_EQ(requireString(rewards[0], "type"), "money");
+            EXPECT_GT(requireNumber(rewards[0], "value"), 0);
+        }
+        requireString(mail, "data");
+        EXPECT_FALSE(requireBool(mail, "local"));
+        requireNumber(mail, "start_at");
+        EXPECT_EQ(requireNumber(mail, "end_at"), 0);  // shipped mails never expire
+        requireBool(mail, "check");
+    }
+    test_support::TempFolder writable("tl_data_files");
+    eng::FileUtils::getInstance()->setWritablePath(writable.string());
+    EXPECT_EQ(SvrMailbox::getMailboxList().size(), document.Size());
+}
+
+TEST_F(DataFilesTest, NotificationTemplatesMatchTheirGenerators) {
+    const std::set<std::string> generators = {"daily_bonus", "hourly_bonus", "time_bonus",
+                                              "welcome_back"};
+    const PoolDocument document = load("list_notifications.json");
+    EXPECT_EQ(requireInt(document, "verison"), 1);
+    EXPECT_GT(requireInt(document, "delay"), 0);
+    const PoolValue& templates = requireArray(document, "notifications");
+    ASSERT_TRUE(templates.IsArray());
+    std::set<std::string> kinds;
+    std::set<int> ids;
+    for (const PoolValue& entry : templates.GetArray()) {
+        const int id = requireInt(entry, "id");
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(ids.insert(id).second);
+        requireInt(entry, "verison");
+        const std::string kind = requireString(entry, "content_type");
+        EXPECT_EQ(generators.count(kind), 1u);
+        kinds.insert(kind);
+        const PoolValue& types = requireArray(entry, "type");
+        ASSERT_TRUE(types.IsArray());
+        EXPECT_EQ(static_cast<int>(types.Size()), requireInt(entry, "number"));
+        requireString(entry, "name");
+        requireString(entry, "image");
+        requireLocalised(entry, "title");
+        requireLocalised(entry, "message");
+        requireNumber(entry, "delay_time");
+        requireArray(entry, "valid_time");
+    }
+    EXPECT_EQ(kinds, generators);
 }
 
 }  // namespace

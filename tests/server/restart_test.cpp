@@ -1,11 +1,14 @@
-// The player's record survives a restart: change it, drop every object of the process, build the
-// server's services again over the same store file and read the same record back.
+// The player's record survives a restart: change it, drop every object of the process, start the
+// server again over the same store file and read the same record back.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/message_handler.h"
+#include "engine/ref.h"
+#include "server/server_offline.h"
 #include "server/svr_daily_bonus.h"
 #include "server/svr_hourly_bonus.h"
 #include "server/svr_jackpot.h"
@@ -21,23 +24,9 @@ namespace {
 using server_test::localTime;
 using server_test::ServerTest;
 
-// What the server loads when it is created, in its order.
-void startServices() {
-    SvrHourlyBonus::initHourlyBonus();
-    SvrLevel::initLevelExp();
-    SvrUserProfile::getBetData();
-    SvrUserProfile::updateRawData();
-    SvrJackpot::initJackpot();
-    SvrUserProfile::initMoneyRangeName();
-}
-
-void writeFirstStartRecord() {
-    SvrShop::initCities();
-    SvrShop::initUserCities();
-    SvrShop::initTables();
-    SvrUserProfile::initUserMoney();
-    SvrShop::initUserTables();
-    SvrVideoAds::initWatchVideos();
+// The program's start: the server is created (loading its tables), then prepares the record.
+void startServer() {
+    ServerOffline::getInstance()->resetUserData();
 }
 
 // Everything the services read back, as one comparable list of texts.
@@ -75,8 +64,15 @@ class RestartTest : public ServerTest {
         eng::KeyValueStore::setInstance(eng::KeyValueStore::open(folder_.string() + "/store"));
         ASSERT_TRUE(eng::KeyValueStore::getInstance()->isPersistent());
     }
-    // The end of the process: no store, no tables, no memo, no book.
+    void TearDown() override { dropServer(); }
+    static void dropServer() {
+        ServerOffline::destroyInstance();
+        MessageHandler::destroyInstance();
+        eng::AutoreleasePool::drain();
+    }
+    // The end of the process: no server, no store, no tables, no memo, no book.
     static void dropEverything() {
+        dropServer();
         eng::KeyValueStore::destroyInstance();
         eng::FileUtils::destroyInstance();
         server_test::resetServerStatics();
@@ -90,8 +86,7 @@ class RestartTest : public ServerTest {
 
 TEST_F(RestartTest, TheRecordReadsTheSameAfterARestart) {
     openStore();
-    startServices();
-    writeFirstStartRecord();
+    startServer();
     setNow(localTime(2024, 6, 12, 9));
     SvrUserProfile::getLogInBonus();  // 100000
     ASSERT_EQ(SvrShop::buyTable(2).result, ShopBuyResult::SUCCESS);
@@ -110,7 +105,7 @@ TEST_F(RestartTest, TheRecordReadsTheSameAfterARestart) {
     dropEverything();
     server_test::useRepositoryAssets();
     openStore();
-    startServices();
+    startServer();
     EXPECT_EQ(readRecord(), before);
 
     // The streak and the ladders go on from the stored record.

@@ -1,0 +1,59 @@
+// The rating prompt and update suggestion replies (37, 39, 41).
+#include <string>
+
+#include "core/game_utils.h"
+#include "core/host/remote_config.h"
+#include "core/message_builder.h"
+#include "server/server_offline.h"
+#include "server/svr_rating.h"
+
+void ServerOffline::onRequestCheckShowRatingPopup(int source) {
+    std::string condition;
+    const int state = SvrRating::getStateRating();
+    if (SvrRating::_listRatingCondition.empty()) {
+        SvrRating::getDataConditionRatingPopup();
+    }
+    if (state != SvrRating::_ratingStateNeverShow) {
+        condition = SvrRating::checkConditionToShowRatingPopup(source);
+        if (!condition.empty()) {
+            SvrRating::setLastTimeShowRatingPopup(GameUtils::getCurrentTime());
+            SvrRating::setCountShowRatingPopup(SvrRating::getCountShowRatingPopup() + 1);
+        }
+    }
+    MessageBuilder(RESPONSE_CHECK_RATING_POPUP)
+        .addInt("result", condition.empty() ? 0 : 1)
+        .addInt("rating_state", SvrRating::getCountShowRatingPopup())
+        .addString("rating_condition", condition)
+        .sendToClient();
+}
+
+void ServerOffline::onRequestRatingSumbit(int stars) {
+    if (stars >= 1 && stars <= 5) {
+        SvrRating::setStateRating(SvrRating::_ratingStateNeverShow);
+    }
+    MessageBuilder(RESPONSE_RATING_SUBMIT)
+        .addInt("result", 1)
+        .addInt("rating_star", stars)
+        .addInt("rating_state", SvrRating::getStateRating())
+        .sendToClient();
+}
+
+void ServerOffline::onSuggestUpdate() {
+    const std::string text = RemoteConfig::getString("function_suggest_update_data", "");
+    if (text.empty()) {
+        return;
+    }
+    // A text that does not parse is no object either.
+    const PoolDocument suggestion = JsonHelper::parseStringOrNull(text);
+    if (!suggestion.IsObject() ||
+        GameUtils::getCurrentTime() < JsonHelper::getLong(suggestion, "valid_date", 0)) {
+        return;
+    }
+    MessageBuilder reply(RESPONSE_CHECK_SUGGEST_UPDATE);
+    reply.addInt("suggest_version", JsonHelper::getInt(suggestion, "version", 0));
+    const PoolValue& content = JsonHelper::getValue(suggestion, "content");
+    if (!content.IsNull()) {
+        reply.addString("suggest_content", JsonHelper::convertValueToString(content));
+    }
+    reply.sendToClient();
+}
