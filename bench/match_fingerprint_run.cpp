@@ -30,7 +30,7 @@ namespace {
 constexpr std::int64_t kStartMicroseconds = 1718186400LL * 1000000;
 
 void tearDown() {
-    TienLenGameMatchManager::destroyInstance();
+    match_test::stopServerForMatches();
     MessageHandler::destroyInstance();
     NotificationManager::destroyInstance();
     ClientManager::destroyInstance();
@@ -66,7 +66,7 @@ FingerprintRun runMatches(long matches, const std::function<void(const std::stri
     });
     director->runWithScene(eng::Node::create());
     AdapterClientServer::getInstance();
-    match_test::prepareServer();
+    match_test::startServerForMatches();
     GameUtils::setDoubleForKeyUserDefault("user_money", 30000000);
 
     FingerprintRun run;
@@ -81,7 +81,7 @@ FingerprintRun runMatches(long matches, const std::function<void(const std::stri
         config.matches = static_cast<int>(std::min<long>(matches - played, 25));
         config.quitMidMatch = table % 4 == 3;
         match_test::ScriptedTable scripted(static_cast<std::uint32_t>(table), config,
-                                           match_test::joinTableDirectly,
+                                           match_test::joinThroughServer,
                                            [&run, &onMessage](const std::string& text) {
                                                ++run.messages;
                                                onMessage(text);

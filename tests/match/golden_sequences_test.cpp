@@ -1,6 +1,8 @@
 // Whole message sequences on the virtual clock, compared as exact texts with the frames they
 // reached the screens in: a start on a normal table and on the jackpot table, the ready with and
-// without an instant win, accepted and refused plays and passes, the bots' moves and a quit.
+// without an instant win, accepted and refused plays and passes, the bots' moves, a quit, and
+// the continue at a new bet (quit and join in one frame). The tables are joined through the
+// real server (request 7).
 
 #include <gtest/gtest.h>
 
@@ -115,61 +117,61 @@ TEST_F(GoldenSequenceTest, ANormalTableFromTheStartToAQuit) {
     };
     ASSERT_TRUE(stepUntilMessage(RESPONSE_TL_QUIT_GAME, 60.0));
     expectSequence(take(), R"(
-1 {"message_id":2,"list_bot":[{"index":0,"name":"Lan Tí","avata":"BotAvatar/1.png","money":33000.0},{"index":1,"name":"Lan Bo","avata":"BotAvatar/3.png","money":63000.0},{"index":2,"name":"Lan Tí","avata":"BotAvatar/4.png","money":98000.0}]}
-1 {"message_id":2,"list_bot":[]}
-2 {"message_id":25,"bonus_multi":1.0}
-91 {"message_id":106,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"special_combine":-1,"last_win_index":-2,"play_first_index":1}
-134 {"message_id":114}
-134 {"message_id":109,"bot_id":1}
-177 {"message_id":112,"bot_id":1,"played_card":[4,8,14,19],"result":1,"special_combine":4,"special_combine_counter":4,"bomb_flag":0,"remain_card":9}
-177 {"message_id":109,"bot_id":0}
-220 {"message_id":112,"bot_id":0,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":13}
-220 {"message_id":107,"can_pass":1,"has_card_to_play":1}
-221 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"played_card":[],"result":0,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
-221 {"message_id":108,"result":0}
-221 {"message_id":109,"bot_id":2}
-221 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"played_card":[],"result":3,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
-261 {"message_id":112,"bot_id":2,"played_card":[34,39,40,44],"result":1,"special_combine":4,"special_combine_counter":4,"bomb_flag":0,"remain_card":9}
-261 {"message_id":109,"bot_id":1}
-307 {"message_id":112,"bot_id":1,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":9}
-349 {"message_id":114}
-349 {"message_id":109,"bot_id":2}
-390 {"message_id":112,"bot_id":2,"played_card":[10,11],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":7}
-390 {"message_id":109,"bot_id":1}
-444 {"message_id":112,"bot_id":1,"played_card":[29,31],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":7}
-444 {"message_id":109,"bot_id":0}
-493 {"message_id":112,"bot_id":0,"played_card":[32,33],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":11}
-493 {"message_id":107,"can_pass":1,"has_card_to_play":1}
-494 {"message_id":108,"result":0}
-494 {"message_id":109,"bot_id":2}
-494 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"played_card":[],"result":3,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
-529 {"message_id":112,"bot_id":2,"played_card":[1,2],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":5}
-529 {"message_id":109,"bot_id":1}
-565 {"message_id":112,"bot_id":1,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":7}
-565 {"message_id":109,"bot_id":0}
-617 {"message_id":112,"bot_id":0,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":11}
-659 {"message_id":114}
-659 {"message_id":109,"bot_id":2}
-707 {"message_id":112,"bot_id":2,"played_card":[15],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0,"remain_card":4}
-707 {"message_id":109,"bot_id":1}
-755 {"message_id":112,"bot_id":1,"played_card":[42],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0,"remain_card":6}
-755 {"message_id":109,"bot_id":0}
-797 {"message_id":112,"bot_id":0,"played_card":[46],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0,"remain_card":10}
-797 {"message_id":107,"can_pass":1,"has_card_to_play":1}
-798 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51],"played_card":[3],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0}
-798 {"message_id":108,"result":1}
-798 {"message_id":109,"bot_id":2}
-849 {"message_id":112,"bot_id":2,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":4}
-849 {"message_id":109,"bot_id":1}
-886 {"message_id":112,"bot_id":1,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":6}
-886 {"message_id":109,"bot_id":0}
-926 {"message_id":112,"bot_id":0,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":10}
-968 {"message_id":114}
-968 {"message_id":107,"can_pass":0,"has_card_to_play":0}
-969 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51],"played_card":[],"result":2,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
-1011 {"message_id":114}
-1011 {"message_id":107,"can_pass":0,"has_card_to_play":0}
-1012 {"message_id":103,"result":1}
+2 {"message_id":2,"list_bot":[{"index":0,"name":"Lan Tí","avata":"BotAvatar/1.png","money":33000.0},{"index":1,"name":"Lan Bo","avata":"BotAvatar/3.png","money":63000.0},{"index":2,"name":"Lan Tí","avata":"BotAvatar/4.png","money":98000.0}]}
+2 {"message_id":2,"list_bot":[]}
+3 {"message_id":25,"bonus_multi":1.0}
+92 {"message_id":106,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"special_combine":-1,"last_win_index":-2,"play_first_index":1}
+135 {"message_id":114}
+135 {"message_id":109,"bot_id":1}
+178 {"message_id":112,"bot_id":1,"played_card":[4,8,14,19],"result":1,"special_combine":4,"special_combine_counter":4,"bomb_flag":0,"remain_card":9}
+178 {"message_id":109,"bot_id":0}
+221 {"message_id":112,"bot_id":0,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":13}
+221 {"message_id":107,"can_pass":1,"has_card_to_play":1}
+222 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"played_card":[],"result":0,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
+222 {"message_id":108,"result":0}
+222 {"message_id":109,"bot_id":2}
+222 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"played_card":[],"result":3,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
+262 {"message_id":112,"bot_id":2,"played_card":[34,39,40,44],"result":1,"special_combine":4,"special_combine_counter":4,"bomb_flag":0,"remain_card":9}
+262 {"message_id":109,"bot_id":1}
+308 {"message_id":112,"bot_id":1,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":9}
+350 {"message_id":114}
+350 {"message_id":109,"bot_id":2}
+391 {"message_id":112,"bot_id":2,"played_card":[10,11],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":7}
+391 {"message_id":109,"bot_id":1}
+445 {"message_id":112,"bot_id":1,"played_card":[29,31],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":7}
+445 {"message_id":109,"bot_id":0}
+494 {"message_id":112,"bot_id":0,"played_card":[32,33],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":11}
+494 {"message_id":107,"can_pass":1,"has_card_to_play":1}
+495 {"message_id":108,"result":0}
+495 {"message_id":109,"bot_id":2}
+495 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"played_card":[],"result":3,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
+530 {"message_id":112,"bot_id":2,"played_card":[1,2],"result":1,"special_combine":2,"special_combine_counter":1,"bomb_flag":0,"remain_card":5}
+530 {"message_id":109,"bot_id":1}
+566 {"message_id":112,"bot_id":1,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":7}
+566 {"message_id":109,"bot_id":0}
+618 {"message_id":112,"bot_id":0,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":11}
+660 {"message_id":114}
+660 {"message_id":109,"bot_id":2}
+708 {"message_id":112,"bot_id":2,"played_card":[15],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0,"remain_card":4}
+708 {"message_id":109,"bot_id":1}
+756 {"message_id":112,"bot_id":1,"played_card":[42],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0,"remain_card":6}
+756 {"message_id":109,"bot_id":0}
+798 {"message_id":112,"bot_id":0,"played_card":[46],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0,"remain_card":10}
+798 {"message_id":107,"can_pass":1,"has_card_to_play":1}
+799 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51],"played_card":[3],"result":1,"special_combine":1,"special_combine_counter":1,"bomb_flag":0}
+799 {"message_id":108,"result":1}
+799 {"message_id":109,"bot_id":2}
+850 {"message_id":112,"bot_id":2,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":4}
+850 {"message_id":109,"bot_id":1}
+887 {"message_id":112,"bot_id":1,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":6}
+887 {"message_id":109,"bot_id":0}
+927 {"message_id":112,"bot_id":0,"played_card":[],"result":0,"special_combine":-1,"special_combine_counter":0,"bomb_flag":0,"remain_card":10}
+969 {"message_id":114}
+969 {"message_id":107,"can_pass":0,"has_card_to_play":0}
+970 {"message_id":105,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51],"played_card":[],"result":2,"special_combine":0,"special_combine_counter":0,"bomb_flag":0}
+1012 {"message_id":114}
+1012 {"message_id":107,"can_pass":0,"has_card_to_play":0}
+1013 {"message_id":103,"result":1}
 )");
     // Leaving the running match cost the bet, and that charge ends the force-quit record.
     EXPECT_EQ(SvrUserProfile::getMoney(), 1000000 - 1000);
@@ -195,32 +197,32 @@ TEST_F(GoldenSequenceTest, TheJackpotTablePaysInBeforeTheDealAndAnInstantWinEnds
     request(REQUEST_TL_START_GAME);
     ASSERT_TRUE(stepUntil([this] { return messagesOf(TL_DEAL_CARDS).size() == 2; }, 8.0));
     expectSequence(take(), R"(
-1 {"message_id":2,"list_bot":[{"index":0,"name":"Lan Tí","avata":"BotAvatar/1.png","money":6600000.0},{"index":1,"name":"Lan Bo","avata":"BotAvatar/3.png","money":12640000.0},{"index":2,"name":"Lan Tí","avata":"BotAvatar/4.png","money":19480000.0}]}
-1 {"message_id":2,"list_bot":[]}
-2 {"message_id":25,"bonus_multi":1.0}
-61 {"players":[{"slot_index":-1,"money":19980000.0},{"slot_index":0,"money":6580000.0},{"slot_index":1,"money":12620000.0},{"slot_index":2,"money":19460000.0}],"message_id":122}
-61 {"message_id":121,"round_jackpot":80000.0,"round_index":1,"win_slot_index":-2,"consecutive":0}
-61 {"message_id":123}
-421 {"message_id":106,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"special_combine":-1,"last_win_index":-2,"play_first_index":1}
-422 {"message_id":111,"list_user_data":{"money":20100000.0,"win_order":0,"user_reward":[{"reward_type":6,"reward_money":120000.0,"penalty_card":[],"bonus_multi":1.0,"instance_win_type":13}],"hand_cards":[5,9,13,14,17,21,25,29,33,37,41,45,49],"level":1,"level_exp":10,"next_exp":36},"list_bot_data":[{"bot_id":0,"money":6540000.0,"win_order":-1,"bot_reward":[{"reward_type":6,"reward_money":-40000.0,"instance_win_type":-1,"penalty_card":[]}],"hand_cards":[5,13,17,20,23,26,30,32,33,37,38,46,48]},{"bot_id":1,"money":12580000.0,"win_order":-1,"bot_reward":[{"reward_type":6,"reward_money":-40000.0,"instance_win_type":-1,"penalty_card":[]}],"hand_cards":[4,8,9,14,16,19,22,25,29,31,42,45,0]},{"bot_id":2,"money":19420000.0,"win_order":-1,"bot_reward":[{"reward_type":6,"reward_money":-40000.0,"instance_win_type":-1,"penalty_card":[]}],"hand_cards":[10,11,15,21,27,34,35,39,40,43,44,1,2]}]}
-422 {"message_id":121,"round_jackpot":80000.0,"round_index":1,"win_slot_index":-1,"consecutive":1}
-426 {"message_id":2,"list_bot":[]}
-427 {"message_id":25,"bonus_multi":1.0}
-486 {"players":[{"slot_index":-1,"money":20080000.0},{"slot_index":0,"money":6520000.0},{"slot_index":1,"money":12560000.0},{"slot_index":2,"money":19400000.0}],"message_id":122}
-486 {"message_id":121,"round_jackpot":160000.0,"round_index":2,"win_slot_index":-1,"consecutive":1}
-486 {"message_id":123}
-768 {"message_id":106,"hand_cards":[6,7,9,17,26,29,31,39,46,48,49,2,3],"special_combine":-1,"last_win_index":-2,"play_first_index":0}
+2 {"message_id":2,"list_bot":[{"index":0,"name":"Lan Tí","avata":"BotAvatar/1.png","money":6600000.0},{"index":1,"name":"Lan Bo","avata":"BotAvatar/3.png","money":12640000.0},{"index":2,"name":"Lan Tí","avata":"BotAvatar/4.png","money":19480000.0}]}
+2 {"message_id":2,"list_bot":[]}
+3 {"message_id":25,"bonus_multi":1.0}
+62 {"players":[{"slot_index":-1,"money":19980000.0},{"slot_index":0,"money":6580000.0},{"slot_index":1,"money":12620000.0},{"slot_index":2,"money":19460000.0}],"message_id":122}
+62 {"message_id":121,"round_jackpot":80000.0,"round_index":1,"win_slot_index":-2,"consecutive":0}
+62 {"message_id":123}
+422 {"message_id":106,"hand_cards":[6,7,12,18,24,28,36,41,47,49,50,51,3],"special_combine":-1,"last_win_index":-2,"play_first_index":1}
+423 {"message_id":111,"list_user_data":{"money":20100000.0,"win_order":0,"user_reward":[{"reward_type":6,"reward_money":120000.0,"penalty_card":[],"bonus_multi":1.0,"instance_win_type":13}],"hand_cards":[5,9,13,14,17,21,25,29,33,37,41,45,49],"level":1,"level_exp":10,"next_exp":36},"list_bot_data":[{"bot_id":0,"money":6540000.0,"win_order":-1,"bot_reward":[{"reward_type":6,"reward_money":-40000.0,"instance_win_type":-1,"penalty_card":[]}],"hand_cards":[5,13,17,20,23,26,30,32,33,37,38,46,48]},{"bot_id":1,"money":12580000.0,"win_order":-1,"bot_reward":[{"reward_type":6,"reward_money":-40000.0,"instance_win_type":-1,"penalty_card":[]}],"hand_cards":[4,8,9,14,16,19,22,25,29,31,42,45,0]},{"bot_id":2,"money":19420000.0,"win_order":-1,"bot_reward":[{"reward_type":6,"reward_money":-40000.0,"instance_win_type":-1,"penalty_card":[]}],"hand_cards":[10,11,15,21,27,34,35,39,40,43,44,1,2]}]}
+423 {"message_id":121,"round_jackpot":80000.0,"round_index":1,"win_slot_index":-1,"consecutive":1}
+427 {"message_id":2,"list_bot":[]}
+428 {"message_id":25,"bonus_multi":1.0}
+487 {"players":[{"slot_index":-1,"money":20080000.0},{"slot_index":0,"money":6520000.0},{"slot_index":1,"money":12560000.0},{"slot_index":2,"money":19400000.0}],"message_id":122}
+487 {"message_id":121,"round_jackpot":160000.0,"round_index":2,"win_slot_index":-1,"consecutive":1}
+487 {"message_id":123}
+769 {"message_id":106,"hand_cards":[6,7,9,17,26,29,31,39,46,48,49,2,3],"special_combine":-1,"last_win_index":-2,"play_first_index":0}
 )");
 }
 
 TEST_F(GoldenSequenceTest, TooLittleMoneyLeavesANormalTableAndHoldsTheJackpotTable) {
     // Below 1000 on a normal table the start request leaves the table, charging nothing.
-    setMoney(999);
     joinTable(3, 1, 1000, 0);
+    setMoney(999);
     request(REQUEST_TL_START_GAME);
     stepFrames(3);
     expectSequence(take(), R"(
-1 {"message_id":103,"result":1}
+2 {"message_id":103,"result":1}
 )");
     EXPECT_EQ(SvrUserProfile::getMoney(), 999);
     EXPECT_FALSE(TienLenGameMatchManager::hasInstance());
@@ -232,7 +234,7 @@ TEST_F(GoldenSequenceTest, TooLittleMoneyLeavesANormalTableAndHoldsTheJackpotTab
     request(REQUEST_TL_START_GAME);
     stepFrames(3);
     expectSequence(take(), R"(
-4 {"message_id":125,"result":-2,"require":20000.0}
+6 {"message_id":125,"result":-2,"require":20000.0}
 )");
     EXPECT_EQ(engine().getState(), TienLenGameMatchManager::State::CREATED);
     setMoney(20000);
@@ -252,10 +254,38 @@ TEST_F(GoldenSequenceTest, AQuitBeforeTheFirstMatchCostsNothing) {
     request(REQUEST_TL_START_GAME);  // the engine has left: nobody answers
     stepFrames(2);
     expectSequence(take(), R"(
-1 {"message_id":103,"result":1}
+2 {"message_id":103,"result":1}
 )");
     EXPECT_EQ(SvrUserProfile::getMoney(), 1000000);
     EXPECT_FALSE(hasRecord());
+}
+
+TEST_F(GoldenSequenceTest, ContinuingAtANewBetLeavesTheTableAndJoinsAgainInOneFrame) {
+    joinTable(3, 1, 1000, 0);
+    request(REQUEST_TL_START_GAME);
+    ASSERT_TRUE(stepUntilMessage(TL_DEAL_CARDS, 3.0));
+    Access::userHand(engine()) = aitest::cards("2s 2c 2d 2h 3s 5c 7d 9h Js Kc 4d 6h 8s");
+    request(REQUEST_TL_READY_GAME);
+    ASSERT_TRUE(stepUntilMessage(TL_RESULT, 1.0));
+    const double afterMatch = SvrUserProfile::getMoney();
+    log.clear();
+    // The continue board's other bet: quit and join in the frame of the click.
+    request(REQUEST_TL_QUIT_GAME);
+    sendText(R"({"message_id":7,"city_id":3,"table_id":1,"bet":2000.0,"rule":1})");
+    stepFrames(1);
+    request(REQUEST_TL_START_GAME);
+    ASSERT_TRUE(stepUntilMessage(TL_DEAL_CARDS, 3.0));
+    expectSequence(take(), R"(
+94 {"message_id":103,"result":1}
+94 {"message_id":8,"city_id":3,"table_id":1,"bet":2000.0,"rule":1,"bonus":1.0,"jackpot":false,"result":1}
+95 {"message_id":2,"list_bot":[{"index":0,"name":"Minh Bo","avata":"BotAvatar/4.png","money":112000.0},{"index":1,"name":"Hà Tí","avata":"BotAvatar/2.png","money":168000.0},{"index":2,"name":"Lan Bo","avata":"BotAvatar/3.png","money":98000.0}]}
+95 {"message_id":2,"list_bot":[]}
+96 {"message_id":25,"bonus_multi":2.0}
+185 {"message_id":106,"hand_cards":[16,22,26,27,32,35,36,37,44,45,47,1,3],"special_combine":-1,"last_win_index":-2,"play_first_index":2}
+)");
+    EXPECT_EQ(SvrUserProfile::getMoney(), afterMatch);  // the quit after the result is free
+    EXPECT_EQ(engine().getBundle()->bet, 2000);
+    EXPECT_EQ(engine().getBundle()->rule, 1);
 }
 
 }  // namespace

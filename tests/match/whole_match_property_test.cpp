@@ -62,7 +62,7 @@ TEST_P(WholeMatches, EveryInvariantHoldsOverSeededTables) {
         const std::uint32_t seed =
             static_cast<std::uint32_t>(1000 * table.city + 100 * table.rule + run);
         eng::seedSharedRandomEngine(seed);
-        ScriptedTable scripted(seed, config, match_test::joinTableDirectly);
+        ScriptedTable scripted(seed, config, match_test::joinThroughServer);
         const bool finished = scripted.run();
         for (const std::string& problem : scripted.problems) {
             ADD_FAILURE() << "seed " << seed << " " << problem;

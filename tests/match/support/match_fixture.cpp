@@ -22,7 +22,7 @@ void MatchTest::SetUp() {
     director = eng::Director::getInstance();
     director->runWithScene(eng::Node::create());
     AdapterClientServer::getInstance();
-    prepareServer();
+    startServerForMatches();
     setMoney(1000000);
 
     screen = new Screen();
@@ -40,7 +40,7 @@ void MatchTest::SetUp() {
 
 void MatchTest::TearDown() {
     onScreenMessage = nullptr;
-    TienLenGameMatchManager::destroyInstance();
+    stopServerForMatches();
     MessageHandler::unregisterHandleMessage(screen);
     screen->release();
     screen = nullptr;
@@ -54,7 +54,8 @@ TienLenGameMatchManager* MatchTest::joinTable(int city, int table, double bet, i
     config.table = table;
     config.bet = bet;
     config.rule = rule;
-    joinTableDirectly(config);
+    EXPECT_TRUE(joinThroughServer(config)) << "city " << city << " table " << table;
+    log.clear();
     return TienLenGameMatchManager::getInstance();
 }
 

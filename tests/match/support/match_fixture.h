@@ -49,10 +49,11 @@ struct MatchEngineTestAccess {
 
 namespace match_test {
 
-// The ids the server pushes or answers to the screens.
+// The ids the match engine pushes or answers to the screens, and the join reply.
 inline const std::vector<MessageID>& screenMessageIds() {
     static const std::vector<MessageID> ids = [] {
-        std::vector<MessageID> all = {BOT_DATA, MATCH_INFO, RESPONSE_TL_QUIT_GAME};
+        std::vector<MessageID> all = {BOT_DATA, RESPONSE_JOIN_GAME, MATCH_INFO,
+                                      RESPONSE_TL_QUIT_GAME};
         for (int id = RESPONSE_TL_PLAY_CARD; id <= TL_CHECK_MONEY_JACKPOT; ++id) {
             all.push_back(static_cast<MessageID>(id));
         }

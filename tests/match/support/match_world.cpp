@@ -1,52 +1,53 @@
 #include "match/support/match_world.h"
 
-#include <cmath>
+#include <string>
 
+#include "core/adapter_client_server.h"
+#include "core/json_helper.h"
+#include "core/message_handler.h"
+#include "engine/director.h"
+#include "engine/node.h"
+#include "engine/ref.h"
 #include "match/tien_len_game_match_manager.h"
-#include "server/svr_helper.h"
-#include "server/svr_hourly_bonus.h"
-#include "server/svr_jackpot.h"
-#include "server/svr_level.h"
+#include "server/server_offline.h"
 #include "server/svr_shop.h"
-#include "server/svr_user_profile.h"
 
 namespace match_test {
 
-void prepareServer() {
-    SvrHourlyBonus::initHourlyBonus();
-    SvrLevel::initLevelExp();
-    SvrUserProfile::getBetData();
-    SvrShop::initCities();
-    SvrShop::initUserCities();
-    SvrShop::initTables();
-    SvrShop::initUserTables();
-    SvrUserProfile::updateRawData();
-    SvrJackpot::initJackpot();
-    SvrUserProfile::initMoneyRangeName();
+void startServerForMatches() {
+    ServerOffline::getInstance()->resetUserData();
+    installMatchEngine();
+    for (const SvrTable& table : SvrShop::getTables()) {
+        if (!SvrShop::isBuyTable(table.id)) {
+            SvrShop::applyAlreadyBuyTable(table.id);
+        }
+    }
 }
 
-bool joinTableDirectly(const TableRunConfig& config) {
-    const SvrCity place = SvrShop::getCityByID(config.city);
-    const SvrTable seat = SvrShop::getTableByID(config.table);
-    if (place.id != config.city || seat.id != config.table) {
-        return false;
+void stopServerForMatches() {
+    TienLenGameMatchManager::destroyInstance();
+    ServerOffline::setMatchEngineProvider({});
+    ServerOffline::destroyInstance();
+    eng::AutoreleasePool::drain();
+}
+
+bool joinThroughServer(const TableRunConfig& config) {
+    struct Lobby : eng::Node {};
+    Lobby lobby;
+    int result = -9;
+    MessageHandler::getInstance()->registerHandleMessage(
+        &lobby, RESPONSE_JOIN_GAME, [&result](MessageID, const MessageDocument& reply) {
+            result = JsonHelper::getInt(reply, "result", -9);
+        });
+    AdapterClientServer::getInstance()->addMessageClientSender(JsonHelper::parseStringToJson(
+        R"({"message_id":7,"city_id":)" + std::to_string(config.city) + R"(,"table_id":)" +
+        std::to_string(config.table) + R"(,"bet":)" + std::to_string(config.bet) + R"(,"rule":)" +
+        std::to_string(config.rule) + "}"));
+    for (int frame = 0; frame < 10 && result == -9; ++frame) {
+        eng::Director::getInstance()->step(0.0f);
     }
-    GameMatchBundle bundle;
-    bundle.cityId = config.city;
-    bundle.bet = std::trunc(config.bet);
-    bundle.humanCount = 1;
-    bundle.botCount = place.botNum;
-    bundle.multiplyBonuses = SvrHelper::getMatchBonus(place.bonus, static_cast<float>(seat.bonus));
-    bundle.joined = 1;
-    bundle.rule = config.rule;
-    bundle.jackpot = config.city == CityType::JACKPOT;
-    if (bundle.jackpot) {
-        bundle.jackpotGiveMoney =
-            SvrJackpot::getGiveJackpotMoney(config.rule, SvrUserProfile::getMoney(), bundle.bet);
-        SvrJackpot::getJackpotRequire()->giveMoney = bundle.jackpotGiveMoney;
-    }
-    TienLenGameMatchManager::getInstance()->joinGame(bundle);
-    return true;
+    MessageHandler::unregisterHandleMessage(&lobby);
+    return result == 1;
 }
 
 }  // namespace match_test

@@ -1,19 +1,21 @@
 #pragma once
 
-// What a match needs of the server outside the match engine, without a test framework (the
-// fingerprint program in bench/ uses it too): the server's tables and the record of a first
-// start, and a join of a table as the server's join handler makes it.
+// The offline server the matches are played against, without a test framework (the fingerprint
+// program in bench/ uses it too): the real server started as the program starts it, with the
+// match engine installed and every table owned, and the join of a table through request 7.
 
 #include "match/support/scripted_table.h"
 
 namespace match_test {
 
-// Loads the server's tables (levels, bets, catalogues, jackpot requirements) and writes the
-// record of a first start into the current store.
-void prepareServer();
+// Creates the offline server, prepares the stored record as at a first start, installs the
+// match engine and makes every table of the catalogue owned.
+void startServerForMatches();
+// Drops the server and the engine; the installed engine goes with them.
+void stopServerForMatches();
 
-// Seats the user at the table as the join handler does: the city's bots, the table's
-// multipliers, the rule and, on the jackpot city, the pay-in. True when it did.
-bool joinTableDirectly(const TableRunConfig& config);
+// Sends the join request (7) for the configured table and steps frames until its reply (8)
+// has reached the screens; true when the table was joined.
+bool joinThroughServer(const TableRunConfig& config);
 
 }  // namespace match_test

@@ -146,6 +146,9 @@ bool ScriptedTable::run() {
     money_ = SvrUserProfile::getMoney();
     moneyAtJoin_ = money_;
     bookAtJoin_ = bookTotal();
+    // The jackpot table seats only a player holding its minimum.
+    topUp(config_.city == 4 ? SvrJackpot::getJackpotRequire()->requireMoneyMinimum
+                            : 40.0 * config_.bet);
     if (!join_(config_)) {
         problem("the table could not be joined");
         return false;
@@ -192,16 +195,19 @@ bool ScriptedTable::run() {
     return problems.empty();
 }
 
+void ScriptedTable::topUp(double need) {
+    if (money_ < need) {
+        // Booked like the free gold of the out-of-money popup.
+        const double amount = 100.0 * config_.bet + need;
+        SvrUserProfile::setMoney("SaviorBonus", amount);
+        trackMoney(amount);
+    }
+}
+
 void ScriptedTable::startMatch() {
     const double give = SvrJackpot::getJackpotRequire()->giveMoney;
-    const double need = config_.city == 4 ? std::max(give * 3.0, 40.0 * config_.bet)
-                                          : std::max(1000.0, 40.0 * config_.bet);
-    if (money_ < need) {
-        // A top-up, booked like the free gold of the out-of-money popup.
-        const double topUp = 100.0 * config_.bet + need;
-        SvrUserProfile::setMoney("SaviorBonus", topUp);
-        trackMoney(topUp);
-    }
+    topUp(config_.city == 4 ? std::max(give * 3.0, 40.0 * config_.bet)
+                            : std::max(1000.0, 40.0 * config_.bet));
     inMatch_ = true;
     dealt_ = false;
     hand_.clear();

@@ -101,6 +101,8 @@ class ScriptedTable {
     bool firstTurn() const;
     void checkRecord(bool expected, const char* when);
     void trackMoney(double delta);
+    // Adds money (as a bonus) when the tracked money is below the need.
+    void topUp(double need);
     void quitDuringMatch();
     void step();
 
