@@ -2,16 +2,8 @@
 
 #include "match/support/match_world.h"
 
-#include <cmath>
-
 #include "core/game_utils.h"
 #include "rules/card_index_converter.h"
-#include "server/svr_helper.h"
-#include "server/svr_hourly_bonus.h"
-#include "server/svr_jackpot.h"
-#include "server/svr_level.h"
-#include "server/svr_shop.h"
-#include "server/svr_user_profile.h"
 
 namespace match_test {
 
@@ -24,8 +16,11 @@ void MatchTest::SetUp() {
     AdapterClientServer::getInstance();
     startServerForMatches();
     setMoney(1000000);
-
     screen = new Screen();
+    listen();
+}
+
+void MatchTest::listen() {
     for (MessageID id : screenMessageIds()) {
         MessageHandler::getInstance()->registerHandleMessage(
             screen, id, [this](MessageID received, const MessageDocument& document) {

@@ -85,6 +85,8 @@ class MatchTest : public ::testing::Test, public server_test::ServerState {
 
     void SetUp() override;
     void TearDown() override;
+    // Subscribes the screen end to every message of the match on the current bus.
+    void listen();
 
     // Sits the user at a table as the server's join does, and returns the engine.
     TienLenGameMatchManager* joinTable(int city, int table, double bet, int rule);
