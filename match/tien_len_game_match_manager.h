@@ -229,6 +229,11 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     std::vector<int>* mutableHandOf(int slot);
     // Moves the turn to the next position.
     void advanceTurn();
+    // The reward list of a player of a settlement: the user's, a bot's; none for anybody else.
+    static std::vector<TienLenReward>* rewardListOf(
+        int slot, std::vector<std::vector<TienLenReward>>& botRewards,
+        std::vector<TienLenReward>& userRewards);
+    static void appendReward(std::vector<TienLenReward>* list, const TienLenReward& entry);
     // The user's result counted into the win and loss statistics.
     void countUserResult(const std::vector<TienLenReward>& userRewards);
     // Books one entry for a player: the user through the money path, a bot clamped.

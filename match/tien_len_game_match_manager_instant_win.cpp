@@ -30,15 +30,12 @@ void TienLenGameMatchManager::onInstanceWin() {
 
     std::vector<std::vector<TienLenReward>> botRewards(bots.size());
     std::vector<TienLenReward> userRewards;
-    auto listOf = [&](int slot) -> std::vector<TienLenReward>& {
-        return slot == -1 ? userRewards : botRewards[static_cast<std::size_t>(slot)];
-    };
     const double amount = SvrTienLenHelper::getInstanceWinRewardMoney(bundle.bet);
     for (int slot : losers) {
         TienLenReward entry;
         entry.type = TienLenRewardType::INSTANCE_WIN;
         entry.money = -amount;
-        listOf(slot).push_back(entry);
+        appendReward(rewardListOf(slot, botRewards, userRewards), entry);
     }
     const double share =
         amount * static_cast<double>(losers.size()) / static_cast<double>(winners.size());
@@ -47,7 +44,7 @@ void TienLenGameMatchManager::onInstanceWin() {
         entry.type = TienLenRewardType::INSTANCE_WIN;
         entry.money = share;
         entry.instanceWinType = winnerTypes[i];
-        listOf(winners[i]).push_back(entry);
+        appendReward(rewardListOf(winners[i], botRewards, userRewards), entry);
     }
     for (const SvrBotData& bot : bots) {
         calculateMoneyAfterRewardForBot(botRewards[static_cast<std::size_t>(bot.id)], bot.id);

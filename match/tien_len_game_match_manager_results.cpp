@@ -23,18 +23,28 @@ bool firstOutRule(int rule) {
     return rule == TLRule::FIRST_OUT_FLAT || rule == TLRule::FIRST_OUT_PER_CARD;
 }
 
-std::vector<TienLenReward>& listOf(int slot, std::vector<std::vector<TienLenReward>>& botRewards,
-                                   std::vector<TienLenReward>& userRewards) {
-    static std::vector<TienLenReward> nobody;
+}  // namespace
+
+std::vector<TienLenReward>* TienLenGameMatchManager::rewardListOf(
+    int slot, std::vector<std::vector<TienLenReward>>& botRewards,
+    std::vector<TienLenReward>& userRewards) {
     if (slot == -1) {
-        return userRewards;
+        return &userRewards;
     }
     if (slot >= 0 && static_cast<std::size_t>(slot) < botRewards.size()) {
-        return botRewards[static_cast<std::size_t>(slot)];
+        return &botRewards[static_cast<std::size_t>(slot)];
     }
-    nobody.clear();
-    return nobody;
+    return nullptr;
 }
+
+void TienLenGameMatchManager::appendReward(std::vector<TienLenReward>* list,
+                                           const TienLenReward& entry) {
+    if (list) {
+        list->push_back(entry);
+    }
+}
+
+namespace {
 
 double sumOf(const std::vector<TienLenReward>& entries) {
     double total = 0.0;
@@ -116,7 +126,7 @@ void TienLenGameMatchManager::onResult() {
         if (slot == -1 && entry.money > 0.0 && matchMultiplier > 1.0f) {
             entry.money *= static_cast<double>(matchMultiplier);
         }
-        listOf(slot, botRewards, userRewards).push_back(entry);
+        appendReward(rewardListOf(slot, botRewards, userRewards), entry);
         calculateRewardForPlayerAndRelatedPlayer(place, botRewards, userRewards);
     }
 
@@ -209,8 +219,10 @@ void TienLenGameMatchManager::applyReward(int place,
         return;
     }
     const int slot = winOrder[static_cast<std::size_t>(place)];
-    std::vector<TienLenReward>& penalised = listOf(slot, botRewards, userRewards);
-    penalised.insert(penalised.end(), entries.begin(), entries.end());
+    std::vector<TienLenReward>* penalised = rewardListOf(slot, botRewards, userRewards);
+    for (const TienLenReward& entry : entries) {
+        appendReward(penalised, entry);
+    }
     int receiver = winOrder.front();
     if (!firstOutRule(bundle.rule) && !isBanned(slot)) {
         for (int earlier = place - 1; earlier >= 0; --earlier) {
@@ -221,10 +233,10 @@ void TienLenGameMatchManager::applyReward(int place,
             }
         }
     }
-    std::vector<TienLenReward>& received = listOf(receiver, botRewards, userRewards);
+    std::vector<TienLenReward>* received = rewardListOf(receiver, botRewards, userRewards);
     for (TienLenReward entry : entries) {
         entry.money = -entry.money;
-        received.push_back(entry);
+        appendReward(received, entry);
     }
 }
 

@@ -409,10 +409,10 @@ TEST_F(InstantWinTest, EverybodyWinningPaysNothingAndStillPushesTheResult) {
 }
 
 TEST_F(InstantWinTest, FourThreesWinOnlyWithoutAPreviousWinner) {
-    EXPECT_FALSE(check({kFourThrees, kNothing, kNothing, kNothing}).IsNull());
-    EXPECT_EQ(entries(lastQueued(TL_RESULT), -1), (Entries{{6, 6000}}));
-    const PoolValue& entry = JsonHelper::getValue(
-        JsonHelper::getValue(lastQueued(TL_RESULT), "list_user_data"), "user_reward")[0];
+    const MessageDocument result = check({kFourThrees, kNothing, kNothing, kNothing});
+    EXPECT_EQ(entries(result, -1), (Entries{{6, 6000}}));
+    const PoolValue& entry =
+        JsonHelper::getValue(JsonHelper::getValue(result, "list_user_data"), "user_reward")[0];
     EXPECT_EQ(JsonHelper::getInt(entry, "instance_win_type", 0), 8);
     EXPECT_EQ(JsonHelper::getDouble(entry, "bonus_multi", 0), 1.0);
 

@@ -29,7 +29,7 @@ int matchCount() {
 #ifdef NDEBUG
     return 840;
 #else
-    return 40;
+    return 120;
 #endif
 }
 
