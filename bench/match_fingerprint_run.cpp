@@ -80,6 +80,7 @@ FingerprintRun runMatches(long matches, const std::function<void(const std::stri
         config.bet = config.city == 4 ? 10000.0 * (1 + table % 3) : 1000.0 * (1 + table % 5);
         config.matches = static_cast<int>(std::min<long>(matches - played, 25));
         config.quitMidMatch = table % 4 == 3;
+        config.checkRefusals = false;
         match_test::ScriptedTable scripted(static_cast<std::uint32_t>(table), config,
                                            match_test::joinThroughServer,
                                            [&run, &onMessage](const std::string& text) {

@@ -782,7 +782,7 @@ void ScriptedTable::onJackpotClaim(const MessageDocument& document) {
 // ---- Around the engine's 104 handler --------------------------------------------------------
 
 void ScriptedTable::beforeEngineHandlesPlay() {
-    engineBefore_ = TienLenGameMatchManager::hasInstance();
+    engineBefore_ = config_.checkRefusals && TienLenGameMatchManager::hasInstance();
     if (engineBefore_) {
         stateBefore_ = TienLenGameMatchManager::getInstance()->describeState();
     }

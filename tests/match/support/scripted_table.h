@@ -33,6 +33,9 @@ struct TableRunConfig {
     double mischief = 0.25;
     // Leave during the last match instead of finishing it.
     bool quitMidMatch = false;
+    // Compare the engine's state before and after every play request, to see that a refused one
+    // changed nothing (the fingerprint program, which only counts, leaves it out).
+    bool checkRefusals = true;
 };
 
 struct TableRunStats {
