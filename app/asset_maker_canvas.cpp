@@ -64,8 +64,7 @@ const char* suitText(Suit suit) {
 }  // namespace
 
 Rgba hex(std::uint32_t rgb, double alpha) {
-    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-            alpha};
+    return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha};
 }
 
 Rgba shade(const Rgba& colour, double amount) {
@@ -151,7 +150,8 @@ eng::Image Canvas::image() const {
             }
             // Cairo keeps premultiplied alpha; the media layer takes straight alpha.
             const auto straight = [a](unsigned premultiplied) {
-                return static_cast<unsigned char>(std::min(255u, (premultiplied * 255 + a / 2) / a));
+                return static_cast<unsigned char>(
+                    std::min(255u, (premultiplied * 255 + a / 2) / a));
             };
             out[0] = straight((pixel >> 16) & 0xFF);
             out[1] = straight((pixel >> 8) & 0xFF);
@@ -175,7 +175,9 @@ std::string encodePng(const eng::Image& image) {
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = image.getData() + (static_cast<std::size_t>(y) * w + x) * 4;
             const unsigned a = p[3];
-            const auto premultiplied = [a](unsigned straight) { return (straight * a + 127) / 255; };
+            const auto premultiplied = [a](unsigned straight) {
+                return (straight * a + 127) / 255;
+            };
             row[x] = (a << 24) | (premultiplied(p[0]) << 16) | (premultiplied(p[1]) << 8) |
                      premultiplied(p[2]);
         }

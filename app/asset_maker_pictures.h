@@ -21,9 +21,11 @@ struct PictureFile {
 std::vector<SheetFrame> cardSheet();
 // "ui/SpriteSheetCommon.plist": the common widgets, icons and titles ("ui/ImagesCommon/...").
 std::vector<SheetFrame> commonSheet();
-// "ui/SpriteSheetNewLobbyScene.plist": mini tables and the room pictures ("ui/ImageLobbyScene/...").
+// "ui/SpriteSheetNewLobbyScene.plist": mini tables and the room pictures
+// ("ui/ImageLobbyScene/...").
 std::vector<SheetFrame> lobbySheet();
-// "ui/SpritesheetTLGameplayScene.plist": the place stamps and table panels ("ui/ImageGPTienLen/...").
+// "ui/SpritesheetTLGameplayScene.plist": the place stamps and table panels
+// ("ui/ImageGPTienLen/...").
 std::vector<SheetFrame> gameplaySheet();
 // "ui/SpriteSheetGameIcon.plist": the placeholder game icon ("ui/ImageGameIcon/...").
 std::vector<SheetFrame> gameIconSheet();

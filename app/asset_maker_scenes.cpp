@@ -161,10 +161,10 @@ eng::Image avatar(int number) {
     static const std::uint32_t grounds[10] = {0x5b8def, 0xef7b5b, 0x4fbf8f, 0xb07be0, 0xf2b84b,
                                               0x4bb8d8, 0xe56b9c, 0x7c8ca8, 0x8fc14f, 0xd9895b};
     static const std::uint32_t skins[5] = {0xffe0c4, 0xf6c9a0, 0xe0a97e, 0xc08a5e, 0x8d5e3c};
-    static const std::uint32_t hairs[6] = {0x2b1d14, 0x5a3820, 0x9a6a30, 0xe0c070, 0x1a1a22,
-                                           0xb04a2a};
-    static const std::uint32_t shirts[6] = {0xffffff, 0x2f4f8f, 0xd8333f, 0x2e9b5e, 0xf2b84b,
-                                            0x3a3a48};
+    static const std::uint32_t hairs[6] = {0x2b1d14, 0x5a3820, 0x9a6a30,
+                                           0xe0c070, 0x1a1a22, 0xb04a2a};
+    static const std::uint32_t shirts[6] = {0xffffff, 0x2f4f8f, 0xd8333f,
+                                            0x2e9b5e, 0xf2b84b, 0x3a3a48};
     const Rgba ground = hex(grounds[draws.below(10)]);
     const Rgba skin = hex(skins[draws.below(5)]);
     const Rgba hair = hex(hairs[draws.below(6)]);

@@ -114,9 +114,9 @@ bool AssetWriter::writeSheet(const std::string& sheet, std::vector<SheetFrame> f
     std::vector<Placement> boxes;   // the part of each picture that goes into the texture
     std::vector<Placement> source;  // the same box within its picture
     for (const SheetFrame& frame : frames) {
-        const Placement box = frame.trim
-                                  ? opaqueBox(frame.image)
-                                  : Placement{0, 0, frame.image.getWidth(), frame.image.getHeight()};
+        const Placement box =
+            frame.trim ? opaqueBox(frame.image)
+                       : Placement{0, 0, frame.image.getWidth(), frame.image.getHeight()};
         source.push_back(box);
         boxes.push_back({0, 0, box.width, box.height});
     }

@@ -78,7 +78,8 @@ eng::Image ribbon(const std::string& title, int w, int h, const Rgba& colour) {
         cairo_line_to(cr, x1, bandTop + h * 0.18);
         cairo_line_to(cr, x1, bandBottom + h * 0.1);
         cairo_line_to(cr, x0, bandBottom + h * 0.1);
-        cairo_line_to(cr, x0 + (side == 0 ? tail * 0.6 : -tail * 0.6), (bandTop + bandBottom) / 2 + h * 0.14);
+        cairo_line_to(cr, x0 + (side == 0 ? tail * 0.6 : -tail * 0.6),
+                      (bandTop + bandBottom) / 2 + h * 0.14);
         cairo_close_path(cr);
         setColour(cr, shade(colour, -0.35));
         cairo_fill(cr);
@@ -235,8 +236,8 @@ void giftBox(cairo_t* cr, double cx, double bottom, double s, bool open, const R
     // The bow.
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, 0, -lh / 2);
-        cairo_curve_to(cr, side * s * 0.3, -lh / 2 - s * 0.26, side * s * 0.34, -lh / 2 + s * 0.02, 0,
-                       -lh / 2);
+        cairo_curve_to(cr, side * s * 0.3, -lh / 2 - s * 0.26, side * s * 0.34, -lh / 2 + s * 0.02,
+                       0, -lh / 2);
         setColour(cr, band);
         cairo_fill_preserve(cr);
         setColour(cr, shade(band, -0.35));
