@@ -210,6 +210,14 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_close_path(cr);
 }
 
+void ellipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double a0, double a1) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, a0, a1);
+    cairo_restore(cr);
+}
+
 void setVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom) {
     cairo_pattern_t* pattern = cairo_pattern_create_linear(0, y0, 0, y1);
     cairo_pattern_add_color_stop_rgba(pattern, 0, top.r, top.g, top.b, top.a);

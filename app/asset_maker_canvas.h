@@ -66,6 +66,9 @@ std::string encodePng(const eng::Image& image);
 
 void setColour(cairo_t* cr, const Rgba& colour);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+// An arc of the ellipse of radii (rx, ry) about (cx, cy) from angle a0 to a1 (radians, clockwise
+// on screen), added to the path like cairo_arc.
+void ellipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double a0, double a1);
 // A vertical gradient from `top` to `bottom` over y0..y1 as the source.
 void setVertical(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom);
 // A radial gradient from `inner` at the centre to `outer` at the radius as the source.

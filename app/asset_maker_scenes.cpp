@@ -86,7 +86,7 @@ void logoCard(cairo_t* cr, const char* rank, Suit suit) {
     suitPath(cr, suit, -w / 2 + 15, -h / 2 + 40, 15);
     setColour(cr, ink);
     cairo_fill(cr);
-    suitPath(cr, suit, 4, 8, 50);
+    suitPath(cr, suit, 8, -6, 46);
     setColour(cr, ink);
     cairo_fill(cr);
 }
@@ -100,12 +100,12 @@ eng::Image logo() {
         const char* rank;
         Suit suit;
         double angle;
-    } fan[3] = {{"A", Suit::SPADE, -0.38}, {"2", Suit::HEART, 0.0}, {"K", Suit::DIAMOND, 0.38}};
+    } fan[3] = {{"A", Suit::SPADE, -0.52}, {"2", Suit::HEART, 0.0}, {"K", Suit::DIAMOND, 0.52}};
     for (const auto& card : fan) {
         cairo_save(cr);
-        cairo_translate(cr, w / 2.0, 200);
+        cairo_translate(cr, w / 2.0, 230);
         cairo_rotate(cr, card.angle);
-        cairo_translate(cr, 0, -110);
+        cairo_translate(cr, 0, -150);
         logoCard(cr, card.rank, card.suit);
         cairo_restore(cr);
     }
@@ -208,11 +208,7 @@ eng::Image avatar(int number) {
         setColour(cr, shade(skin, -0.06));
         cairo_fill(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 29, 33);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    ellipseArc(cr, cx, cy, 29, 33, 0, 2 * M_PI);
     setColour(cr, skin);
     cairo_fill(cr);
     // Hair on top.
@@ -220,11 +216,7 @@ eng::Image avatar(int number) {
     switch (hairStyle) {
         case 0:  // short
         case 1:  // long
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy - 12);
-            cairo_scale(cr, 31, 24);
-            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
-            cairo_restore(cr);
+            ellipseArc(cr, cx, cy - 12, 31, 24, M_PI, 2 * M_PI);
             cairo_curve_to(cr, cx + 20, cy - 14, cx - 10, cy - 4, cx - 31, cy - 6);
             cairo_close_path(cr);
             cairo_fill(cr);
@@ -232,20 +224,12 @@ eng::Image avatar(int number) {
         case 2:  // bun
             cairo_arc(cr, cx, cy - 40, 13, 0, 2 * M_PI);
             cairo_fill(cr);
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy - 10);
-            cairo_scale(cr, 31, 25);
-            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
-            cairo_restore(cr);
+            ellipseArc(cr, cx, cy - 10, 31, 25, M_PI, 2 * M_PI);
             cairo_close_path(cr);
             cairo_fill(cr);
             break;
         case 3:  // cap
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy - 14);
-            cairo_scale(cr, 31, 22);
-            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
-            cairo_restore(cr);
+            ellipseArc(cr, cx, cy - 14, 31, 22, M_PI, 2 * M_PI);
             cairo_close_path(cr);
             setColour(cr, shade(shirt, -0.1));
             cairo_fill(cr);
@@ -266,11 +250,7 @@ eng::Image avatar(int number) {
             cairo_fill(cr);
             break;
         default:  // side part
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy - 12);
-            cairo_scale(cr, 32, 25);
-            cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
-            cairo_restore(cr);
+            ellipseArc(cr, cx, cy - 12, 32, 25, M_PI, 2 * M_PI);
             cairo_curve_to(cr, cx + 30, cy - 4, cx + 12, cy - 18, cx - 4, cy - 16);
             cairo_curve_to(cr, cx - 20, cy - 14, cx - 28, cy - 4, cx - 32, cy - 2);
             cairo_close_path(cr);
@@ -309,11 +289,7 @@ eng::Image avatar(int number) {
         cairo_stroke(cr);
     }
     if (beard) {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, 29, 33);
-        cairo_arc(cr, 0, 0, 1, 0.15 * M_PI, 0.85 * M_PI);
-        cairo_restore(cr);
+        ellipseArc(cr, cx, cy, 29, 33, 0.15 * M_PI, 0.85 * M_PI);
         cairo_curve_to(cr, cx - 16, cy + 12, cx + 16, cy + 12, cx + 26, cy + 15);
         cairo_close_path(cr);
         setColour(cr, hair);

@@ -126,21 +126,13 @@ void coinStack(cairo_t* cr, double cx, double baseY, int n, double rx) {
     const double thick = rx * 0.28;
     for (int i = 0; i < n; ++i) {
         const double y = baseY - i * thick;
-        cairo_save(cr);
-        cairo_translate(cr, cx, y);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, 0, M_PI);
-        cairo_restore(cr);
+        ellipseArc(cr, cx, y, rx, ry, 0, M_PI);
         cairo_line_to(cr, cx - rx, y - thick);
         cairo_line_to(cr, cx + rx, y - thick);
         cairo_close_path(cr);
         setVertical(cr, y - thick, y + ry, hex(0xf2b630), hex(0xa86e08));
         cairo_fill(cr);
-        cairo_save(cr);
-        cairo_translate(cr, cx, y - thick);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        ellipseArc(cr, cx, y - thick, rx, ry, 0, 2 * M_PI);
         setRadial(cr, cx - rx * 0.3, y - thick - ry * 0.3, rx * 1.2, hex(0xfff3a8), hex(0xe8a91e));
         cairo_fill(cr);
     }
