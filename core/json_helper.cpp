@@ -121,7 +121,10 @@ bool parseInto(DocumentT& parsed, const std::string& text) {
     if (!nestingWithinLimit(text.c_str())) {
         return false;
     }
-    parsed.Parse(text.c_str());
+    // Full precision: a double written by the compact writer (the shortest text that reads back
+    // to the same value) reads back to exactly that value, so a float widened to double on one
+    // side of the transport arrives with every digit on the other.
+    parsed.template Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
     return !parsed.HasParseError();
 }
 

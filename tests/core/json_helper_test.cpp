@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,25 @@ TEST(JsonHelperTest, CompactTextKeepsOrderAndWritesWholeDoublesWithAFraction) {
     const auto back = JsonHelper::parseStringToJson(text);
     EXPECT_EQ(JsonHelper::getInt(back, "money", -1), -1);
     EXPECT_EQ(JsonHelper::getDouble(back, "money", -1), 1000.0);
+}
+
+TEST(JsonHelperTest, DoublesSurviveTheRoundTripThroughTextBitForBit) {
+    // Float values widened to double (0.15f is 0.15000000596046448) and seeded doubles: what the
+    // writer writes, the parser reads back exactly, as the transport relies on.
+    std::mt19937_64 rng(7);
+    std::vector<double> values = {0.15f, 0.1f, 1.0 / 3.0, 5e-324, 1.7976931348623157e308};
+    for (int i = 0; i < 2000; ++i) {
+        values.push_back(static_cast<float>(std::generate_canonical<double, 64>(rng)));
+        values.push_back(std::ldexp(std::generate_canonical<double, 64>(rng), (i % 80) - 40));
+    }
+    for (double value : values) {
+        PoolDocument doc;
+        doc.SetObject();
+        doc.AddMember("v", value, doc.GetAllocator());
+        const auto back = JsonHelper::parseStringToJson(JsonHelper::convertDocumentToString(doc));
+        ASSERT_EQ(JsonHelper::getDouble(back, "v", -1), value)
+            << JsonHelper::convertDocumentToString(doc);
+    }
 }
 
 TEST(JsonHelperTest, NonFiniteNumbersAreWrittenAsZeroSoTheTextStaysValid) {
