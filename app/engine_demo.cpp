@@ -1,13 +1,16 @@
-// A window showing the engine at work: cards (sprites) turning and fading, a title, a button
-// that sets off a burst of sparks (a particle effect) and counts its presses, and a list that the
-// mouse scrolls. Escape (the back key) or closing the window ends it.
+// A window showing the engine at work on the game's own pictures: cards (sprites of the card
+// sheet, faces built of their layers) turning and fading, a title, a button that sets off the
+// table's burst of sparks (a particle effect) and counts its presses, and a list that the mouse
+// scrolls. Escape (the back key) or closing the window ends it.
 //
 // Run from the repository's root, so that the assets are found under "assets/" (or set
 // TL_ASSET_ROOT):  build/app/engine_demo
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
@@ -33,7 +36,28 @@ using eng::Color3B;
 using eng::Color4B;
 using eng::Vec2;
 
+// A card of the card sheet: its first frame (the blank face, or the back) with the face's layers
+// on it, each as large as the face and laid at its lower left corner.
+eng::Sprite* card(const std::vector<std::string>& layers) {
+    const std::string sheet = "plist/ImageCard2/";
+    eng::Sprite* face = eng::Sprite::createWithSpriteFrameName(sheet + layers.front());
+    if (!face) {
+        return nullptr;  // the media log says why
+    }
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        if (eng::Sprite* layer = eng::Sprite::createWithSpriteFrameName(sheet + layers[i])) {
+            layer->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+            face->addChild(layer);
+        }
+    }
+    return face;
+}
+
 eng::Scene* makeScene() {
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("plist/SpriteSheetCard2.plist");
+    frames->addSpriteFramesWithFile("ui/SpriteSheetCommon.plist");
+
     eng::Scene* scene = eng::Scene::create();
     const eng::Size window = eng::Director::getInstance()->getWinSize();
     scene->addChild(eng::LayerColor::create(Color4B(18, 70, 48, 255)), -1);
@@ -44,25 +68,37 @@ eng::Scene* makeScene() {
     scene->addChild(title);
 
     // Five cards fanned out, each turning to and fro, the middle one fading in and out.
-    for (int i = 0; i < 5; ++i) {
-        eng::Sprite* card = eng::Sprite::create("demo/card.png");
-        if (!card) {
-            continue;  // the media log says why
+    const std::vector<std::vector<std::string>> hand = {
+        {"front.png", "rank_2_black.png", "rank_2_black_down.png", "suit_spade.png",
+         "suit_spade_down.png", "big_spade.png"},
+        {"front.png", "rank_10_red.png", "rank_10_red_down.png", "suit_diamond.png",
+         "suit_diamond_down.png", "big_diamond.png"},
+        {"back1.png"},
+        {"front.png", "rank_K_black.png", "rank_K_black_down.png", "suit_spade.png",
+         "suit_spade_down.png", "court_K_spade.png"},
+        {"front.png", "rank_A_red.png", "rank_A_red_down.png", "suit_heart.png",
+         "suit_heart_down.png", "big_heart.png"},
+    };
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        eng::Sprite* sprite = card(hand[i]);
+        if (!sprite) {
+            continue;
         }
-        card->setScale(1.6f);
-        card->setPosition(240.0f + static_cast<float>(i) * 70.0f, 380.0f);
-        card->setRotation(static_cast<float>(i - 2) * 12.0f);
-        card->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::EaseSineOut::create(eng::RotateBy::create(1.2f, 10.0f)),
-             eng::EaseSineOut::create(eng::RotateBy::create(1.2f, -10.0f))})));
+        const float offset = static_cast<float>(i) - 2.0f;
+        sprite->setCascadeOpacityEnabled(true);
+        sprite->setPosition(380.0f + offset * 80.0f, 370.0f - std::abs(offset) * 8.0f);
+        sprite->setRotation(offset * 10.0f);
+        sprite->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::EaseSineOut::create(eng::RotateBy::create(1.2f, 8.0f)),
+                                   eng::EaseSineOut::create(eng::RotateBy::create(1.2f, -8.0f))})));
         if (i == 2) {
-            card->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(
                 {eng::FadeTo::create(1.0f, 90), eng::FadeTo::create(1.0f, 255)})));
         }
-        scene->addChild(card);
+        scene->addChild(sprite);
     }
 
-    auto* sparks = eng::ParticleSystem::create("demo/sparks.json");
+    auto* sparks = eng::ParticleSystem::create("particle/test3.plist");
     sparks->setPosition(380, 170);
     sparks->stopSystem();
     scene->addChild(sparks, 5);
@@ -71,13 +107,17 @@ eng::Scene* makeScene() {
     counter->setPosition(380, 90);
     scene->addChild(counter);
 
-    auto* button = eng::ui::Button::create("demo/button.png", "demo/button_pressed.png");
+    auto* button = eng::ui::Button::create("ui/ImagesCommon/button_2.png",
+                                           "ui/ImagesCommon/button_2_click.png", "",
+                                           eng::ui::TextureResType::PLIST);
     if (button) {
         button->setPosition(Vec2(380, 150));
         button->setPressedActionEnabled(true);
-        auto* caption = eng::ui::Text::create("Burst", "DejaVuSans.ttf", 22);
+        auto* caption = eng::ui::Text::create("Burst", "DejaVuSans.ttf", 26);
         caption->setName("Label");
-        caption->setPosition(Vec2(80, 24));
+        caption->setTextColor(Color4B(60, 30, 0, 255));
+        const eng::Size size = button->getContentSize();
+        caption->setPosition(Vec2(size.width / 2, size.height / 2));
         button->addChild(caption);
         auto presses = std::make_shared<int>(0);
         button->addClickEventListener([sparks, counter, presses](eng::Ref*) {
