@@ -95,8 +95,8 @@ class ClientTest : public media_test::AssetFolderTest {
     void runFor(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
         for (int i = 0; i < frames; ++i) {
-            micros_ += 1000000 / 60;
-            clock_.setMicroseconds(micros_);
+            ++frames_;
+            clock_.setMicroseconds(micros_ + frames_ * 1000000 / 60);
             director->step(1.0f / 60.0f);
         }
     }
@@ -104,7 +104,7 @@ class ClientTest : public media_test::AssetFolderTest {
     // Moves the clock without stepping frames.
     void advanceClock(std::int64_t seconds) {
         micros_ += seconds * 1000000;
-        clock_.setMicroseconds(micros_);
+        clock_.setMicroseconds(micros_ + frames_ * 1000000 / 60);
     }
 
     static eng::SilentAudioEngine* audio() {
@@ -116,6 +116,7 @@ class ClientTest : public media_test::AssetFolderTest {
 
   private:
     std::int64_t micros_ = kStartSeconds * 1000000;
+    std::int64_t frames_ = 0;
     eng::ScopedClock clock_{kStartSeconds * 1000000};
 };
 
