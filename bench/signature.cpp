@@ -11,8 +11,8 @@
 // std::mt19937_64 (no distribution, no std::shuffle, whose outputs the standard leaves to the
 // library), no floating point reaches a result, and no random draw of the rules or of the hand
 // assistance is reached. So every build type of every compiler gives the same hashes; only the
-// times differ. A new workload (the bot decisions, the match engine) is one more entry of
-// kWorkloads and one more line of the stored file.
+// times differ (the match engine's workload is the exception; see matchEngine). A new workload
+// is one more entry of kWorkloads and one more line of the stored file.
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +33,7 @@
 #include "ai/cards_highlight.h"
 #include "ai/tien_len_ai_bot.h"
 #include "ai/tien_len_ai_collection_overlap.h"
+#include "bench/match_fingerprint_run.h"
 #include "rules/card_index_converter.h"
 #include "rules/tien_len_game_rule_helper.h"
 
@@ -65,6 +66,12 @@ class Signature {
         number(info.type);
         number(info.count);
         list(info.cards);
+    }
+    void text(const std::string& t) {
+        number(static_cast<std::int64_t>(t.size()));
+        for (char c : t) {
+            byte(static_cast<std::uint8_t>(c));
+        }
     }
     void map(const CombinationMap& m) {
         number(static_cast<std::int64_t>(m.size()));
@@ -369,6 +376,21 @@ void handAssistance(Signature& sig) {
     }
 }
 
+// The match engine: seeded whole matches through the message road (bench/match_fingerprint_run),
+// every message the screens receive. Unlike the workloads above it runs the engine's random
+// draws (std::uniform_int_distribution, generate_canonical) and single-precision timings, so its
+// hash holds for every build type of this toolchain's standard library, not across libraries.
+void matchEngine(Signature& sig) {
+    const match_bench::FingerprintRun run =
+        match_bench::runMatches(500, [&sig](const std::string& message) {
+            sig.tag('m');
+            sig.text(message);
+        });
+    sig.tag('M');
+    sig.number(run.matches);
+    sig.number(run.problems);
+}
+
 struct Workload {
     const char* name;
     void (*run)(Signature&);
@@ -377,6 +399,7 @@ struct Workload {
 const Workload kWorkloads[] = {
     {"card_rules", &cardRules},
     {"hand_assistance", &handAssistance},
+    {"match_engine", &matchEngine},
 };
 
 std::string hex(std::uint64_t v) {

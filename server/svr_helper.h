@@ -4,7 +4,8 @@
 
 #include "server/svr_multiply_bonus.h"
 
-// What the server hands the match engine about a table's multipliers.
+// What the server hands the match engine about a table's multipliers, and the draw of one
+// multiplier per match.
 class SvrHelper {
   public:
     SvrHelper() = delete;
@@ -16,4 +17,9 @@ class SvrHelper {
     // The table's lucky value, unchanged; the city's list is not read.
     static float getCityTotalMultiplyBonus(const std::vector<SvrMultiplyBonus>& cityBonus,
                                            float lucky);
+    // One weighted draw of a match multiplier: r uniform in [0, 100) from the shared random
+    // engine; the entries lie one after the other as windows [total, total + chance * 100] (the
+    // width in single precision, both ends included) and the first window holding r gives its
+    // ratio; 1 when none does or the table is empty.
+    static float randomMultiplyBonus(const std::vector<SvrMultiplyBonus>& table);
 };

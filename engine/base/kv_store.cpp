@@ -30,15 +30,17 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A prepared statement, finalised on scope exit.
+// One use of a kept statement: reset and its bindings cleared on scope exit, so the next use
+// starts clean and no read keeps the database's read transaction open.
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            stmt_ = nullptr;
+    explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~Statement() {
+        if (stmt_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
         }
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     sqlite3_stmt* get() const { return stmt_; }
@@ -151,12 +153,28 @@ KeyValueStore::KeyValueStore(sqlite3* db, std::string path, bool persistent)
     : db_(db), path_(std::move(path)), persistent_(persistent) {}
 
 KeyValueStore::~KeyValueStore() {
+    for (auto& entry : statements_) {
+        sqlite3_finalize(entry.second);
+    }
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* KeyValueStore::prepared(const char* sql) {
+    auto found = statements_.find(sql);
+    if (found != statements_.end()) {
+        return found->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        return nullptr;  // not kept: the next use tries again
+    }
+    statements_.emplace(sql, stmt);
+    return stmt;
 }
 
 bool KeyValueStore::read(const std::string& key, Stored& out) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Statement stmt(db_, "SELECT kind, value FROM kv WHERE key = ?1");
+    Statement stmt(prepared("SELECT kind, value FROM kv WHERE key = ?1"));
     if (!stmt || !bindKey(stmt.get(), key) || sqlite3_step(stmt.get()) != SQLITE_ROW) {
         return false;
     }
@@ -254,7 +272,7 @@ bool KeyValueStore::runWrite(const std::string& key, const char* sql,
     std::string reason;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        Statement stmt(db_, sql);
+        Statement stmt(prepared(sql));
         if (!fitsInt(key.size())) {
             reason = "the key is longer than the store takes";
         } else if (!stmt || !bindKey(stmt.get(), key) || !bindRest(stmt.get()) ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -86,8 +87,13 @@ class KeyValueStore {
     bool runWrite(const std::string& key, const char* sql,
                   const std::function<bool(sqlite3_stmt*)>& bindRest);
 
+    // The store's statements, prepared once on first use and kept until the store closes
+    // (preparing a statement costs more than running it). Called with mutex_ held.
+    sqlite3_stmt* prepared(const char* sql);
+
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::map<std::string, sqlite3_stmt*> statements_;
     std::string path_;
     bool persistent_ = false;
 };

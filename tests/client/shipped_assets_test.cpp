@@ -20,6 +20,7 @@
 #include "core/json_helper.h"
 #include "engine/base/file_utils.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
 
 namespace {
 
@@ -122,10 +123,24 @@ TEST_F(ShippedAssetsTest, TheCardDefinitionsCoverTheDeckOnceWithLayersOfTheCardS
     EXPECT_EQ(indexes.size(), 52u);
     EXPECT_EQ(*indexes.begin(), 0);
     EXPECT_EQ(*indexes.rbegin(), 51);
-    // Without the card pictures a face still comes, with its layers, each empty.
-    CardStore::getInstance()->loadCardDefine("card_define.json");
-    EXPECT_EQ(CardStore::getInstance()->getCardFront(51)->getChildrenCount(), 3u);
-    EXPECT_EQ(CardStore::getInstance()->getCardFrontSmall(0)->getChildrenCount(), 2u);
+
+    CardStore* store = CardStore::getInstance();
+    store->loadCardDefine("card_define.json");
+    EXPECT_EQ(store->getCardFront(51)->getChildrenCount(), 5u);
+    EXPECT_EQ(store->getCardFrontSmall(0)->getChildrenCount(), 3u);
+    // Where the card sheet is shipped, every layer is one of its frames.
+    if (!eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "plist/SpriteSheetCard2.plist")) {
+        return;
+    }
+    for (int index = 0; index < 52; ++index) {
+        for (eng::Sprite* face : {store->getCardFront(index), store->getCardFrontSmall(index)}) {
+            EXPECT_NE(face->getSpriteFrame(), nullptr) << index;
+            for (eng::Node* layer : face->getChildren()) {
+                EXPECT_NE(static_cast<eng::Sprite*>(layer)->getSpriteFrame(), nullptr) << index;
+            }
+        }
+    }
 }
 
 TEST_F(ShippedAssetsTest, EverySoundTheGamePlaysIsAnMpegAudioFile) {

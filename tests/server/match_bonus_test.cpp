@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "core/game_utils.h"
 #include "core/json_helper.h"
+#include "engine/base/random.h"
 #include "server/svr_helper.h"
 #include "server/svr_ladder.h"
 
@@ -38,6 +40,43 @@ TEST(MatchBonusTest, ThreeMultipliersFromTheLuckyValueInSinglePrecision) {
     EXPECT_EQ(static_cast<double>(SvrHelper::getMatchBonus({}, 0.1f)[0].chance),
               static_cast<double>(1.0f - 0.1f));
     EXPECT_NE(static_cast<double>(SvrHelper::getMatchBonus({}, 0.1f)[0].chance), 0.9);
+}
+
+// The draw of one match multiplier: r in [0, 100) from the shared engine falls in one of the
+// windows [total, total + chance * 100] laid one after the other.
+TEST(MatchBonusTest, TheDrawTakesTheWindowHoldingItsNumber) {
+    const std::vector<SvrMultiplyBonus> table = SvrHelper::getMatchBonus({}, 0.3f);
+    int seen[4] = {0, 0, 0, 0};
+    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
+        eng::seedSharedRandomEngine(seed);
+        const eng::RandomEngine saved = eng::sharedRandomEngine();
+        const double r = GameUtils::randomDoubleInRange(0.0, 100.0);
+        eng::sharedRandomEngine() = saved;
+        const float ratio = SvrHelper::randomMultiplyBonus(table);
+        // Windows [0, 70], [70, 85], [85, 100], in single-precision widths.
+        const double first = static_cast<double>(0.7f * 100.0f);
+        const double second = first + static_cast<double>(0.15f * 100.0f);
+        const float expected = r <= first ? 1.0f : (r <= second ? 2.0f : 3.0f);
+        ASSERT_EQ(ratio, expected) << "r " << r;
+        ++seen[static_cast<int>(ratio)];
+    }
+    // Each window is reached, about as often as its chance says.
+    EXPECT_NEAR(seen[1], 2100, 120);
+    EXPECT_NEAR(seen[2], 450, 80);
+    EXPECT_NEAR(seen[3], 450, 80);
+}
+
+TEST(MatchBonusTest, ADrawOutsideEveryWindowIsOne) {
+    eng::seedSharedRandomEngine(11);
+    EXPECT_EQ(SvrHelper::randomMultiplyBonus({}), 1.0f);
+    // Windows covering nothing but [0, 0]: every draw above 0 misses them.
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(SvrHelper::randomMultiplyBonus({{3.0f, 0.0f}, {2.0f, 0.0f}}), 1.0f);
+    }
+    // A table that covers [0, 100] always answers from its entries.
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(SvrHelper::randomMultiplyBonus({{2.0f, 0.5f}, {2.0f, 0.5f}}), 2.0f);
+    }
 }
 
 TEST(LadderTest, AShortOrMissingListPaysZero) {

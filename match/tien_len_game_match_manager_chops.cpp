@@ -1,0 +1,64 @@
+// Chop settlement: at the close of a round, the last chop's player takes from the player it
+// chopped the value of that play and of the chop-relevant plays under it in the same round.
+
+#include "match/svr_tien_len_helper.h"
+#include "match/tien_len_game_match_manager.h"
+
+void TienLenGameMatchManager::onCalculateBombingReward() {
+    onPushBombingData(tableHistory);
+    if (bombingList.size() >= 2 && SvrTienLenHelper::isBombableCombine(bombingList[0].combine)) {
+        const int winner = bombingList[0].slot;
+        const int loser = bombingList[1].slot;
+        if (winner != loser && !isPlayerWon(loser)) {
+            const double amount = SvrTienLenHelper::getTotalBombingMoney(bombingList, bundle.bet);
+            TienLenReward entry;
+            entry.type = TienLenRewardType::BOMBING;
+            entry.money = -amount;
+            bookSingleEntry(loser, entry);
+            entry.money = amount;
+            bookSingleEntry(winner, entry);
+            sendBombCalculateResult(winner, loser, amount);
+        }
+    }
+    bombingList.clear();
+}
+
+void TienLenGameMatchManager::onPushBombingData(const std::vector<PlayedTurn>& history) {
+    bombingList.clear();
+    // Latest play first, back to the first play of the current round at the furthest.
+    const std::size_t first = std::min(roundFirstPlay, history.size());
+    for (std::size_t i = history.size(); i > first; --i) {
+        if (!SvrTienLenHelper::shouldAddToBombingList(history[i - 1].combine)) {
+            break;
+        }
+        bombingList.push_back(history[i - 1]);
+    }
+}
+
+void TienLenGameMatchManager::sendBombCalculateResult(int winner, int loser, double amount) {
+    PoolDocument message;
+    message.SetObject();
+    auto& allocator = message.GetAllocator();
+    message.AddMember("message_id", static_cast<int>(TL_BOMB_RESULT), allocator);
+    PoolValue win(rapidjson::kObjectType);
+    win.AddMember("win_index", winner, allocator);
+    win.AddMember("reward_money", amount, allocator);
+    win.AddMember("money", playerMoney(winner), allocator);
+    message.AddMember("win_data", win, allocator);
+    PoolValue lose(rapidjson::kObjectType);
+    lose.AddMember("lose_index", loser, allocator);
+    lose.AddMember("reward_money", -amount, allocator);
+    lose.AddMember("money", playerMoney(loser), allocator);
+    message.AddMember("lose_data", lose, allocator);
+    send(message);
+}
+
+void TienLenGameMatchManager::sendInBombMode(int winner, int loser) {
+    PoolDocument message;
+    message.SetObject();
+    auto& allocator = message.GetAllocator();
+    message.AddMember("message_id", static_cast<int>(TL_IN_BOMB_MODE), allocator);
+    message.AddMember("win_index", winner, allocator);
+    message.AddMember("lose_index", loser, allocator);
+    send(message);
+}
