@@ -6,6 +6,10 @@
 // Process-wide values that several layers share. They live here, below the offline server and the
 // screens, so that a lower layer can read what a higher one fills in.
 
+// The frame's width divided by its height, stored once by the application entry before the first
+// scene (1.0 until then); the popups and screens scale by it (thresholds 1.4 and 1.6).
+extern float s_resolution_ratio;
+
 // The app's version code: 0 until the start-up scene stores the value the host reports.
 extern int s_versionCode;
 

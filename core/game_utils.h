@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/value.h"
+
+namespace eng {
+class Node;
+namespace ui {
+class Layout;
+}  // namespace ui
+}  // namespace eng
 
 // The digit texts "0".."9" and, at index 10, the thousands separator "." that the money
 // formatters put together.
@@ -139,6 +147,64 @@ class GameUtils {
     // only pad the text out to a size no screen can show.
     static std::string formatTemplate(const std::string& templ,
                                       const std::vector<std::string>& args);
+
+    // ----- Display names (texts by id in the current language) -----
+
+    // The rank text ("2" .. "10", "J", "Q", "K", "A") and then the suit text of a card of the
+    // screens' numbering (0..3 the 2s, 48..51 the aces); a value outside 0..51 gives neither.
+    static std::string getCardName(int card);
+    // The name of a played combination for the table header, from its type, its count (pairs of
+    // a run of pairs) and its cards (the screens' numbering); the empty text for no combination.
+    static std::string getPokerHandTableName(int type, int count, const std::vector<int>& cards);
+    // Texts 177, 178, 179 for the rules 0, 1, 2; "Unknown rule" for any other value.
+    static std::string getRuleName(int rule);
+    // The name of the first money class (s_moneyRangeName) that holds the money; "Unknown" when
+    // none does.
+    static std::string getMoneyRangeName(double money);
+    // The remote text "function_developer_name", or "Quillmoor Game" when it is empty.
+    static std::string getDeveloperName();
+    // The game's title.
+    static std::string getGameName();
+    // True for the four 2s (0..3 in the screens' numbering).
+    static bool isRank2(int card);
+
+    // ----- Screen short-cuts that need no screen class -----
+    //
+    // The short-cuts that open the client's popups and overlay, drive its sounds or read its
+    // settings (loading overlay, pause and resume, music restore, vibration, jackpot and rating
+    // popups) are on ScreenShortcuts in the client framework, which the callers reach directly.
+
+    // The host's in-app review when the remote switch "function_rating_in_app_review_enable"
+    // (default false) is on; otherwise notification 115 {"state", "condition"}.
+    static void showRatingAndReview(int state, const std::string& condition);
+
+    // Templates cut out of a loaded layout: the parent's direct child of that name, when it is a
+    // panel, detached and retained under the name (null under the name otherwise).
+    using LayoutTemplates = std::map<std::string, eng::ui::Layout*>;
+    static void setLayoutTemplate(LayoutTemplates& templates, const std::string& name,
+                                  eng::Node* parent);
+    // The kept panel, null when the name is absent.
+    static eng::ui::Layout* getLayoutTemplate(const LayoutTemplates& templates,
+                                              const std::string& name);
+    // Releases every kept panel and empties the map.
+    static void releaseTemplate(LayoutTemplates& templates);
+    // Marker positions: appends the world position of the parent's direct child of that name, or
+    // (0, 0) when there is none, to the list under the name.
+    using LayoutPositions = std::map<std::string, std::vector<eng::Vec2>>;
+    static void setLayoutPosition(LayoutPositions& positions, const std::string& name,
+                                  eng::Node* parent);
+    // The list under the name; empty when the name is absent.
+    static std::vector<eng::Vec2> getLayoutPosition(const LayoutPositions& positions,
+                                                    const std::string& name);
+
+    // The node's box (its position plus and minus half its content size; anchor and scale not
+    // applied) converted through the parent into world space, as the rectangle from the
+    // converted lower left corner with the converted extents. Rect::ZERO without a node; without
+    // a parent the box is not converted.
+    static eng::Rect convertToWorldSpaceBoundingBox(eng::Node* parent, eng::Node* node);
+    // The rectangle's corners converted from world space into the node's space, as the rectangle
+    // from the converted lower left corner with the converted extents; unconverted without a node.
+    static eng::Rect convertToNodeBoundingBox(eng::Node* node, const eng::Rect& rect);
 
     // ----- Random draws (the engine's shared Mersenne Twister) -----
 

@@ -53,6 +53,9 @@ class FileUtils {
     bool isFileExist(const std::string& filename) const;
     // True when the path names an existing folder (absolute, or relative to the working folder).
     bool isDirectoryExist(const std::string& path) const;
+    // The extension of the path's last component, from its last "." on, in lower case ("a/B.PNG"
+    // gives ".png"); empty when that component has no ".".
+    static std::string getFileExtension(const std::string& path);
 
     // The whole content of a file found through the search paths, byte for byte; empty when the
     // file is missing or cannot be read. The second form tells the two apart.

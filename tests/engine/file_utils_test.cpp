@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/base/storage_failure.h"
 #include "support/raw_file.h"
@@ -199,6 +200,21 @@ TEST_F(FileUtilsTest, FailedWritesAreReportedAndKeepTheOldContent) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+TEST(FileExtensionTest, IsTheLowerCaseTailOfTheLastComponentFromItsLastDot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ui/SpriteSheetCommon.plist", ".plist"},
+        {"sound/effect/Click.MP3", ".mp3"},
+        {"a/b.tar.GZ", ".gz"},
+        {"ui.old/sheet", ""},
+        {"noextension", ""},
+        {".hidden", ".hidden"},
+        {"", ""},
+    };
+    for (const auto& [path, extension] : cases) {
+        EXPECT_EQ(eng::FileUtils::getFileExtension(path), extension) << path;
+    }
 }
 
 }  // namespace

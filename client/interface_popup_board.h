@@ -1,0 +1,69 @@
+#pragma once
+
+#include "client/text_manager.h"
+#include "engine/base/color.h"
+#include "engine/layer.h"
+#include "engine/value.h"
+
+// The base of every popup and board: a full-window colour layer that dims what lies under it,
+// holds one content node (the root of the popup's layout, set by the subclass's own init),
+// claims every touch, opens and closes the content with short scale-and-fade animations, closes
+// on the back key or on a tap outside the content (each switchable), and re-reads its texts when
+// the language changes (notification 107).
+//
+// Only an OPEN popup reacts to the back key and to taps outside, so neither closes a popup twice
+// while its closing animation runs. Removal from the parent ends the popup.
+class InterfacePopupBoard : public eng::LayerColor {
+  public:
+    enum class State : int { OPEN = 0, CLOSED = 1 };
+
+    // Opening scales by the frame ratio: up to 1.4 and up to 1.6, else 1.0; the content starts
+    // kOpenScaleStart below its target.
+    static constexpr float kScaleNarrow = 0.86f;
+    static constexpr float kScaleMedium = 0.88f;
+    static constexpr float kScaleWide = 1.0f;
+    static constexpr float kOpenScaleStart = 0.25f;
+    static constexpr float kOpenFadeSeconds = 0.2f;
+    static constexpr float kOpenScaleSeconds = 0.1f;
+    static constexpr float kCloseSeconds = 0.1f;
+    static constexpr float kCloseScaleBy = 0.95f;
+    // The dim colour of the popups (their own set-up applies it).
+    static constexpr std::uint8_t kDimAlpha = 175;
+
+    InterfacePopupBoard();
+    ~InterfacePopupBoard() override;
+
+    void onEnter() override;
+    void onExit() override;
+    bool init() override;
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
+    void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+
+    virtual void changeLanguage(Language language);
+    virtual void onNotify(void* sender, int id, const eng::Value& value);
+    virtual State getState() const { return state; }
+    virtual void setState(State value) { state = value; }
+    virtual void open();
+    virtual void close(bool immediately);
+
+    const eng::Color4B& getColor() const { return color; }
+    // Re-initialises the colour layer with a colour that differs from the current one.
+    void setColor(const eng::Color4B& value);
+    // Takes the popup from any parent and adds it to this one at that z-order (300 everywhere).
+    void attach(eng::Node* parent, int zOrder);
+
+    // The target scale of the content for a frame ratio.
+    static float openScaleFor(float ratio);
+
+  protected:
+    eng::Size size;
+    eng::Color4B color{0, 0, 0, 0};
+    eng::Size layerSize;
+    eng::Node* content = nullptr;  // a child of the popup
+    bool closeOnBackKey = true;
+    bool closeOnTouchOutside = true;
+    State state = State::CLOSED;
+};
