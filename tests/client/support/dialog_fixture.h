@@ -24,10 +24,21 @@
 
 namespace client_test {
 
-class DialogTest : public ClientTest {
+// Over the client fixture (DialogTest), or over its embedded-host variant.
+template <typename Base>
+class DialogTestOn : public Base {
   protected:
+    using Base::audio;
+    using Base::director;
+    using Base::frame;
+    using Base::runFor;
+    using Base::scene;
+
     void SetUp() override {
-        ClientTest::SetUp();
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) {
+            return;
+        }
         useRepositoryAssets();
         TextManager::getInstance()->loadData("localize.json");
         installClientScreens();
@@ -38,7 +49,7 @@ class DialogTest : public ClientTest {
         for (int id = 1000; id < 1100; ++id) {
             BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
         }
-        ClientTest::TearDown();
+        Base::TearDown();
     }
 
     // The repository's assets with the search path "data", and the sheets the dialogs draw with.
@@ -98,5 +109,7 @@ class DialogTest : public ClientTest {
         return AdapterClientServer::getInstance()->pendingClientMessages();
     }
 };
+
+using DialogTest = DialogTestOn<ClientTest>;
 
 }  // namespace client_test
