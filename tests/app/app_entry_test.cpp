@@ -12,6 +12,7 @@
 #include "client/client_screens.h"
 #include "client/debug_layer.h"
 #include "client/splash_scene.h"
+#include "client/support/dialog_fixture.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/message_handler.h"
@@ -86,31 +87,23 @@ TEST_F(AppEntryTest, AnExistingViewIsKeptAndTheRatioIsTheFramesBeforeTheDesignSi
 }
 
 TEST_F(AppEntryTest, TheStartUpWalksToTheSavedMatchRequestAndItsReplyOnTheVirtualClock) {
-    std::vector<int> seen;
-    eng::Node* listener = eng::Node::create();
-    listener->retain();
-    for (MessageID id : {REQUEST_LOAD_SAVED_MATCH, RESPONSE_LOAD_SAVED_MATCH}) {
-        MessageHandler::getInstance()->registerHandleMessage(
-            listener, id, [&seen](MessageID got, const MessageDocument&) { seen.push_back(got); });
-    }
+    client_test::MessageLog seen({REQUEST_LOAD_SAVED_MATCH, RESPONSE_LOAD_SAVED_MATCH});
     AppEntry app;
     app.launch();
     director->getTextureCache()->waitForAsyncLoads();  // the common sheets
     double waited = 0.0;
-    while (seen.size() < 2 && waited < 15.0) {
+    while (seen.ids().size() < 2 && waited < 15.0) {
         runFor(0.1);
         waited += 0.1;
     }
     // Without a host the gate opens at 7 s; request 30 follows 2 s later, its reply at once.
-    EXPECT_EQ(seen, (std::vector<int>{30, 31}));
+    EXPECT_EQ(seen.ids(), (std::vector<int>{30, 31}));
     EXPECT_NEAR(waited, 9.0, 0.25);
     EXPECT_TRUE(ServerOffline::hasInstance());
     // The lobby's builder is not installed yet (the lobby is not part of the program yet): the
     // reply's scene change does nothing and the start-up scene stays.
     EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneID(), SceneID::SPLASH);
     EXPECT_NE(runningSplash(), nullptr);
-    MessageHandler::unregisterHandleMessage(listener);
-    listener->release();
 }
 
 TEST_F(AppEntryTest, WithoutAHostGoingToTheBackgroundPausesAndComingBackResumes) {

@@ -10,7 +10,6 @@
 
 #include "client/daily_bonus_popup.h"
 #include "client/support/dialog_fixture.h"
-#include "core/notification_manager.h"
 #include "engine/event_dispatcher.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
@@ -39,20 +38,14 @@ class DailyBonusPopupTest : public DialogTest {
     static std::string titleFrame(eng::Node* popup) {
         return find<eng::ui::ImageView>(popup, "daily_bonus_title")->getRenderFile().file;
     }
-    void switchLanguage(Language language) {
-        TextManager::getInstance()->setLanguageType(language);
-        eng::ValueMap payload{{"language_type", eng::Value(static_cast<int>(language))}};
-        NotificationManager::getInstance()->postNotification(CHANGE_LANGUAGE, eng::Value(payload));
-    }
 
     std::vector<std::pair<double, double>> received;
 };
 
 TEST_F(DailyBonusPopupTest, ItShowsTheBonusAndTomorrowsBonusAndPicksTheTitleByLanguage) {
     DailyBonusPopup* popup = build();
-    EXPECT_EQ(find<eng::ui::TextBMFont>(popup, "text_money")->getString(), "+5.000");
-    EXPECT_EQ(find<eng::ui::TextBMFont>(popup, "text_next_money")->getString(),
-              text(13) + " +7.500");
+    EXPECT_EQ(textOf(popup, "text_money"), "+5.000");
+    EXPECT_EQ(textOf(popup, "text_next_money"), text(13) + " +7.500");
     EXPECT_EQ(titleFrame(popup), "ui/ImagesCommon/daily_bonus_title_V.png");
     popup->show(scene);
     switchLanguage(Language::ENGLISH);

@@ -59,12 +59,8 @@ class DialogsTest : public DialogTest {
         keys->onKeyReleased = [this](eng::KeyCode, eng::Event*) { ++keysBelow; };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
     }
-    static eng::ui::TextBMFont* textOf(eng::Node* popup, const std::string& name) {
-        return find<eng::ui::TextBMFont>(popup, name);
-    }
     static std::string labelOf(eng::Node* popup, const std::string& button) {
-        auto* label = find<eng::ui::TextBMFont>(find(popup, button), "Label");
-        return label ? label->getString() : "<no label>";
+        return textOf(find(popup, button), "Label");
     }
 
     std::vector<Result> answers;
@@ -83,13 +79,13 @@ TEST_F(DialogsTest, TheQuestionIsBuiltFromItsLayoutWithTheYesAndNoTextsAndItsLin
     EXPECT_EQ(labelOf(question, "ButtonYes"), "Có");  // the text table's Vietnamese
 
     question->setContent("Leave the table?", "");
-    EXPECT_EQ(textOf(question, "TextContent1")->getString(), "Leave the table?");
-    EXPECT_FALSE(textOf(question, "TextContent2")->isVisible());
+    EXPECT_EQ(textOf(question, "TextContent1"), "Leave the table?");
+    EXPECT_FALSE(find(question, "TextContent2")->isVisible());
     question->setContent("Leave the table?", "You lose the bet.");
-    EXPECT_TRUE(textOf(question, "TextContent2")->isVisible());
-    EXPECT_EQ(textOf(question, "TextContent2")->getString(), "You lose the bet.");
+    EXPECT_TRUE(find(question, "TextContent2")->isVisible());
+    EXPECT_EQ(textOf(question, "TextContent2"), "You lose the bet.");
     question->setContent("Again?", "");
-    EXPECT_FALSE(textOf(question, "TextContent2")->isVisible());
+    EXPECT_FALSE(find(question, "TextContent2")->isVisible());
 
     question->setButtonLabel("Stay", "Go");
     EXPECT_EQ(labelOf(question, "ButtonYes"), "Stay");
@@ -160,7 +156,7 @@ TEST_F(DialogsTest, TheNoticeRunsItsCallbackThenClosesItselfAndClicksAfterwards)
     NotifyPopup* notice = openNotice();
     EXPECT_EQ(notice->getTag(), NOTIFY_POPUP);
     EXPECT_EQ(labelOf(notice, "ButtonOk"), "OK");
-    EXPECT_EQ(textOf(notice, "TextContent")->getString(), "Hello");
+    EXPECT_EQ(textOf(notice, "TextContent"), "Hello");
     notice->retain();
     tap(find(notice, "ButtonOk"));
     EXPECT_EQ(notified, 1);
@@ -232,8 +228,7 @@ TEST_F(DialogsTest, TheJackpotNoticesExplainTheTableWithItsRequirementsAndRunThe
     auto* notice = dynamic_cast<NotifyPopup*>(scene->getChildByTag(NOTIFY_POPUP));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getLocalZOrder(), 300);
-    EXPECT_EQ(textOf(notice, "TextContent")->getString(),
-              GameUtils::formatTemplate(text(141), {"3", "$25M"}));
+    EXPECT_EQ(textOf(notice, "TextContent"), GameUtils::formatTemplate(text(141), {"3", "$25M"}));
     EXPECT_EQ(labelOf(notice, "ButtonOk"), text(143));
     EXPECT_EQ(find(notice, "Root")->getContentSize(), eng::Size(700, 460));
     runFor(0.3);
@@ -244,7 +239,7 @@ TEST_F(DialogsTest, TheJackpotNoticesExplainTheTableWithItsRequirementsAndRunThe
     ScreenShortcuts::showJackpotExplain2(scene, nullptr, 1, 50000, 2500);
     notice = dynamic_cast<NotifyPopup*>(scene->getChildByTag(NOTIFY_POPUP));
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(textOf(notice, "TextContent")->getString(),
+    EXPECT_EQ(textOf(notice, "TextContent"),
               GameUtils::formatTemplate(text(142),
                                         {"$2,5K", GameUtils::getRuleName(1), "50K", "3", "$25M"}));
     EXPECT_EQ(find(notice, "Root")->getContentSize(), eng::Size(700, 470));

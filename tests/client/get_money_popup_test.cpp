@@ -11,7 +11,6 @@
 #include "client/get_money_to_play_popup.h"
 #include "client/support/dialog_fixture.h"
 #include "core/game_utils.h"
-#include "core/notification_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
@@ -36,10 +35,6 @@ class GetMoneyPopupTest : public DialogTest {
         popup->setEnableViewAds(video);
         popup->setTextOfViewAds(GameUtils::MoneyFormat(3000, "+"));
     }
-    static std::string textOf(eng::Node* root, const std::string& name) {
-        auto* widget = find<eng::ui::TextBMFont>(root, name);
-        return widget ? widget->getString() : "<none>";
-    }
 };
 
 TEST_F(GetMoneyPopupTest, ItOpensWithItsTextsTheVideoButtonAndTheLadderHidden) {
@@ -59,9 +54,7 @@ TEST_F(GetMoneyPopupTest, ItOpensWithItsTextsTheVideoButtonAndTheLadderHidden) {
     EXPECT_EQ(popup->getState(), State::OPEN);
 
     // A language change re-reads its texts.
-    TextManager::getInstance()->setLanguageType(Language::ENGLISH);
-    eng::ValueMap payload{{"language_type", eng::Value(1)}};
-    NotificationManager::getInstance()->postNotification(CHANGE_LANGUAGE, eng::Value(payload));
+    switchLanguage(Language::ENGLISH);
     EXPECT_EQ(textOf(popup, "TextContent"), "You are out of money! Get some more to keep playing.");
     EXPECT_EQ(textOf(popup, "TextVideoHint"), text(27));
 }

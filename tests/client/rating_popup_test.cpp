@@ -60,10 +60,6 @@ class RatingPopupTest : public DialogTest {
     RatingPopupThank* thanks() const {
         return dynamic_cast<RatingPopupThank*>(scene->getChildByTag(RATING_POPUP_THANK));
     }
-    static std::string textOf(eng::Node* root, const std::string& name) {
-        auto* widget = find<eng::ui::TextBMFont>(root, name);
-        return widget ? widget->getString() : "<none>";
-    }
 };
 
 TEST_F(RatingPopupTest, ThePromptOpensWithItsTextsAndTheStarsGlitterOnceInTurn) {

@@ -11,7 +11,6 @@
 #include "client/reward_popup.h"
 #include "client/suggest_update_popup.h"
 #include "client/support/dialog_fixture.h"
-#include "core/notification_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
@@ -22,14 +21,6 @@ using State = InterfacePopupBoard::State;
 
 class RewardAndUpdatePopupTest : public DialogTest {
   protected:
-    static std::string bitmapText(eng::Node* root, const std::string& name) {
-        auto* widget = find<eng::ui::TextBMFont>(root, name);
-        return widget ? widget->getString() : "<none>";
-    }
-    static std::string plainText(eng::Node* root, const std::string& name) {
-        auto* widget = find<eng::ui::Text>(root, name);
-        return widget ? widget->getString() : "<none>";
-    }
     SuggestUpdatePopup* openSuggestion(const std::string& custom) {
         SuggestUpdatePopup* popup = BoardManager::createSuggestUpdatePopup();
         popup->initValue(custom);
@@ -61,8 +52,8 @@ TEST_F(RewardAndUpdatePopupTest, TheRewardPopupSoundsWhenBuiltAndItsCollectButto
     EXPECT_TRUE(collect->isEnabled());
     int claims = 0;
     popup->setClaimRewardCallback([&claims] { ++claims; });
-    EXPECT_EQ(bitmapText(popup, "TextContent"), text(88));
-    EXPECT_EQ(bitmapText(collect, "Label"), "+25.000");
+    EXPECT_EQ(textOf(popup, "TextContent"), text(88));
+    EXPECT_EQ(textOf(collect, "Label"), "+25.000");
     runFor(0.3);
 
     // Neither the back key nor a tap outside ends it.
@@ -103,18 +94,17 @@ TEST_F(RewardAndUpdatePopupTest,
        TheSuggestionShowsItsTextsKeepsTheDefaultForAnEmptyOneAndRereadsIt) {
     SuggestUpdatePopup* plain = openSuggestion("");
     EXPECT_EQ(plain->getTag(), SUGGEST_UPDATE_POPUP);
-    EXPECT_EQ(plainText(plain, "TextContent"), text(86));
-    EXPECT_EQ(bitmapText(find(plain, "ButtonLater"), "Label"), text(84));
-    EXPECT_EQ(bitmapText(find(plain, "ButtonUpdate"), "Label"), text(85));
+    EXPECT_NE(find<eng::ui::Text>(plain, "TextContent"), nullptr);  // a plain text
+    EXPECT_EQ(textOf(plain, "TextContent"), text(86));
+    EXPECT_EQ(textOf(find(plain, "ButtonLater"), "Label"), text(84));
+    EXPECT_EQ(textOf(find(plain, "ButtonUpdate"), "Label"), text(85));
     plain->close(true);
 
     SuggestUpdatePopup* custom = openSuggestion("Version 3 has new tables!");
-    EXPECT_EQ(plainText(custom, "TextContent"), "Version 3 has new tables!");
-    TextManager::getInstance()->setLanguageType(Language::ENGLISH);
-    eng::ValueMap payload{{"language_type", eng::Value(1)}};
-    NotificationManager::getInstance()->postNotification(CHANGE_LANGUAGE, eng::Value(payload));
-    EXPECT_EQ(plainText(custom, "TextContent"), "A new version is out. Update for the best game.");
-    EXPECT_EQ(bitmapText(find(custom, "ButtonUpdate"), "Label"), "Update");
+    EXPECT_EQ(textOf(custom, "TextContent"), "Version 3 has new tables!");
+    switchLanguage(Language::ENGLISH);
+    EXPECT_EQ(textOf(custom, "TextContent"), "A new version is out. Update for the best game.");
+    EXPECT_EQ(textOf(find(custom, "ButtonUpdate"), "Label"), "Update");
 }
 
 TEST_F(RewardAndUpdatePopupTest, EveryWayOutOfTheSuggestionClosesIt) {

@@ -167,26 +167,20 @@ TEST_F(SplashSceneTest, WithoutAHostTheGateOpensAtSevenSecondsAndTheStartUpReach
     // Two seconds later: the music (the host cannot say it may play: the setting goes off until
     // it can be restored) and request 30, which the server answers in the same frame (a timed
     // action sent it) with the reply that opens the lobby.
-    std::vector<int> seen;
-    eng::Node* listener = eng::Node::create();
-    listener->retain();
-    for (MessageID id : {REQUEST_LOAD_SAVED_MATCH, RESPONSE_LOAD_SAVED_MATCH}) {
-        MessageHandler::getInstance()->registerHandleMessage(
-            listener, id, [&seen](MessageID got, const MessageDocument&) { seen.push_back(got); });
+    {
+        client_test::MessageLog seen({REQUEST_LOAD_SAVED_MATCH, RESPONSE_LOAD_SAVED_MATCH});
+        runFor(1.95);
+        EXPECT_TRUE(seen.ids().empty());
+        EXPECT_TRUE(UserData::getInstance()->getSoundBackground());
+        EXPECT_EQ(lobbies, 0);
+        runFor(0.1);
+        EXPECT_EQ(seen.ids(), (std::vector<int>{30, 31}));
+        EXPECT_FALSE(UserData::getInstance()->getSoundBackground());
+        EXPECT_TRUE(UserData::getInstance()->getRestoreSoundBG());
+        EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+        EXPECT_EQ(lobbies, 1);
+        EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneID(), SceneID::LOBBY);
     }
-    runFor(1.95);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(UserData::getInstance()->getSoundBackground());
-    EXPECT_EQ(lobbies, 0);
-    runFor(0.1);
-    EXPECT_EQ(seen, (std::vector<int>{30, 31}));
-    MessageHandler::unregisterHandleMessage(listener);
-    listener->release();
-    EXPECT_FALSE(UserData::getInstance()->getSoundBackground());
-    EXPECT_TRUE(UserData::getInstance()->getRestoreSoundBG());
-    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
-    EXPECT_EQ(lobbies, 1);
-    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneID(), SceneID::LOBBY);
     runFor(0.5);  // the fade is over: the start-up scene has gone
     EXPECT_EQ(MessageHandler::getInstance()->subscriptionCount(RESPONSE_LOAD_SAVED_MATCH), 0u);
     EXPECT_EQ(MessageHandler::getInstance()->subscriptionCount(RESPONSE_USER_DATA), 0u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 #include "client/sound_manager.h"
 #include "client/support/client_fixture.h"
 #include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "core/adapter_client_server.h"
+#include "core/message_handler.h"
+#include "core/notification_manager.h"
 #include "engine/base/file_utils.h"
 #include "engine/event_dispatcher.h"
 #include "engine/sprite_frame_cache.h"
@@ -23,6 +27,31 @@
 #include "engine/ui/widget.h"
 
 namespace client_test {
+
+// Records, in order, the ids of the messages of some ids that are posted on the bus while it
+// lives (requests as the server receives them, replies as the screens do).
+class MessageLog {
+  public:
+    explicit MessageLog(std::initializer_list<MessageID> ids) : target_(eng::Node::create()) {
+        target_->retain();
+        for (MessageID id : ids) {
+            MessageHandler::getInstance()->registerHandleMessage(
+                target_, id,
+                [this](MessageID seen, const MessageDocument&) { ids_.push_back(seen); });
+        }
+    }
+    ~MessageLog() {
+        MessageHandler::unregisterHandleMessage(target_);
+        target_->release();
+    }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+    const std::vector<int>& ids() const { return ids_; }
+
+  private:
+    eng::Node* target_;
+    std::vector<int> ids_;
+};
 
 // Over the client fixture (DialogTest), or over its embedded-host variant.
 template <typename Base>
@@ -64,6 +93,18 @@ class DialogTestOn : public Base {
     }
 
     static std::string text(int id) { return TextManager::getInstance()->getTextById(id); }
+
+    // The text a text widget below the root shows; "<none>" when there is no such widget.
+    static std::string textOf(eng::Node* root, const std::string& name) {
+        eng::Node* widget = find(root, name);
+        return widget ? widget_helper::getText(widget) : "<none>";
+    }
+    // Changes the language as the settings board does: stored, then notification 107.
+    static void switchLanguage(Language language) {
+        TextManager::getInstance()->setLanguageType(language);
+        const eng::ValueMap payload{{"language_type", eng::Value(static_cast<int>(language))}};
+        NotificationManager::getInstance()->postNotification(CHANGE_LANGUAGE, eng::Value(payload));
+    }
 
     template <typename T = eng::ui::Widget>
     static T* find(eng::Node* root, const std::string& name) {
