@@ -38,6 +38,10 @@ SplashScene* SplashScene::create() {
     return scene;
 }
 
+SplashScene::~SplashScene() {
+    MessageHandler::unregisterHandleMessage(this);
+}
+
 bool SplashScene::init() {
     if (!InterfaceScene::init()) {
         return false;

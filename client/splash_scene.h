@@ -38,6 +38,8 @@ class SplashScene : public InterfaceScene {
     static SplashScene* create();
 
     SplashScene() = default;
+    // A scene built but never shown leaves the message bus too.
+    ~SplashScene() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;

@@ -203,6 +203,8 @@ TEST_F(SplashSceneTest, WithoutTheSheetsTheGateNeverOpensHoweverLongItWaits) {
     splash->updateCheckStartup(1.0f);
     EXPECT_TRUE(ServerOffline::hasInstance());
     splash->release();
+    frame();  // the pool lets it go: never shown, it still leaves the bus
+    EXPECT_EQ(MessageHandler::getInstance()->subscriptionCount(RESPONSE_LOAD_SAVED_MATCH), 0u);
 }
 
 TEST_F(SplashSceneTest, AnyAnswerToTheSavedMatchOpensTheLobbyAndTheUserDataReplyFillsTheModel) {
