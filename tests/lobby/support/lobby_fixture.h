@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,7 +115,9 @@ class LobbyTest : public client_test::ClientTest {
 
     // A data file of the overlay, found before the shipped one of the same name.
     void writeData(const std::string& name, const std::string& text) const {
-        std::ofstream(overlay_.string() + "/" + name, std::ios::binary) << text;
+        const std::filesystem::path path = overlay_.string() + "/" + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
     }
     std::string overlayFolder() const { return overlay_.string(); }
 
