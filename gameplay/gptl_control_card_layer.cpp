@@ -285,6 +285,9 @@ void GPTLControlCardLayer::initListHandCards(const std::vector<int>& cards, bool
     sortMode = 0;
     computeFan(static_cast<int>(listHandCards.size()));
     for (int index : cards) {
+        if (layoutCard == nullptr) {
+            break;  // no panel to hold the cards (a layout without it): no hand is shown
+        }
         TLCard* card = TLCard::create(this);
         if (card == nullptr) {
             continue;
@@ -297,9 +300,7 @@ void GPTLControlCardLayer::initListHandCards(const std::vector<int>& cards, bool
             cardScale = cardSize.width / width;
         }
         listHandCards.push_back(card);
-        if (layoutCard) {
-            layoutCard->addChild(card);
-        }
+        layoutCard->addChild(card);
     }
     showCardsOnHand();
 }

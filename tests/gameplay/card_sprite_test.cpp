@@ -52,7 +52,7 @@ TEST_F(CardSpriteTest, ANewCardIsFaceDownWithItsBackDrawnOverItsLayeredFace) {
     EXPECT_TRUE(c->getBack()->isFrameDisplayed(frameNamed(Card::kBackFrame)));
     ASSERT_EQ(c->getChildrenCount(), 2u);
     EXPECT_EQ(c->getChildren()[1], c->getBack());  // added last, drawn on top
-    runFor(1.0 / 60.0);  // the frame's pool lets go of the new sprites
+    runFor(1.0 / 60.0);                            // the frame's pool lets go of the new sprites
     EXPECT_EQ(c->getFront()->getReferenceCount(), 2u);  // the card's and the parent's
 
     // A small face uses the small pictures; a negative index keeps the face it has.

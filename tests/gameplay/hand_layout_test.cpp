@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_globals.h"
 #include "client/client_globals.h"
 #include "client/sound_manager.h"
+#include "core/app_globals.h"
 #include "engine/layout_component.h"
 #include "engine/sprite.h"
 #include "engine/ui/button.h"
@@ -95,7 +95,8 @@ TEST_P(HandLayerFitTest, TheContentIsScaledByTheAspectRatioAndStillCoversTheLaye
     EXPECT_NEAR(centre.y, size.height / 2, 0.01f);
     EXPECT_EQ(fitted->getCardSize().width, fit.cardWidth);
     // The Fight button keeps its margin to the right edge, lifted by 10 px on narrow screens.
-    const float right = content->getContentSize().width - fitted->getButtonFighting()->getPositionX();
+    const float right =
+        content->getContentSize().width - fitted->getButtonFighting()->getPositionX();
     const float restingRight = layer->getLayoutContent()->getContentSize().width -
                                (restingFight.x - GPTLControlCardLayer::kButtonSlide);  // slid out
     EXPECT_NEAR(right, restingRight, 0.01f);
@@ -164,7 +165,8 @@ TEST_F(HandLayerTest, TheDealPosesAreTheFullHandsFanInWorldSpace) {
     for (int i = 0; i < 13; ++i) {
         EXPECT_FLOAT_EQ(deal[i].rotation, cards[i]->getRotation()) << i;
         EXPECT_EQ(deal[i].zOrder, cards[i]->getLocalZOrder());
-        const eng::Vec2 world = layer->getLayoutCard()->convertToWorldSpace(cards[i]->getPosition());
+        const eng::Vec2 world =
+            layer->getLayoutCard()->convertToWorldSpace(cards[i]->getPosition());
         EXPECT_NEAR(deal[i].position.x, world.x, 1e-2) << i;
         EXPECT_NEAR(deal[i].position.y, world.y, 1e-2) << i;
     }
@@ -207,15 +209,15 @@ TEST_F(HandLayerTest, ADealtHandLiesFaceDownOnTheFanAndTurnsUpLeftToRight) {
 }
 
 TEST_F(HandLayerTest, AfterTheDealTheHandsBombsBlinkWithTheDealSound) {
-    // Four sevens (GlobalCardIndex 24..27) among other cards.
+    // Four eights (GlobalCardIndex 24..27) among other cards.
     deal({3, 24, 25, 26, 27, 30, 33, 36, 41, 44, 47, 50, 9}, false);
     runFor(0.3);
     EXPECT_EQ(layer->getListHandCards()[1]->getHighLight(), nullptr);
     playedEffects();
     runFor(0.15);
     for (const TLCard* card : layer->getListHandCards()) {
-        const bool seven = card->getCardIndex() >= 24 && card->getCardIndex() <= 27;
-        EXPECT_EQ(card->getHighLight() != nullptr, seven) << card->getCardIndex();
+        const bool eight = card->getCardIndex() >= 24 && card->getCardIndex() <= 27;
+        EXPECT_EQ(card->getHighLight() != nullptr, eight) << card->getCardIndex();
     }
     EXPECT_EQ(playedEffects(), std::vector<std::string>{SoundManager::getInstance()->getMaps().at(
                                    SoundEvent::HIGHLIGHT_ON_DEAL)});
@@ -327,8 +329,7 @@ TEST_F(HandLayerTest, TurnsFarFromTheirNewPlaceTakeLongerToTurn) {
     const auto& cards = layer->getListHandCards();
     EXPECT_EQ(cards[0]->getNumberOfRunningActionsByTag(ActionTag::CARD_ROTATE), 1u);
     runFor(0.02);
-    const float leftDone =
-        std::abs(cards[0]->getRotation() - poses[0].rotation);
+    const float leftDone = std::abs(cards[0]->getRotation() - poses[0].rotation);
     const float rightDone = std::abs(cards[9]->getRotation() - poses[9].rotation);
     EXPECT_GT(leftDone, rightDone);
 }

@@ -54,15 +54,14 @@ TEST_P(ScreenPositionTest, SlotIndexesMapToScreenPositionsByTheSeatCount) {
     EXPECT_EQ(positions, GetParam().positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ScreenPositionTest,
-    ::testing::Values(OrderCase{"NeverSet", 0, {0, 0, 0, 0, 0, 0}},
-                      OrderCase{"OneSeat", 1, {0, -1, -1, -1, -1, 0}},
-                      OrderCase{"TwoSeatsBotOnTop", 2, {0, 0, 2, 1, 3, 0}},
-                      OrderCase{"ThreeSeatsRightEmpty", 3, {0, 0, 1, 2, 3, 0}},
-                      OrderCase{"FourSeats", 4, {0, 0, 1, 2, 3, 0}},
-                      OrderCase{"TooMany", 5, {0, 0, 0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, ScreenPositionTest,
+                         ::testing::Values(OrderCase{"NeverSet", 0, {0, 0, 0, 0, 0, 0}},
+                                           OrderCase{"OneSeat", 1, {0, -1, -1, -1, -1, 0}},
+                                           OrderCase{"TwoSeatsBotOnTop", 2, {0, 0, 2, 1, 3, 0}},
+                                           OrderCase{"ThreeSeatsRightEmpty", 3, {0, 0, 1, 2, 3, 0}},
+                                           OrderCase{"FourSeats", 4, {0, 0, 1, 2, 3, 0}},
+                                           OrderCase{"TooMany", 5, {0, 0, 0, 0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SeatsModelTest, ATwoSeatTableShowsItsOnlyBotAtTheTopAndLeavesTheSidesEmpty) {
     seats()->setNumSlot(2);
