@@ -16,14 +16,20 @@ constexpr const char* kBackFrame = "plist/ImageCard2/back1.png";
 const eng::Color3B kDimmed(220, 220, 220);
 const eng::Vec2 kCentre(0.0f, -GPTLUserHandNode::kRadius);
 
-// A Bezier move (both control points at `control`) and a turn, together, each eased.
-eng::Action* moveAndTurn(float duration, const eng::Vec2& control, const eng::Vec2& target,
-                         float rotation) {
-    return eng::Spawn::create({
+// Moves the card along a Bezier curve (both control points at `control`) and turns it, together,
+// each eased; a card with no time for it is put there at once.
+void moveAndTurn(eng::Sprite* card, float duration, const eng::Vec2& control,
+                 const eng::Vec2& target, float rotation) {
+    if (duration <= 0.0f) {
+        card->setPosition(target);
+        card->setRotation(rotation);
+        return;
+    }
+    card->runAction(eng::Spawn::create({
         eng::EaseExponentialOut::create(
             eng::BezierTo::create(duration, eng::BezierConfig{control, control, target})),
         eng::EaseExponentialOut::create(eng::RotateTo::create(duration, rotation)),
-    });
+    }));
 }
 
 }  // namespace
@@ -122,10 +128,10 @@ void GPTLUserHandNode::playShowHandAnimation() {
         card->setPosition(start);
         card->setRotation(startRotation);
         const float duration = kDealTime * static_cast<float>(i) / static_cast<float>(n - 1);
-        card->runAction(moveAndTurn(
-            duration,
+        moveAndTurn(
+            card, duration,
             GameUtils::getCenterPositionOnCircleArc(start, handPositions[i], kRadius, kCentre),
-            handPositions[i], handRotations[i]));
+            handPositions[i], handRotations[i]);
     }
 }
 
@@ -142,10 +148,10 @@ void GPTLUserHandNode::playClearHandAnimation() {
         const float duration =
             n > 1 ? kFoldTime * static_cast<float>(std::abs(i - middle)) / static_cast<float>(n - 1)
                   : 0.0f;
-        card->runAction(moveAndTurn(duration,
-                                    GameUtils::getCenterPositionOnCircleArc(
-                                        eng::Vec2::ZERO, card->getPosition(), kRadius, kCentre),
-                                    eng::Vec2::ZERO, 0.0f));
+        moveAndTurn(card, duration,
+                    GameUtils::getCenterPositionOnCircleArc(eng::Vec2::ZERO, card->getPosition(),
+                                                            kRadius, kCentre),
+                    eng::Vec2::ZERO, 0.0f);
     }
 }
 
@@ -192,15 +198,10 @@ void GPTLUserHandNode::spread(float arc, bool visibleOnly) {
         const eng::Vec2 target =
             GameUtils::getPositionOnCircle(n, static_cast<float>(i), kRadius, arc);
         const float rotation = GameUtils::getAngleForFacingAPoint(target, kCentre);
-        if (n <= 2) {
-            card->setPosition(target);
-            card->setRotation(rotation);
-            continue;
-        }
-        card->runAction(moveAndTurn(
-            kFanTime,
+        moveAndTurn(
+            card, n <= 2 ? 0.0f : kFanTime,
             GameUtils::getCenterPositionOnCircleArc(target, card->getPosition(), kRadius, kCentre),
-            target, rotation));
+            target, rotation);
     }
 }
 
