@@ -15,8 +15,6 @@
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
 #include "engine/director.h"
-#include "engine/event_dispatcher.h"
-#include "engine/event_listener.h"
 #include "engine/layout_component.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
@@ -72,13 +70,11 @@ bool GPTLControlCardLayer::init() {
     if (!eng::Layer::init()) {
         return false;
     }
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // The one way touches reach the hand: a swallowing one-by-one listener at the layer's
+    // scene-graph priority, calling the four touch operations.
+    setTouchMode(eng::Layer::TouchMode::ONE_BY_ONE);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
     setKeyboardEnabled(true);
     return true;
 }
@@ -305,17 +301,20 @@ void GPTLControlCardLayer::initListHandCards(const std::vector<int>& cards, bool
     showCardsOnHand();
 }
 
+void GPTLControlCardLayer::givePose(TLCard* card, const TLCardProperty& pose) {
+    card->setProperty(pose);
+    card->setLocalZOrder(pose.zOrder);
+    card->setScale(pose.scale);
+}
+
 void GPTLControlCardLayer::showCardsOnHand() {
     isCollected = false;
     const int n = static_cast<int>(listHandCards.size());
     const std::vector<TLCardProperty> poses = listPositionCardsOnHandAccordingNumberCards_Curve(n);
     for (int i = 0; i < n; ++i) {
-        TLCard* card = listHandCards[i];
-        card->setProperty(poses[i]);
-        card->setLocalZOrder(poses[i].zOrder);
-        card->setPosition(poses[i].position);
-        card->setRotation(poses[i].rotation);
-        card->setScale(poses[i].scale);
+        givePose(listHandCards[i], poses[i]);
+        listHandCards[i]->setPosition(poses[i].position);
+        listHandCards[i]->setRotation(poses[i].rotation);
     }
     runAction(eng::Sequence::create({
         eng::CallFunc::create([this, n] {
@@ -356,9 +355,7 @@ void GPTLControlCardLayer::arrangeCardOnHand(TypeArrangeCardOnHand kind, int, in
     const std::vector<TLCardProperty> poses = listPositionCardsOnHandAccordingNumberCards_Curve(n);
     for (int i = 0; i < n; ++i) {
         TLCard* card = listHandCards[i];
-        card->setProperty(poses[i]);
-        card->setLocalZOrder(poses[i].zOrder);
-        card->setScale(poses[i].scale);
+        givePose(card, poses[i]);
         if (card->getState() == TLCardState::NONE) {
             continue;  // not shown yet: its reveal goes on, and it is not moved
         }

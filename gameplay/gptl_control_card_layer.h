@@ -166,6 +166,8 @@ class GPTLControlCardLayer : public eng::Layer {
     void enableFight();
     void disableFight();
     void hidePassHint();
+    // Stores the pose on the card and gives it the pose's draw order and scale at once.
+    static void givePose(TLCard* card, const TLCardProperty& pose);
     // Recomputes _r and _angleBetweenTwoCards for n cards.
     void computeFan(int n);
 

@@ -19,6 +19,14 @@ TLCard* TLCard::create(GPTLControlCardLayer* layer) {
     return card;
 }
 
+eng::FiniteTimeAction* TLCard::fightCheck() {
+    return eng::CallFunc::create([this] {
+        if (layerControlCard) {
+            layerControlCard->checkEnableForButtonThrowDown();
+        }
+    });
+}
+
 void TLCard::setProperty(const TLCardProperty& pose) {
     property = pose;
     property.raisedPosition =
@@ -48,11 +56,7 @@ void TLCard::selected(bool byTap, bool checkFight) {
         }),
     }));
     if (checkFight) {
-        steps.push_back(eng::CallFunc::create([this] {
-            if (layerControlCard) {
-                layerControlCard->checkEnableForButtonThrowDown();
-            }
-        }));
+        steps.push_back(fightCheck());
     }
     eng::Action* raise = eng::Sequence::create(steps);
     raise->setTag(ActionTag::CARD_SELECT);
@@ -79,11 +83,7 @@ void TLCard::unSelected(bool checkFight, bool immediately) {
         eng::DelayTime::create(kRaiseTime),
     };
     if (checkFight) {
-        steps.push_back(eng::CallFunc::create([this] {
-            if (layerControlCard) {
-                layerControlCard->checkEnableForButtonThrowDown();
-            }
-        }));
+        steps.push_back(fightCheck());
     }
     eng::Action* lower = eng::Sequence::create(steps);
     lower->setTag(ActionTag::CARD_UNSELECT);

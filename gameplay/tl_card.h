@@ -5,6 +5,10 @@
 
 class GPTLControlCardLayer;
 
+namespace eng {
+class FiniteTimeAction;
+}
+
 // One card of the local player's hand: a card sprite that knows its pose on the fan, its state
 // (not yet shown, lying on the hand, raised for the next play) and the hand layer it belongs to,
 // and raises and lowers itself. It registers no touch listener: the hand layer finds the card
@@ -42,6 +46,9 @@ class TLCard : public Card {
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
 
   private:
+    // The step that has the hand layer evaluate the Fight button.
+    eng::FiniteTimeAction* fightCheck();
+
     explicit TLCard(GPTLControlCardLayer* layer) : layerControlCard(layer) {}
 
     TLCardProperty property;

@@ -366,9 +366,7 @@ TEST_F(HandLayerTest, ClearingTheHandRemovesTheCardsNextFrameAndHidesTheLayerOnc
 TEST_F(HandLayerTest, SeededHandsKeepEveryCardShownOnceThroughTapsSortsAndPlays) {
     std::mt19937 random(20240612);
     for (int round = 0; round < 12; ++round) {
-        std::vector<int> deck(52);
-        std::iota(deck.begin(), deck.end(), 0);
-        std::shuffle(deck.begin(), deck.end(), random);
+        const std::vector<int> deck = gameplay_test::shuffledDeck(random);
         std::vector<int> expected(deck.begin(), deck.begin() + 13);
         deal(expected);
         layer->setMainUserOnTurn(round % 2 == 0, {}, 1, 1);

@@ -46,6 +46,20 @@ std::set<int> asSet(const std::vector<int>& cards) {
     return {cards.begin(), cards.end()};
 }
 
+// A play of up to `most` cards from the other players' part of the deck (its cards after the
+// first 13).
+std::vector<int> randomPlay(const std::vector<int>& deck, std::mt19937& random, unsigned most) {
+    for (int tries = 0; tries < 300; ++tries) {
+        std::vector<int> pick(deck.begin() + 13, deck.end());
+        std::shuffle(pick.begin(), pick.end(), random);
+        pick.resize(1 + random() % most);
+        if (TienLenGameRuleHelper::getHighestTienLenCombination(tl(pick)).type > 0) {
+            return pick;
+        }
+    }
+    return {};
+}
+
 std::string effect(SoundEvent event) {
     return SoundManager::getInstance()->getMaps().at(event);
 }
@@ -129,25 +143,13 @@ TEST_F(PlayControlsTest, SeededSelectionsEnableFightExactlyForPlaysThatBeatTheTa
     int enabled = 0;
     int disabled = 0;
     for (int round = 0; round < 40; ++round) {
-        std::vector<int> deck(52);
-        std::iota(deck.begin(), deck.end(), 0);
-        std::shuffle(deck.begin(), deck.end(), random);
+        const std::vector<int> deck = gameplay_test::shuffledDeck(random);
         const std::vector<int> handCards(deck.begin(), deck.begin() + 13);
         deal(handCards);
         for (int trial = 0; trial < 6; ++trial) {
             // The table: empty, or a combination from the other players' cards.
-            std::vector<int> table;
-            if (random() % 4 != 0) {
-                for (int tries = 0; tries < 300; ++tries) {
-                    std::vector<int> pick(deck.begin() + 13, deck.end());
-                    std::shuffle(pick.begin(), pick.end(), random);
-                    pick.resize(1 + random() % 4);
-                    if (TienLenGameRuleHelper::getHighestTienLenCombination(tl(pick)).type > 0) {
-                        table = pick;
-                        break;
-                    }
-                }
-            }
+            const std::vector<int> table =
+                random() % 4 != 0 ? randomPlay(deck, random, 4) : std::vector<int>();
             // The selection: one rank's cards, a run of ranks, or loose cards.
             std::vector<int> selected;
             const int kind = static_cast<int>(random() % 3);
@@ -285,21 +287,9 @@ TEST_F(PlayControlsTest, SeededTapsOnTurnFollowTheHandAssistancesProposals) {
     std::mt19937 random(5);
     int followed = 0;
     for (int round = 0; round < 12; ++round) {
-        std::vector<int> deck(52);
-        std::iota(deck.begin(), deck.end(), 0);
-        std::shuffle(deck.begin(), deck.end(), random);
+        const std::vector<int> deck = gameplay_test::shuffledDeck(random);
         deal(std::vector<int>(deck.begin(), deck.begin() + 13));
-        tableScene.table.clear();
-        if (round % 3 != 0) {
-            for (int tries = 0; tries < 300 && tableScene.table.empty(); ++tries) {
-                std::vector<int> pick(deck.begin() + 13, deck.end());
-                std::shuffle(pick.begin(), pick.end(), random);
-                pick.resize(1 + random() % 3);
-                if (TienLenGameRuleHelper::getHighestTienLenCombination(tl(pick)).type > 0) {
-                    tableScene.table = pick;
-                }
-            }
-        }
+        tableScene.table = round % 3 != 0 ? randomPlay(deck, random, 3) : std::vector<int>();
         if (round % 2 == 1) {
             layer->sortCardOnHand();  // the grouped mode changes the proposals
         }
@@ -383,9 +373,7 @@ TEST_F(PlayControlsTest, SortAlternatesGroupedAndPlainOrderAndLowersTheRaisedCar
 TEST_F(PlayControlsTest, TheGroupedSortPutsTheLowestCardsGroupFirstOnlyWhenThePlayerOpens) {
     std::mt19937 random(3);
     for (int tries = 0; tries < 200; ++tries) {
-        std::vector<int> deck(52);
-        std::iota(deck.begin(), deck.end(), 0);
-        std::shuffle(deck.begin(), deck.end(), random);
+        const std::vector<int> deck = gameplay_test::shuffledDeck(random);
         const std::vector<int> dealt(deck.begin(), deck.begin() + 13);
         const std::vector<int> opens = AutoSortingCards::run(tl(dealt), 1, 0);
         const std::vector<int> other = AutoSortingCards::run(tl(dealt), 1, -1);

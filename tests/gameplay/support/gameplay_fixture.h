@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,14 @@ class GameplayTest : public client_test::ClientTest {
         return played;
     }
 };
+
+// The 52 cards in a seeded random order.
+inline std::vector<int> shuffledDeck(std::mt19937& random) {
+    std::vector<int> deck(52);
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), random);
+    return deck;
+}
 
 // A subscriber of the bus for the tests.
 struct BusTarget : eng::Node {};
