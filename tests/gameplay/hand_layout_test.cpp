@@ -414,4 +414,36 @@ TEST_F(HandLayerTest, SeededHandsKeepEveryCardShownOnceThroughTapsSortsAndPlays)
     }
 }
 
+// A deal holding values that are no card, and a card twice, goes through the hand's whole road
+// without harm and keeps every value shown once.
+TEST_F(HandLayerTest, AHandWithValuesThatAreNoCardsIsShownAndPlayedWithoutHarm) {
+    const std::vector<int> odd = {-1, 99, 5, 5, 52, 17};
+    deal(odd);
+    EXPECT_EQ(hand(), odd);
+    tableScene.table = {-3, 200};
+    layer->setMainUserOnTurn(true, {}, 1, 1);
+    runFor(0.5);
+    for (int index : {5, 17, 99}) {
+        if (TLCard* card = cardOf(index)) {
+            tap(pointOn(card));
+        }
+    }
+    runFor(0.3);
+    layer->checkEnableForButtonThrowDown();
+    EXPECT_FALSE(fightEnabled());
+    layer->sortCardOnHand();
+    layer->sortCardOnHand();
+    runFor(0.3);
+    const std::vector<int> sorted = hand();
+    EXPECT_EQ(std::multiset<int>(sorted.begin(), sorted.end()),
+              std::multiset<int>(odd.begin(), odd.end()));
+    layer->showNotify(-1);
+    layer->highlightSpecialCards(true);
+    layer->fightCards({5, 99, 1000}, -1, 0, 0);
+    EXPECT_EQ(layer->getListHandCards().size(), 4u);
+    layer->collectAllCards();
+    runFor(1.0);
+    EXPECT_TRUE(layer->getListHandCards().empty());
+}
+
 }  // namespace
