@@ -1,7 +1,8 @@
 #pragma once
 
-// Screenshots compared with the stored pictures in tests/engine/render/golden/ (under the source
-// folder named by TL_TEST_SOURCE_DIR), within a small tolerance: anti-aliased edges and
+// Screenshots compared with the stored pictures in tests/engine/render/golden/, or in another
+// folder of the tests a suite names (under the source folder named by TL_TEST_SOURCE_DIR), within
+// a small tolerance: anti-aliased edges and
 // rounding may differ a little between build types and library versions.
 //
 // A stored picture is only ever written on purpose: run the tests with TL_UPDATE_GOLDENS=1 to
@@ -26,9 +27,12 @@ constexpr int kChannelTolerance = 16;
 // ...and at most this share of the picture may differ.
 constexpr double kDifferentShare = 0.003;
 
-inline std::string storedPath(const std::string& name) {
+// The engine's own stored pictures.
+inline constexpr const char* kEngineFolder = "tests/engine/render/golden";
+
+inline std::string storedPath(const std::string& name, const std::string& folder = kEngineFolder) {
     const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/engine/render/golden/" + name + ".png";
+    return std::string(source ? source : ".") + "/" + folder + "/" + name + ".png";
 }
 
 inline std::string outputFolder() {
@@ -44,11 +48,12 @@ inline bool updating() {
     return update && std::string(update) == "1";
 }
 
-inline ::testing::AssertionResult matches(const eng::Image& actual, const std::string& name) {
+inline ::testing::AssertionResult matches(const eng::Image& actual, const std::string& name,
+                                          const std::string& folder = kEngineFolder) {
     if (actual.isEmpty()) {
         return ::testing::AssertionFailure() << name << ": the screenshot is empty";
     }
-    const std::string stored = storedPath(name);
+    const std::string stored = storedPath(name, folder);
     if (updating()) {
         if (!actual.saveToFile(stored)) {
             return ::testing::AssertionFailure() << name << ": cannot write " << stored;
