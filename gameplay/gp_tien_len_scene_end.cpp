@@ -1,0 +1,394 @@
+// The gameplay scene from the match result to the next match or the way back to the lobby: the
+// result records and their show, the statistics, the end-of-match interstitial, the after-match
+// panel, continuing at the same or another bet, and leaving through the quit request.
+
+#include <cstdio>
+
+#include "client/ads_manager.h"
+#include "client/board_manager.h"
+#include "client/client_globals.h"
+#include "client/notify_popup.h"
+#include "client/sound_manager.h"
+#include "client/text_manager.h"
+#include "client/user_data.h"
+#include "client/yes_no_confirm_popup.h"
+#include "core/app_globals.h"
+#include "core/game_utils.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/firebase.h"
+#include "core/host/remote_config.h"
+#include "core/json_helper.h"
+#include "core/message_sender.h"
+#include "engine/action.h"
+#include "engine/action_interval.h"
+#include "gameplay/deal_card_layer.h"
+#include "gameplay/gameplay_tags.h"
+#include "gameplay/gp_tien_len_scene.h"
+#include "gameplay/gp_tien_len_scene_json.h"
+#include "gameplay/gptl_interface_layer.h"
+#include "gameplay/slot_manager.h"
+#include "lobby/continue_to_play_confirm_popup.h"
+#include "lobby/lobby_globals.h"
+#include "lobby/lobby_scene.h"
+#include "rules/tien_len_game_rule_helper.h"
+
+using gameplay_json::intsOf;
+
+namespace {
+
+// The record items of reward entries, each item's cards moved to the end of the record's cards.
+void addRewardItems(TLUserResultInfo& record, const PoolValue& rewards, int level, int levelExp,
+                    int nextExp) {
+    if (!rewards.IsArray()) {
+        return;
+    }
+    for (const PoolValue& entry : rewards.GetArray()) {
+        TLResultInfo item;
+        item.type = JsonHelper::getInt(entry, "reward_type", 0);
+        item.money = JsonHelper::getDouble(entry, "reward_money", 0.0f);
+        item.cards = TienLenGameRuleHelper::sortCardsByIndexASC(intsOf(entry, "penalty_card"));
+        item.handCard = JsonHelper::getInt(entry, "instance_win_type", -1);
+        item.level = level;
+        item.levelCurrentExp = levelExp;
+        item.levelTotalExp = nextExp;
+        record.cards = TienLenGameRuleHelper::resortInstanceWinListCard(record.cards, item.cards);
+        record.results.push_back(item);
+    }
+}
+
+std::string numberText(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+}  // namespace
+
+void GPTienLenScene::handleMatchFinished(const MessageDocument& document) {
+    listResultInfo.clear();
+    UserData* user = UserData::getInstance();
+
+    const PoolValue& userData = JsonHelper::getValue(document, "list_user_data");
+    const double money = JsonHelper::getDouble(userData, "money", 0.0f);
+    lastMoneyChange = money - user->getMoney();
+    const int level = JsonHelper::getInt(userData, "level", 0);
+    const int levelExp = JsonHelper::getInt(userData, "level_exp", 0);
+    const int nextExp = JsonHelper::getInt(userData, "next_exp", 0);
+    user->setMoney(money);
+    user->setLevel(level);
+    user->setLevelExp(levelExp);
+    user->setNextLevelExp(nextExp);
+
+    const PoolValue& userRewards = JsonHelper::getValue(userData, "user_reward");
+    if (userRewards.IsArray() && !userRewards.Empty()) {
+        TLUserResultInfo record;
+        record.slotIdx = 0;
+        record.seat = positionOf(0);
+        record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(intsOf(userData, "hand_cards"));
+        addRewardItems(record, userRewards, level, levelExp, nextExp);
+        listResultInfo.push_back(record);
+    }
+
+    const PoolValue& bots = JsonHelper::getValue(document, "list_bot_data");
+    if (bots.IsArray()) {
+        for (const PoolValue& bot : bots.GetArray()) {
+            TLUserResultInfo record;
+            record.slotIdx = JsonHelper::getInt(bot, "bot_id", -2) + 1;
+            record.seat = positionOf(record.slotIdx);
+            record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(intsOf(bot, "hand_cards"));
+            addRewardItems(record, JsonHelper::getValue(bot, "bot_reward"), -1, -1, -1);
+            listResultInfo.push_back(record);
+        }
+    }
+
+    cardLayer->setResultInfo(listResultInfo);
+
+    stopAllActions();
+    const float delay = cardLayer->isInstanceWin() ? 0.0f : kResultToShow;
+    runSteps(delay, [this] {
+        cardLayer->clearCardOnTable();
+        cardLayer->clearPassEffect();
+        controlCardLayer->collectAllCards();
+        cardLayer->clearUserHandCard();
+        interfaceLayer->reset();
+        for (const TLUserResultInfo& record : listResultInfo) {
+            if (record.slotIdx >= 0) {
+                cardLayer->showUserRemainCards(positionOf(record.slotIdx), record.cards);
+            }
+        }
+        cardLayer->showResult();
+    });
+
+    const double moneyNow = user->getMoney();
+    const int changeInBets = betMoney != 0.0 ? static_cast<int>(lastMoneyChange / betMoney) : 0;
+    if (lastMoneyChange >= 0.0) {
+        ++s_winNumber;
+        Firebase::logWinResult(changeInBets, "", lastMoneyChange, moneyNow, betMoney,
+                               numberText(cityType), s_startMatchCount, rule);
+    } else {
+        ++s_loseNumber;
+        Firebase::logLoseResult(changeInBets, "", lastMoneyChange, moneyNow, betMoney,
+                                numberText(cityType), s_startMatchCount, rule);
+    }
+
+    if (user->isEnableShowRatingPopup()) {
+        MessageSender::requestCheckShowRatingPopup(2);
+    }
+    if (user->isEnableLocalNotification()) {
+        MessageSender::requestLocalNotificationData();
+    }
+
+    user->saveWinOrLoseNumber();
+    Firebase::logUserProperties(s_versionName, GameUtils::getMoneyRangeName(moneyNow), level,
+                                s_winNumber, s_loseNumber);
+    CallToOtherLanguage::submitLeaderboardMoney(moneyNow);
+    CallToOtherLanguage::submitLeaderboardLevel(level);
+    if (CallToOtherLanguage::checkInternet()) {
+        AdsManager::getInstance()->loadInterstitialAds();
+    }
+}
+
+void GPTienLenScene::onMatchCompleted() {
+    betweenMatches = true;
+    if (checkShowInterstitialAdmob() && ratingCondition.empty()) {
+        AdsManager::getInstance()->showInterferingAds(
+            UserData::getInstance()->isEnableInterferingAds(), true, "endgame");
+        return;
+    }
+    continueAfterMatch(true);
+}
+
+void GPTienLenScene::onEndGameInterstitialClosed(bool closed) {
+    if (closed) {
+        Firebase::logShowFullAds();
+        resetShowInterstitialAdmob();
+    }
+    continueAfterMatch(false);
+}
+
+void GPTienLenScene::continueAfterMatch(bool jackpotException) {
+    if (interfaceLayer && interfaceLayer->getQuitState()) {
+        MessageSender::requestQuitInGame();
+        reset();
+    } else if ((jackpotException && jackpotTable) ||
+               UserData::getInstance()->getMoney() >= kMinimumMoney) {
+        prepareNewMatch();
+    } else {
+        MessageSender::requestShowGoldBonusPopup();
+    }
+}
+
+bool GPTienLenScene::checkShowInterstitialAdmob() {
+    const int count = ++s_countShowInterstitial;
+    const double money = UserData::getInstance()->getMoney();
+    if (exitAdsEnabled) {
+        return count >= s_showInterstitial && money > 0.0 && interfaceLayer &&
+               !interfaceLayer->getQuitState();
+    }
+    if (!forcedAdsShown && RemoteConfig::getBoolean("function_ads_show_force_enable", false)) {
+        const int level = RemoteConfig::getInteger("function_ads_show_force_apply_level", 0);
+        if (UserData::getInstance()->getLevel() >= level) {
+            const double draw = GameUtils::randomDoubleInRange(0.0, 100.0);
+            const double rate = RemoteConfig::getDouble("function_ads_show_force_rate", 100.0);
+            if (draw >= rate && money > 0.0) {
+                forcedAdsShown = true;
+                return true;
+            }
+        }
+    }
+    return count >= s_showInterstitial && money > 0.0;
+}
+
+void GPTienLenScene::resetShowInterstitialAdmob() {
+    forcedAdsShown = false;
+    s_countShowInterstitial = 0;
+    setAdsFrequency();
+}
+
+void GPTienLenScene::setAdsFrequency() {
+    s_showInterstitial = RemoteConfig::getInteger("function_ads_show_ingame_frequency", 3);
+}
+
+void GPTienLenScene::prepareNewMatch() {
+    betweenMatches = true;
+    if (!ratingCondition.empty()) {
+        removePopup(BoardID::RATING_POPUP);
+        GameUtils::showRatingAndReview(ratingState, ratingCondition);
+        ratingState = 0;
+        ratingCondition.clear();
+    }
+    MessageSender::requestVideoRewardEnable();
+    if (dealCardLayer) {
+        dealCardLayer->prepareDeal();
+    }
+    bonusRate = 1.0f;
+    interfaceLayer->setBonusRate(1.0f);
+    MessageSender::requestUserProfile("ingame", s_versionCode);
+    if (jackpotTable) {
+        if (roundInProgress) {
+            interfaceLayer->setChangeBetEnabled(false);
+        } else {
+            interfaceLayer->runJackpotBackgroundAnimation(false);
+        }
+        interfaceLayer->showJackpotRound(true);
+    }
+    interfaceLayer->showLayoutContinue(true);
+    if (s_startMatchCount % 3 == 0 && UserData::getInstance()->getSoundBackground()) {
+        SoundManager::getInstance()->stopBackgroundMusicAuto();
+        SoundManager::getInstance()->playBackgroundMusicAuto();
+    }
+}
+
+void GPTienLenScene::onContinue() {
+    waitToStart(0.0f);
+    interfaceLayer->showLayoutContinue(false);
+    interfaceLayer->showLayoutRewards(false);
+}
+
+void GPTienLenScene::onChooseBet() {
+    _forceContinue = false;
+    MessageSender::requestOpenTicket(cityType, tableType);
+}
+
+void GPTienLenScene::handleTicker(const MessageDocument& document) {
+    removePopup(BoardID::NOTIFY_POPUP);
+    const PoolValue& result = JsonHelper::getValue(document, "result");
+    if (!result.IsInt()) {
+        onQuit();
+        return;
+    }
+    switch (result.GetInt()) {
+        case -1:
+        case -2: {
+            const std::string require = GameUtils::MoneyFormatShortCut(
+                JsonHelper::getDouble(document, "require", 0.0f), "$");
+            showNotice(
+                GameUtils::formatTemplate(TextManager::getInstance()->getTextById(140), {require}),
+                560.0f, result.GetInt() == -1 ? 220.0f : 200.0f);
+            break;
+        }
+        case 1: {
+            auto* chooser = BoardManager::createContinueToPlayConfirmPopup();
+            if (!chooser) {
+                break;
+            }
+            chooser->initValue(JsonHelper::getInt(document, "city_id", 0), _forceContinue, 1);
+            chooser->setTag(BoardID::CONTINUE_TO_PLAY_CONFIRM_POPUP);
+            chooser->setQuitCallback([this] { onQuit(); });
+            chooser->setContinueCallback(
+                [this](double bet, int chosenRule) { onContinue2(bet, chosenRule); });
+            chooser->attach(this, ZOrder::POPUP);
+            break;
+        }
+        default:
+            onQuit();
+            break;
+    }
+}
+
+void GPTienLenScene::onContinue2(double bet, int chosenRule) {
+    if (betweenMatches) {
+        if (bet == betMoney) {
+            waitToStart(0.0f);
+        } else {
+            changingBet = true;
+            MessageSender::requestQuitInGame();
+            MessageSender::requestFlightNow(cityType, tableType, bet, chosenRule);
+            const double money = UserData::getInstance()->getMoney();
+            Firebase::logContinueToPlay(bet, money != 0.0 ? static_cast<float>(bet / money) : 0.0f);
+            jackpotExplainPending = true;
+        }
+    }
+    interfaceLayer->showLayoutContinue(false);
+    interfaceLayer->showLayoutRewards(false);
+}
+
+void GPTienLenScene::handleRejoinGame(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        return;
+    }
+    betMoney = JsonHelper::getDouble(document, "bet", 1.0f);
+    bonusRate = static_cast<float>(JsonHelper::getDouble(document, "bonus", 1.0f));
+    jackpotTable = JsonHelper::getBool(document, "jackpot", false);
+    rule = JsonHelper::getInt(document, "rule", 0);
+    interfaceLayer->setBonusRate(bonusRate);
+    interfaceLayer->setBetMoney(betMoney);
+    interfaceLayer->setRule(rule);
+    waitToStart(kStartDelay);
+}
+
+void GPTienLenScene::onQuit() {
+    changingBet = false;
+    if (betweenMatches) {
+        MessageSender::requestQuitInGame();
+        reset();
+    } else {
+        showCannotQuitNotify();
+    }
+}
+
+void GPTienLenScene::showCannotQuitNotify() {
+    removePopup(BoardID::NOTIFY_POPUP);
+    showNotice(TextManager::getInstance()->getTextById(146), 0.0f, 0.0f);
+}
+
+void GPTienLenScene::onKeyReleased(eng::KeyCode key, eng::Event*) {
+    if (static_cast<int>(key) != kBackKey || !interfaceLayer) {
+        return;
+    }
+    interfaceLayer->setQuitState(false);
+    if (!roundInProgress) {
+        interfaceLayer->setQuitState(true);
+        return;
+    }
+    removePopup(BoardID::YES_NO_CONFIRM_POPUP);
+    auto* popup = BoardManager::createYesNoConfirmPopup();
+    if (!popup) {
+        return;
+    }
+    popup->setContent(TextManager::getInstance()->getTextById(139), "");
+    popup->setCallback([this, popup](YesNoConfirmResult result) {
+        if (result == YesNoConfirmResult::YES && interfaceLayer) {
+            interfaceLayer->setQuitState(true);
+        }
+        popup->close(false);
+    });
+    popup->attach(this, ZOrder::POPUP);
+}
+
+void GPTienLenScene::handleQuitInGame(const MessageDocument&) {
+    exitingGame = false;
+    if (changingBet) {
+        return;  // the answer to leaving the match of a bet change
+    }
+    MessageHandler::unregisterHandleMessage(this);
+    LobbyScene::_backFromGameScene = true;
+    hideLayerForQuit();
+    if (exitAdsEnabled) {
+        AdsManager::getInstance()->showInterferingAds(
+            UserData::getInstance()->isEnableInterferingAds(), true, "exitingame");
+    } else {
+        exitingGame = true;
+        openLobby();
+    }
+}
+
+void GPTienLenScene::hideLayerForQuit() {
+    for (eng::Node* child : getChildren()) {
+        child->stopAllActions();
+        child->setVisible(false);
+    }
+    if (interfaceLayer) {
+        interfaceLayer->setVisible(true);
+        interfaceLayer->hideLayerForQuit();
+    }
+    if (controlCardLayer) {
+        controlCardLayer->setVisible(false);
+    }
+    if (cardLayer) {
+        cardLayer->setVisible(false);
+    }
+    if (dealCardLayer) {
+        dealCardLayer->setVisible(false);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "core/json_helper.h"
+
+namespace gameplay_json {
+
+// The int elements of an array member, in order; elements that are no ints are skipped and a
+// missing or non-array member gives an empty list.
+inline std::vector<int> intsOf(const PoolValue& container, const char* key) {
+    std::vector<int> values;
+    const PoolValue& list = JsonHelper::getValue(container, key);
+    if (!list.IsArray()) {
+        return values;
+    }
+    for (const PoolValue& element : list.GetArray()) {
+        if (element.IsInt()) {
+            values.push_back(element.GetInt());
+        }
+    }
+    return values;
+}
+
+}  // namespace gameplay_json
