@@ -32,7 +32,7 @@
 #include "lobby/lobby_scene.h"
 #include "rules/tien_len_game_rule_helper.h"
 
-using gameplay_json::intsOf;
+using gameplay_json::cardsOf;
 
 namespace {
 
@@ -46,7 +46,7 @@ void addRewardItems(TLUserResultInfo& record, const PoolValue& rewards, int leve
         TLResultInfo item;
         item.type = JsonHelper::getInt(entry, "reward_type", 0);
         item.money = JsonHelper::getDouble(entry, "reward_money", 0.0f);
-        item.cards = TienLenGameRuleHelper::sortCardsByIndexASC(intsOf(entry, "penalty_card"));
+        item.cards = TienLenGameRuleHelper::sortCardsByIndexASC(cardsOf(entry, "penalty_card"));
         item.handCard = JsonHelper::getInt(entry, "instance_win_type", -1);
         item.level = level;
         item.levelCurrentExp = levelExp;
@@ -84,7 +84,7 @@ void GPTienLenScene::handleMatchFinished(const MessageDocument& document) {
         TLUserResultInfo record;
         record.slotIdx = 0;
         record.seat = positionOf(0);
-        record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(intsOf(userData, "hand_cards"));
+        record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(cardsOf(userData, "hand_cards"));
         addRewardItems(record, userRewards, level, levelExp, nextExp);
         listResultInfo.push_back(record);
     }
@@ -95,7 +95,7 @@ void GPTienLenScene::handleMatchFinished(const MessageDocument& document) {
             TLUserResultInfo record;
             record.slotIdx = JsonHelper::getInt(bot, "bot_id", -2) + 1;
             record.seat = positionOf(record.slotIdx);
-            record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(intsOf(bot, "hand_cards"));
+            record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(cardsOf(bot, "hand_cards"));
             addRewardItems(record, JsonHelper::getValue(bot, "bot_reward"), -1, -1, -1);
             listResultInfo.push_back(record);
         }

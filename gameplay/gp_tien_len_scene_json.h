@@ -22,4 +22,16 @@ inline std::vector<int> intsOf(const PoolValue& container, const char* key) {
     return values;
 }
 
+// The card values (GlobalCardIndex, 0..51) of an array member, in order; anything else is
+// dropped, so no layer is handed a value that is no card.
+inline std::vector<int> cardsOf(const PoolValue& container, const char* key) {
+    std::vector<int> cards;
+    for (int value : intsOf(container, key)) {
+        if (value >= 0 && value < 52) {
+            cards.push_back(value);
+        }
+    }
+    return cards;
+}
+
 }  // namespace gameplay_json

@@ -22,7 +22,7 @@
 #include "gameplay/slot_manager.h"
 #include "server/svr_jackpot.h"
 
-using gameplay_json::intsOf;
+using gameplay_json::cardsOf;
 
 namespace {
 
@@ -79,8 +79,11 @@ void GPTienLenScene::handleBotJoin(const MessageDocument& document) {
         return;
     }
     for (const PoolValue& bot : bots.GetArray()) {
-        SlotInfo seat;
         const int slot = JsonHelper::getInt(bot, "index", -2) + 1;
+        if (slot < 1 || slot > 3) {
+            continue;  // no seat of the screen: neither listed nor shown
+        }
+        SlotInfo seat;
         seat.setSlotIdx(slot);
         seat.setUserName(JsonHelper::getString(bot, "name", ""));
         seat.setAvatarLink(JsonHelper::getString(bot, "avata", ""));
@@ -88,13 +91,7 @@ void GPTienLenScene::handleBotJoin(const MessageDocument& document) {
         seat.setReady(true);
         seat.setDone(false);
         slotManager->addSlot(seat);
-        // With the scene's filling, list entry i is the seat of slot index i.
-        const std::vector<SlotInfo*>& seats = slotManager->getSlotInfo();
-        if (slot >= 0 && slot < static_cast<int>(seats.size())) {
-            interfaceLayer->addSlot(seats[static_cast<std::size_t>(slot)]);
-        } else if (slot >= 0) {
-            interfaceLayer->addSlot(slotManager->getSlotInfo(slot));
-        }
+        interfaceLayer->addSlot(slotManager->getSlotInfo(slot));
     }
 }
 
@@ -109,7 +106,7 @@ void GPTienLenScene::handleDealCards(const MessageDocument& document) {
     ++dealCount;
     interfaceLayer->showLayoutContinue(false);
     interfaceLayer->showLayoutRewards(false);
-    handCards = intsOf(document, "hand_cards");
+    handCards = cardsOf(document, "hand_cards");
 
     if (dealCardLayer) {
         dealCardLayer->setVisible(true);
@@ -186,7 +183,7 @@ void GPTienLenScene::handleUserTurn(const MessageDocument& document) {
 void GPTienLenScene::handleUserAction(const MessageDocument& document) {
     const int result = JsonHelper::getInt(document, "result", 0);
     if (result == 1) {
-        controlCardLayer->fightCards(intsOf(document, "played_card"),
+        controlCardLayer->fightCards(cardsOf(document, "played_card"),
                                      JsonHelper::getInt(document, "special_combine", 0),
                                      JsonHelper::getInt(document, "special_combine_counter", 0),
                                      JsonHelper::getInt(document, "bomb_flag", 0));
@@ -209,7 +206,7 @@ void GPTienLenScene::handleBotAction(const MessageDocument& document) {
         if (!JsonHelper::getValue(document, "played_card").IsArray()) {
             return;
         }
-        listCardBotThrowDown = intsOf(document, "played_card");
+        listCardBotThrowDown = cardsOf(document, "played_card");
         cardLayer->showCardOnTable(position, listCardBotThrowDown,
                                    JsonHelper::getInt(document, "special_combine", 0),
                                    JsonHelper::getInt(document, "special_combine_counter", 0),
@@ -302,7 +299,7 @@ void GPTienLenScene::handleHistoryData(const MessageDocument& document) {
         const int id = JsonHelper::getInt(entry, "table_played_id", 0);
         // The player's own plays of the trick (id -1) are drawn at the player's seat.
         const int slot = id >= 0 ? id + 1 : 0;
-        const std::vector<int> cards = intsOf(entry, "table_played_cards");
+        const std::vector<int> cards = cardsOf(entry, "table_played_cards");
         const int type = JsonHelper::getInt(entry, "table_played_combine", 0);
         const int count = JsonHelper::getInt(entry, "table_played_combine_counter", 0);
         if (slot == 0) {
@@ -321,5 +318,5 @@ void GPTienLenScene::handleHistoryData(const MessageDocument& document) {
 
 void GPTienLenScene::handleBotHandCard(const MessageDocument& document) {
     cardLayer->showUserRemainCards(positionOf(JsonHelper::getInt(document, "bot_id", 0) + 1),
-                                   intsOf(document, "hand_cards"));
+                                   cardsOf(document, "hand_cards"));
 }
