@@ -4,6 +4,7 @@
 
 #include "client/interface_scene.h"
 #include "client/sound_manager.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
@@ -17,7 +18,6 @@
 #include "gameplay/money_box_node.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ void GPTLCardLayer::showStartRoundEffect(int round) {
             round == 1
                 ? GameUtils::formatTemplate(GameUtils::getTextById(137), {"1"})
                 : GameUtils::formatTemplate(GameUtils::getTextById(136), {std::to_string(round)});
-        setWidgetText(seekWidget(banner, "Label"), text);
+        widget_helper::setText(widget_helper::find<eng::ui::Widget>(banner, "Label"), text);
         banner->runAction(eng::Sequence::create(
             {eng::DelayTime::create(0.1f), eng::Show::create(),
              eng::Spawn::create({eng::FadeIn::create(0.2f), eng::ScaleTo::create(0.2f, 1.0f)}),
@@ -185,7 +185,7 @@ void GPTLCardLayer::showWinConsecutive(int position, int count) {
          }),
          eng::Hide::create(), eng::RemoveSelf::create()}));
 
-    if (eng::Node* glow = seekWidget(badge, "glow")) {
+    if (eng::Node* glow = widget_helper::find<eng::ui::Widget>(badge, "glow")) {
         const float scale = glow->getScale();
         const std::uint8_t opacity = glow->getOpacity();
         glow->setVisible(true);

@@ -8,6 +8,7 @@
 #include "client/interface_scene.h"
 #include "client/sound_manager.h"
 #include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
@@ -28,7 +29,6 @@
 #include "gameplay/screen_fit.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ void GPTLCardLayer::prepareTextTemplate(eng::ui::Layout* templ, const std::strin
         return;
     }
     templ->setPosition(eng::Vec2::ZERO);
-    eng::ui::Widget* label = seekWidget(templ, "Label");
-    setWidgetText(label, text);
+    eng::ui::Widget* label = widget_helper::find<eng::ui::Widget>(templ, "Label");
+    widget_helper::setText(label, text);
     if (label) {
         const eng::Size size = templ->getContentSize();
         templ->setContentSize(
@@ -136,7 +136,8 @@ void GPTLCardLayer::setUserPass(int position, bool pass) {
     }
     if (content) {
         content->setPosition(eng::Vec2::ZERO);
-        setWidgetText(seekWidget(content, "Label"), GameUtils::getTextById(151));
+        widget_helper::setText(widget_helper::find<eng::ui::Widget>(content, "Label"),
+                               GameUtils::getTextById(151));
     }
     if (position == 0) {
         seat->addChild(holder, ZOrder::SEAT_MARK);
@@ -315,8 +316,13 @@ void GPTLCardLayer::setResultInfo(const std::vector<TLUserResultInfo>& infos) {
         resultInfos = infos;
     }
     filterFinalResultBeforeShow();
+    // Only a seat on the screen counts its steps, so only such seats may set the count that
+    // closes the show: a record of a seat off the screen must not keep the show from ending.
     specialStepCount = 0;
     for (const TLUserResultInfo& info : resultInfos) {
+        if (info.seat < 0 || info.seat >= static_cast<int>(specialStepCounters.size())) {
+            continue;
+        }
         const auto steps = std::count_if(info.results.begin(), info.results.end(),
                                          [](const TLResultInfo& item) { return item.type != 0; });
         specialStepCount = std::max(specialStepCount, static_cast<int>(steps));

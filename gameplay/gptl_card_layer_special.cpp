@@ -5,6 +5,7 @@
 #include <map>
 
 #include "client/sound_manager.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
@@ -13,7 +14,6 @@
 #include "gameplay/card.h"
 #include "gameplay/gptl_card_layer.h"
 #include "gameplay/gptl_interface_layer.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -211,9 +211,9 @@ void GPTLCardLayer::showSpecResTextAnimation(int position, int type, int hand) {
         interfaceLayer->getLayoutTemplate(instant ? "LayoutInstance" : "LayoutJail");
     if (templ) {
         const int id = instant ? instantWinText(hand) : penaltyText(type);
-        eng::ui::Widget* label = seekWidget(templ, "Label");
-        const std::string text =
-            id > 0 ? GameUtils::getTextById(id) : (id < 0 ? std::string() : getWidgetText(label));
+        eng::ui::Widget* label = widget_helper::find<eng::ui::Widget>(templ, "Label");
+        const std::string text = id > 0 ? GameUtils::getTextById(id)
+                                        : (id < 0 ? std::string() : widget_helper::getText(label));
         prepareTextTemplate(templ, text, 20.0f);
         node->addChild(templ->clone());
     }
