@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "client/text_manager.h"
@@ -13,6 +14,9 @@ namespace eng {
 class Node;
 class ParticleSystem;
 class SpriteFrame;
+namespace ui {
+class Layout;
+}
 }  // namespace eng
 
 class Card;
@@ -225,6 +229,9 @@ class GPTLCardLayer : public eng::Layer {
     // The particle and the bomb voice for a group.
     void playSpecialEffects(eng::Node* group, const std::vector<int>& cards, int type, bool special,
                             bool shake);
+    // Prepares a text template in place: at (0, 0), its "Label" showing the text, its width
+    // the label's plus the padding (in the label's scale), laid out again. Nothing for null.
+    static void prepareTextTemplate(eng::ui::Layout* templ, const std::string& text, float padding);
     // Books one item's money (never below 0) and, for the local player, its level.
     static void bookMoney(int slotIdx, int seat, const TLResultInfo& item);
     void retainInto(std::vector<eng::Node*>& list, eng::Node* node);
