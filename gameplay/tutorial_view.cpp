@@ -179,6 +179,8 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
     markButtons(current);
     updateButtons();
     eng::ui::Helper::doLayout(this);
+    // The view is on the screen before it has pages: the arrows follow the new pages at once.
+    updateButtonMove();
 }
 
 void TutorialView::updateButtons() {
