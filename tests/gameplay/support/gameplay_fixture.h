@@ -73,19 +73,24 @@ class FakeGameScene : public InterfaceScene, public GPTLSceneCalls {
     std::vector<int> tutorials;
 };
 
-class GameplayTest : public client_test::ClientTest {
+// Over the client fixture, or over its Java-VM variant for the tests that need the host's
+// answers.
+template <typename Base>
+class GameplayTestOn : public Base {
   protected:
     void SetUp() override {
-        ClientTest::SetUp();
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) {
+            return;
+        }
         const char* source = std::getenv("TL_TEST_SOURCE_DIR");
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setAssetRoot(std::string(source ? source : ".") + "/assets");
         files->setSearchPaths({""});
         files->addSearchPath("cstd");
         files->addSearchPath("data");
-        for (const char* sheet :
-             {"ui/SpriteSheetCommon.plist", "ui/SpritesheetTLGameplayScene.plist",
-              "plist/SpriteSheetCard2.plist"}) {
+        for (const char* sheet : {"ui/SpriteSheetCommon.plist", "ui/SpritesheetTLGameplayScene.plist",
+                                  "plist/SpriteSheetCard2.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         TextManager::getInstance()->loadData("localize.json");
@@ -94,14 +99,14 @@ class GameplayTest : public client_test::ClientTest {
         clearStandIns();
         installPopupBuilders();
         gameScene = FakeGameScene::create();
-        scene->addChild(gameScene);
+        this->scene->addChild(gameScene);
     }
     void TearDown() override {
         removePopupBuilders();
         clearStandIns();
         s_enableSafeArea = false;
         s_jackpotRequire = JackpotRequire{};
-        ClientTest::TearDown();
+        Base::TearDown();
     }
 
     // A frame of `width` x 640 design units (the design height is fixed), its ratio stored as
@@ -110,13 +115,13 @@ class GameplayTest : public client_test::ClientTest {
         eng::GLView* view = eng::GLView::create("test");
         view->setFrameSize(frameWidth, frameHeight);
         view->setDesignResolutionSize(960.0f, 640.0f, eng::ResolutionPolicy::FIXED_HEIGHT);
-        director->setOpenGLView(view);
+        this->director->setOpenGLView(view);
         s_resolution_ratio = frameWidth / frameHeight;
     }
 
     // A tap at a world point: began and ended there.
     void tap(const eng::Vec2& point) {
-        eng::EventDispatcher* events = director->getEventDispatcher();
+        eng::EventDispatcher* events = this->director->getEventDispatcher();
         events->dispatchTouch(eng::EventTouch::EventCode::BEGAN, point);
         events->dispatchTouch(eng::EventTouch::EventCode::ENDED, point);
     }
@@ -127,8 +132,8 @@ class GameplayTest : public client_test::ClientTest {
         tap(node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f)));
     }
     void releaseKey(eng::KeyCode key) {
-        director->getEventDispatcher()->dispatchKey(key, true);
-        director->getEventDispatcher()->dispatchKey(key, false);
+        this->director->getEventDispatcher()->dispatchKey(key, true);
+        this->director->getEventDispatcher()->dispatchKey(key, false);
     }
 
     // How often the event's sound file has been played so far.
@@ -136,7 +141,7 @@ class GameplayTest : public client_test::ClientTest {
         const auto& files = SoundManager::getInstance()->getMaps();
         const auto found = files.find(event);
         int count = 0;
-        for (const eng::AudioCall& call : audio()->getCalls()) {
+        for (const eng::AudioCall& call : Base::audio()->getCalls()) {
             if (found != files.end() && call.operation == "playEffect" &&
                 call.path == found->second) {
                 ++count;
@@ -148,5 +153,7 @@ class GameplayTest : public client_test::ClientTest {
 
     FakeGameScene* gameScene = nullptr;
 };
+
+using GameplayTest = GameplayTestOn<client_test::ClientTest>;
 
 }  // namespace gameplay_test
