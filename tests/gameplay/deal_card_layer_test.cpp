@@ -91,7 +91,9 @@ struct Table {
     float spacing;
 };
 
-void PrintTo(const Table& table, std::ostream* out) { *out << table.name; }
+void PrintTo(const Table& table, std::ostream* out) {
+    *out << table.name;
+}
 
 class DealTableTest : public DealCardLayerTest, public ::testing::WithParamInterface<Table> {};
 
@@ -287,9 +289,9 @@ TEST_F(DealCardLayerTest, OnANarrowScreenTheLayerIsScaledAroundTheMiddleOfTheScr
     EXPECT_FLOAT_EQ(plain->getContentSize().height, narrow.height / 0.86f);
     // The scene's layer keeps the scale and takes the scene's size; a card still lands on its
     // seat's world point.
-    DealCardLayer* layer = DealCardLayer::createLayerForGame(
-        narrow, Vec2::ZERO, {Vec2(420, 100), Vec2(100, 300)}, 0,
-        Vec2(narrow.width / 2, narrow.height / 2 + 15), 0);
+    DealCardLayer* layer =
+        DealCardLayer::createLayerForGame(narrow, Vec2::ZERO, {Vec2(420, 100), Vec2(100, 300)}, 0,
+                                          Vec2(narrow.width / 2, narrow.height / 2 + 15), 0);
     layer->setListDealCardPropertyOfMainUser(poses);
     scene->addChild(layer);
     EXPECT_FLOAT_EQ(layer->getScaleX(), 0.86f);

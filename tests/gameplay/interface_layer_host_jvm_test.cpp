@@ -49,17 +49,16 @@ TEST_F(InterfaceLayerHostJvmTest, FreeGoldPlaysAReadyVideoOrSaysWhyNot) {
     GPTLInterfaceLayer* hud = build();
     hud->showLayoutRewards(true);
     eng::Node* freeGold = eng::ui::Helper::seekWidgetByName(hud, "ButtonFreeGold");
-    const std::vector<std::string> watched = {"FirebaseAnalyticsController.logOpenWatchVideo",
-                                              "Ads/AdManager.call_ShowRewardedAds",
-                                              "Ads/AdManager.call_FetchRewardedAds",
-                                              "AppActivity.showAlert"};
+    const std::vector<std::string> watched = {
+        "FirebaseAnalyticsController.logOpenWatchVideo", "Ads/AdManager.call_ShowRewardedAds",
+        "Ads/AdManager.call_FetchRewardedAds", "AppActivity.showAlert"};
     jvm_test::takeHostLog();
     tap(freeGold);
     runFor(1.2);  // the video comes behind the loading overlay
-    EXPECT_EQ(hostCalls(watched),
-              (std::vector<std::string>{
-                  "FirebaseAnalyticsController.logOpenWatchVideo(\"available\")",
-                  "Ads/AdManager.call_ShowRewardedAds(1)"}));
+    EXPECT_EQ(
+        hostCalls(watched),
+        (std::vector<std::string>{"FirebaseAnalyticsController.logOpenWatchVideo(\"available\")",
+                                  "Ads/AdManager.call_ShowRewardedAds(1)"}));
     runFor(1.0);
 
     // With ads switched off no video is ready; the host is online, so it says to try later.
@@ -102,9 +101,9 @@ TEST_F(InterfaceLayerHostJvmTest, TheSeasonalDecorationShowsAndPlaysOnlyWithinIt
             EXPECT_TRUE(timeline->isLooping());
             // Checked again: one timeline, never two.
             hud->checkAndEnableEventDecorLayer();
-            EXPECT_EQ(hud->getRoot()->getNumberOfRunningActionsByTag(
-                          GPTLInterfaceLayer::kTagEventDecor),
-                      1u);
+            EXPECT_EQ(
+                hud->getRoot()->getNumberOfRunningActionsByTag(GPTLInterfaceLayer::kTagEventDecor),
+                1u);
         }
         hud->removeFromParent();
     }

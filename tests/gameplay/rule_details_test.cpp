@@ -122,19 +122,21 @@ TEST_F(RuleDetailsTest, PlacesAndFrozenPlayersFollowTheRatioTablePerRuleAndTable
         {1, 3, {"+2", "-1", "-1"}, "-3"},
         {1, 4, {"+3", "-1", "-1", "-1"}, "-3"},
         {2, 2, {"+" + perCard1, "-" + perCard1}, "-" + GameUtils::formatTemplate(text(223), {"2"})},
-        {2, 3,
+        {2,
+         3,
          {"+" + perCard1, "-" + perCard1, "-" + perCard1},
          "-" + GameUtils::formatTemplate(text(223), {"2"})},
-        {2, 4,
+        {2,
+         4,
          {"+" + perCard1, "-" + perCard1, "-" + perCard1, "-" + perCard1},
          "-" + GameUtils::formatTemplate(text(223), {"2"})},
     };
     // The place names: the first is always 224 and the last always 227.
-    const std::vector<std::vector<int>> names = {{}, {}, {224, 227}, {224, 225, 227},
-                                                 {224, 225, 226, 227}};
+    const std::vector<std::vector<int>> names = {
+        {}, {}, {224, 227}, {224, 225, 227}, {224, 225, 226, 227}};
     for (const Case& c : cases) {
-        const std::string where = "rule " + std::to_string(c.rule) + ", " +
-                                  std::to_string(c.players) + " players";
+        const std::string where =
+            "rule " + std::to_string(c.rule) + ", " + std::to_string(c.players) + " players";
         EXPECT_EQ(textIn(room(page, "PanelDetailsBanned", c.rule, c.players), "LabelValueBanned"),
                   c.banned)
             << where;

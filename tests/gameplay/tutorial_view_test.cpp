@@ -69,7 +69,8 @@ class TutorialViewTest : public GameplayTest {
     // Only the current page's button is disabled.
     static void expectMarked(TutorialView* view, int page) {
         for (eng::ui::Widget* button : view->getPageButtons()) {
-            EXPECT_EQ(button->isEnabled(), button->getTag() != page) << "button " << button->getTag();
+            EXPECT_EQ(button->isEnabled(), button->getTag() != page)
+                << "button " << button->getTag();
         }
     }
 
@@ -105,8 +106,7 @@ TEST_F(TutorialViewTest, TheArrowsAndButtonsFollowThePagesOfAThreePageView) {
     EXPECT_EQ(getWidgetText(view->getPageButtons()[2]->getChildByName("Label")), "Three");
     // Buttons 15 apart along a bar that holds exactly them.
     const float width = view->getPageButtons()[0]->getContentSize().width;
-    EXPECT_FLOAT_EQ(seek(view, "PanelButton")->getContentSize().width,
-                    std::trunc(3 * width + 30));
+    EXPECT_FLOAT_EQ(seek(view, "PanelButton")->getContentSize().width, std::trunc(3 * width + 30));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(view->getPageButtons()[i]->getPositionX(), i * (width + 15) + width / 2);
     }

@@ -89,8 +89,9 @@ class GameplayTestOn : public Base {
         files->setSearchPaths({""});
         files->addSearchPath("cstd");
         files->addSearchPath("data");
-        for (const char* sheet : {"ui/SpriteSheetCommon.plist", "ui/SpritesheetTLGameplayScene.plist",
-                                  "plist/SpriteSheetCard2.plist"}) {
+        for (const char* sheet :
+             {"ui/SpriteSheetCommon.plist", "ui/SpritesheetTLGameplayScene.plist",
+              "plist/SpriteSheetCard2.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         TextManager::getInstance()->loadData("localize.json");

@@ -26,9 +26,13 @@ constexpr int kChannelTolerance = 16;
 // ...and at most this share of the picture may differ.
 constexpr double kDifferentShare = 0.003;
 
-inline std::string storedPath(const std::string& name) {
+// The stored pictures of the engine's own tests; other folders' tests keep theirs in a folder of
+// their own, named from the source folder.
+inline constexpr const char* kEngineFolder = "tests/engine/render/golden";
+
+inline std::string storedPath(const std::string& name, const std::string& folder = kEngineFolder) {
     const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/tests/engine/render/golden/" + name + ".png";
+    return std::string(source ? source : ".") + "/" + folder + "/" + name + ".png";
 }
 
 inline std::string outputFolder() {
@@ -44,11 +48,12 @@ inline bool updating() {
     return update && std::string(update) == "1";
 }
 
-inline ::testing::AssertionResult matches(const eng::Image& actual, const std::string& name) {
+inline ::testing::AssertionResult matches(const eng::Image& actual, const std::string& name,
+                                          const std::string& folder = kEngineFolder) {
     if (actual.isEmpty()) {
         return ::testing::AssertionFailure() << name << ": the screenshot is empty";
     }
-    const std::string stored = storedPath(name);
+    const std::string stored = storedPath(name, folder);
     if (updating()) {
         if (!actual.saveToFile(stored)) {
             return ::testing::AssertionFailure() << name << ": cannot write " << stored;
