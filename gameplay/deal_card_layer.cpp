@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "gameplay/screen_fit.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ constexpr float kDeckFadeSeconds = 0.1f;
 constexpr float kDeckStepX = -0.2f;
 constexpr float kDeckStepY = 0.3f;
 
-float fitScale(float ratio) {
-    if (ratio <= 1.4f) {
-        return 0.86f;
-    }
-    return ratio <= 1.6f ? 0.88f : 1.0f;
-}
-
 }  // namespace
 
 DealCardLayer::DealCardLayer() = default;
@@ -47,7 +41,7 @@ bool DealCardLayer::init() {
         return false;
     }
     const eng::Size window = eng::Director::getInstance()->getWinSize();
-    const float scale = fitScale(s_resolution_ratio);
+    const float scale = screenFitScale(s_resolution_ratio);
     setContentSize(eng::Size(window.width / scale, window.height / scale));
     setScale(scale);
     fakeCards.reserve(kDeckSize);

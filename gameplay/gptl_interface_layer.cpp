@@ -19,6 +19,7 @@
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
+#include "gameplay/screen_fit.h"
 #include "gameplay/slot_manager.h"
 #include "gameplay/widget_access.h"
 
@@ -28,7 +29,6 @@ using eng::Vec2;
 using eng::ui::Widget;
 
 constexpr int kSeatCount = 4;
-constexpr float kSafeAreaMargin = 45.0f;
 constexpr float kJackpotRoomInfoLeft = 240.0f;
 constexpr float kSideSeatShift = 35.0f;
 constexpr float kTableScale = 1.1f;
@@ -46,11 +46,6 @@ constexpr const char* kMarkerNames[] = {
 // The templates the table layer clones, cut from the layout's top node.
 constexpr const char* kTemplateNames[] = {"LayoutPass", "LayoutInstance", "LayoutJail",
                                           "LayoutStartRound", "LayoutWinConsecutive"};
-
-// The content scale of the screen-ratio fit: 0.86 up to 1.4, 0.88 up to 1.6.
-float contentScale(float ratio) {
-    return ratio <= 1.4f ? 0.86f : 0.88f;
-}
 
 // The picture of a table type; table 1 for a type outside the catalogue.
 std::string tablePicture(int tableType) {
@@ -115,33 +110,15 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
     layoutContent = find("LayoutContent");
 
     // 2. The safe area widens the content's side margins.
-    if (s_enableSafeArea && layoutContent) {
-        eng::LayoutComponent* component = eng::LayoutComponent::bindLayoutComponent(layoutContent);
-        component->setLeftMargin(component->getLeftMargin() + kSafeAreaMargin);
-        component->setRightMargin(component->getRightMargin() + kSafeAreaMargin);
-        component->refreshLayout();
+    if (s_enableSafeArea) {
+        widenForSafeArea(layoutContent);
     }
 
     // 3. Narrow screens: the content is stretched to size / s and shrunk by s, so it still fills
     // the screen with everything pinned to its edges drawn smaller.
-    if (s_resolution_ratio <= 1.6f) {
+    if (isNarrowScreen(s_resolution_ratio)) {
         eng::ui::Helper::doLayout(this);
-        if (layoutContent) {
-            const float scale = contentScale(s_resolution_ratio);
-            const float wide = size.width / scale;
-            const float high = size.height / scale;
-            const eng::Size content = layoutContent->getContentSize();
-            eng::LayoutComponent* component =
-                eng::LayoutComponent::bindLayoutComponent(layoutContent);
-            const float horizontal = (content.width - wide) / 2.0f;
-            const float vertical = (content.height - high) / 2.0f;
-            component->setLeftMargin(component->getLeftMargin() + horizontal);
-            component->setRightMargin(component->getRightMargin() + horizontal);
-            component->setTopMargin(component->getTopMargin() + vertical);
-            component->setBottomMargin(component->getBottomMargin() + vertical);
-            component->refreshLayout();
-            layoutContent->setScale(scale);
-        }
+        stretchForScale(layoutContent, size, screenFitScale(s_resolution_ratio));
     }
 
     // 4.
@@ -314,7 +291,7 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
 }
 
 void GPTLInterfaceLayer::buildSeats() {
-    const bool narrow = s_resolution_ratio <= 1.6f;
+    const bool narrow = isNarrowScreen(s_resolution_ratio);
     for (int i = 0; i < kSeatCount; ++i) {
         eng::Node* seatLayout = nullptr;
         if (layoutUserSlot4) {
@@ -415,8 +392,8 @@ void GPTLInterfaceLayer::setMainSlot(SlotInfo* info) {
     seat->setLevel(info->getLevel());
     seat->setLevelExp(info->getLevel(), info->getLevelCurrentExp(), info->getLevelTotalExp(),
                       false);
-    if (s_resolution_ratio <= 1.6f) {
-        seat->setScale(contentScale(s_resolution_ratio));
+    if (isNarrowScreen(s_resolution_ratio)) {
+        seat->setScale(screenFitScale(s_resolution_ratio));
     }
     if (!seat->getParent()) {
         if (eng::Node* parent = sceneNode()) {

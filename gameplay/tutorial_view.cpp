@@ -10,18 +10,16 @@
 #include "engine/action_interval.h"
 #include "engine/director.h"
 #include "engine/event.h"
-#include "engine/layout_component.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/page_view.h"
+#include "gameplay/screen_fit.h"
 #include "gameplay/widget_access.h"
 
 namespace {
 
 using eng::Vec2;
 using eng::ui::Widget;
-
-constexpr float kSafeAreaMargin = 45.0f;
 
 void playClick() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -63,28 +61,12 @@ void TutorialView::initLayout() {
     }
 
     Widget* content = seekWidget(root, "LayoutContent");
-    if (s_enableSafeArea && content) {
-        eng::LayoutComponent* component = eng::LayoutComponent::bindLayoutComponent(content);
-        component->setLeftMargin(component->getLeftMargin() + kSafeAreaMargin);
-        component->setRightMargin(component->getRightMargin() + kSafeAreaMargin);
-        component->refreshLayout();
+    if (s_enableSafeArea) {
+        widenForSafeArea(content);
     }
     eng::ui::Helper::doLayout(this);
-
-    if (s_resolution_ratio <= 1.6f && content) {
-        const float scale = s_resolution_ratio <= 1.4f ? 0.86f : 0.88f;
-        content->setScale(scale);
-        const float wide = size.width / scale;
-        const float high = size.height / scale;
-        const eng::Size own = content->getContentSize();
-        eng::LayoutComponent* component = eng::LayoutComponent::bindLayoutComponent(content);
-        const float horizontal = -0.5f * (wide - own.width);
-        const float vertical = -0.5f * (high - own.height);
-        component->setLeftMargin(component->getLeftMargin() + horizontal);
-        component->setRightMargin(component->getRightMargin() + horizontal);
-        component->setTopMargin(component->getTopMargin() + vertical);
-        component->setBottomMargin(component->getBottomMargin() + vertical);
-        component->refreshLayout();
+    if (isNarrowScreen(s_resolution_ratio) && content) {
+        stretchForScale(content, size, screenFitScale(s_resolution_ratio));
         eng::ui::Helper::doLayout(content);
     }
     if (root) {
