@@ -5,11 +5,36 @@
 
 #include "client/interface_popup_board.h"
 
-// The reward dialog (BoardID 1035): a message, the amount and a collect button.
+namespace eng::ui {
+class Button;
+class TextBMFont;
+}  // namespace eng::ui
+
+// Announces money the server has just booked for the player (log-in bonuses, a mail reward, the
+// hourly bonus, a step of the video-reward ladder), with one collect button that runs the owner's
+// callback (which animates the money display) and closes the popup. Only that button ends it.
+// Built by BoardManager::createRewardPopup (tag 1035); the owners attach it at z-order 300, then
+// call setContent, setRewardContent and setClaimRewardCallback.
 class RewardPopup : public InterfacePopupBoard {
   public:
-    void setContent(const std::string& message);
-    void setRewardContent(const std::string& amount);
-    // Run when the player collects.
-    void setClaimRewardCallback(const std::function<void()>& callback);
+    using Callback = std::function<void()>;
+    static constexpr const char* kLayout = "ui/Common/RewardPopup";
+
+    RewardPopup();
+    ~RewardPopup() override;
+    bool init() override;
+
+    void initScreen();
+    void setContent(const std::string& text);
+    // The amount ("+" and the money text) on the collect button, which it enables.
+    void setRewardContent(const std::string& text);
+    void setClaimRewardCallback(const Callback& callback) { callback_ = callback; }
+
+  private:
+    void onCollect();
+
+    eng::ui::TextBMFont* textContent_ = nullptr;
+    eng::ui::Button* buttonGetGold_ = nullptr;
+    eng::Node* label_ = nullptr;
+    Callback callback_;
 };

@@ -1,50 +1,58 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "engine/ref.h"
+#include "gameplay/slot_info.h"
 
-// One seat at the table as the screens see it: who sits there, their money and level.
-class SlotInfo : public eng::Ref {
-  public:
-    SlotInfo();
-    SlotInfo(const SlotInfo& other);
-
-    void setUserName(const std::string& name);
-    const std::string& getUserName() const;
-    void setAvatarLink(const std::string& link);
-    const std::string& getAvatarLink() const;
-    void setMoney(double money);
-    double getMoney() const;
-    void setReady(bool ready);
-    bool isReady() const;
-    void setSlotIdx(int slotIdx);
-    int getSlotIdx() const;
-    void setMain(bool main);
-    bool isMain() const;
-    void setLevel(int level);
-    int getLevel() const;
-    void setLevelCurrentExp(int exp);
-    int getLevelCurrentExp() const;
-    void setLevelTotalExp(int exp);
-    int getLevelTotalExp() const;
-};
-
-// The seats of the table and where each seat is drawn. A process-wide singleton.
+// The people at the table: one SlotInfo per occupied seat, and where on the screen each seat is
+// drawn.
+//
+// A seat has two numbers. Its slot index is the client's seat number: 0 the local player, a bot
+// of ServerSlotId k has k + 1, -1 means no seat. Its screen position (order index) is where the
+// seat is drawn: 0 bottom (the local player), 1 left, 2 top, 3 right.
+//
+// A process-wide singleton without a base class; it outlives the scenes and is freed at
+// application shutdown. It holds one reference on every listed record. Engine thread only.
 class SlotManager {
   public:
     static SlotManager* getInstance();
+    // Releases every record and frees the manager; the next getInstance makes a fresh one.
     static void destroyInstance();
 
-    void setNumSlot(int count);
-    // Stores a copy of the record; a seat of the same slot index is replaced in place.
+    void init() {}
+    void setNumSlot(int n) { numSlot = n; }
+    int getNumSlot() const { return numSlot; }
+
+    // Stores a new copy of the record: in the place of the first listed seat with the same slot
+    // index (which is released), else at the end.
     void addSlot(SlotInfo info);
+    // Releases and removes the first seat with that slot index; nothing when there is none.
+    void removeSlot(int slotIdx);
     void clearAllSlot();
-    // The occupied seats, in list order (the local player first).
-    const std::vector<SlotInfo*>& getSlotInfo() const;
-    // The first seat with that slot index, or null.
+
+    const std::vector<SlotInfo*>& getSlotInfo() const { return seats; }
+    // The first seat with that slot index; null when none.
     SlotInfo* getSlotInfo(int slotIdx) const;
-    // The screen position (0 bottom, 1 left, 2 top, 3 right) of a slot index.
+    // The screen position of a slot index by the seat count: two seats put the bot at the top,
+    // three leave the right empty, four fill left, top and right. One seat gives -1 for slot
+    // indexes 0..3; anything else that cannot be placed gives 0.
     int getSlotOrderIdx(int slotIdx) const;
+    // The first seat, in list order, drawn at the screen position; null when none.
+    SlotInfo* getSlotInfoByOrderIdx(int position) const;
+    // The slot indexes of the ready seats, in list order.
+    std::vector<int> getListReadySlotIdx() const;
+    // The screen positions of the first listed seats of the given slot indexes, in their order;
+    // slot indexes without a seat are skipped.
+    std::vector<int> getListReadySlotOrderIdx(const std::vector<int>& slotIdxs) const;
+    // The screen positions of the ready seats, in list order.
+    std::vector<int> getListReadySlotOrderIdx() const;
+
+  private:
+    SlotManager() = default;
+    ~SlotManager();
+    SlotManager(const SlotManager&) = delete;
+    SlotManager& operator=(const SlotManager&) = delete;
+
+    int numSlot = 0;
+    std::vector<SlotInfo*> seats;  // retained
 };

@@ -11,19 +11,19 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "gameplay/deal_card_layer.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 
 namespace {
 
 using eng::Vec2;
-using gameplay_test::GameplayTest;
+using gameplay_test::InterfaceLayerTest;
 
 constexpr float kStep = 0.001f;  // the clock of these tests: one millisecond a frame
 
-class DealCardLayerTest : public GameplayTest {
+class DealCardLayerTest : public InterfaceLayerTest {
   protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        InterfaceLayerTest::SetUp();
         useScreen(1136.0f, 640.0f);  // no screen fit: the layer's space is the world's
         size = director->getVisibleSize();
         centre = Vec2(size.width / 2, size.height / 2 + 15);

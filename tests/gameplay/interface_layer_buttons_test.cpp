@@ -8,26 +8,28 @@
 
 #include "client/board_manager.h"
 #include "client/interface_popup_board.h"
+#include "client/notify_popup.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
+#include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 #include "gameplay/widget_access.h"
+#include "lobby/lobby_setting_board.h"
 
 namespace {
 
 using eng::Vec2;
-using gameplay_test::GameplayTest;
-using gameplay_test::popupRecord;
+using gameplay_test::InterfaceLayerTest;
 
-class InterfaceLayerButtonsTest : public GameplayTest {
+class InterfaceLayerButtonsTest : public InterfaceLayerTest {
   protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        InterfaceLayerTest::SetUp();
         useScreen(1136.0f, 640.0f);
         hud = GPTLInterfaceLayer::create();
         hud->setGPTLScene(gameScene);
@@ -136,12 +138,18 @@ TEST_F(InterfaceLayerButtonsTest, TappingTheBonusPanelExplainsTheRateAndTheTable
     const std::vector<InterfacePopupBoard*> notices = gameScene->popupsWithTag(NOTIFY_POPUP);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0]->getLocalZOrder(), 300);
-    EXPECT_EQ(popupRecord(notices[0]).content,
+    ASSERT_NE(dynamic_cast<NotifyPopup*>(notices[0]), nullptr);
+    EXPECT_EQ(textIn(notices[0], "TextContent"),
               GameUtils::formatTemplate(text(148), {text(149), "15"}));
-    EXPECT_EQ(popupRecord(notices[0]).width, 650.0f);
-    EXPECT_EQ(popupRecord(notices[0]).height, 450.0f);
-    EXPECT_FALSE(popupRecord(notices[0]).onOk);
+    EXPECT_EQ(contentSizeOf(notices[0]), eng::Size(650.0f, 450.0f));
     EXPECT_EQ(clicks(), 1);
+    // Its OK only closes it.
+    runFor(0.3);
+    tap(widgetIn(notices[0], "ButtonOk"));
+    runFor(0.3);
+    EXPECT_TRUE(gameScene->popupsWithTag(NOTIFY_POPUP).empty());
+    EXPECT_FALSE(hud->getQuitState());
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(InterfaceLayerButtonsTest, QuittingOutsideAJackpotRoundArmsAtOnceAndCancellingCallsNothing) {
@@ -190,14 +198,16 @@ TEST_F(InterfaceLayerButtonsTest, QuittingDuringAJackpotRoundAsksFirst) {
     ASSERT_EQ(questions.size(), 1u);
     InterfacePopupBoard* question = questions[0];
     EXPECT_EQ(question->getLocalZOrder(), 300);
-    EXPECT_EQ(popupRecord(question).content, text(139));
-    EXPECT_EQ(popupRecord(question).content2, "");
+    ASSERT_NE(dynamic_cast<YesNoConfirmPopup*>(question), nullptr);
+    EXPECT_EQ(textIn(question, "TextContent1"), text(139));
+    ASSERT_NE(widgetIn(question, "TextContent2"), nullptr);
+    EXPECT_FALSE(widgetIn(question, "TextContent2")->isVisible());
     EXPECT_FALSE(hud->getQuitState());
     EXPECT_EQ(quits, 0);
     runFor(0.3);  // the question opens
 
     // No: nothing is armed and the question closes.
-    popupRecord(question).onAnswer(YesNoConfirmResult::NO);
+    tap(widgetIn(question, "ButtonNo"));
     EXPECT_FALSE(hud->getQuitState());
     EXPECT_EQ(quits, 0);
     EXPECT_TRUE(widget("ButtonCloseState")->isVisible());
@@ -208,7 +218,7 @@ TEST_F(InterfaceLayerButtonsTest, QuittingDuringAJackpotRoundAsksFirst) {
     hud->onQuitButtonClick(widget("ButtonCloseState"));
     question = gameScene->popupsWithTag(YES_NO_CONFIRM_POPUP).front();
     runFor(0.3);
-    popupRecord(question).onAnswer(YesNoConfirmResult::YES);
+    tap(widgetIn(question, "ButtonYes"));
     EXPECT_TRUE(hud->getQuitState());
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(widget("ButtonOpenState")->isVisible());
@@ -221,13 +231,16 @@ TEST_F(InterfaceLayerButtonsTest, SettingsOpensOneBoardInItsInMatchMode) {
     tap(widget("ButtonSettings"));
     std::vector<InterfacePopupBoard*> boards = gameScene->popupsWithTag(LOBBY_SETTING_BOARD);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(popupRecord(boards[0]).settingMode, 1);
+    ASSERT_NE(dynamic_cast<LobbySettingBoard*>(boards[0]), nullptr);
+    ASSERT_NE(widgetIn(boards[0], "ButtonExit"), nullptr);
+    // Opened from a match, the board cannot leave the application.
+    EXPECT_FALSE(widgetIn(boards[0], "ButtonExit")->isEnabled());
     EXPECT_EQ(boards[0]->getLocalZOrder(), 300);
     EXPECT_EQ(clicks(), 1);
     hud->onSettingsButtonClick(nullptr);
     boards = gameScene->popupsWithTag(LOBBY_SETTING_BOARD);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(popupRecord(boards[0]).settingMode, 1);
+    EXPECT_FALSE(widgetIn(boards[0], "ButtonExit")->isEnabled());
     EXPECT_EQ(clicks(), 2);
 }
 

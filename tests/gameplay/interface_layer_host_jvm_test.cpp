@@ -1,6 +1,6 @@
-// The interface layer against the stand-in host (online, a rewarded video always ready, remote
-// values as the test sets them): the free-gold button's video or alert, and the seasonal
-// decoration switched on from remote configuration.
+// The interface layer against the test host of the bridge tests (online, a rewarded video always
+// ready, remote values as the test sets them): the free-gold button's video or alert, and the
+// seasonal decoration switched on from remote configuration.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,12 @@
 #include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 
 namespace {
 
-class InterfaceLayerHostJvmTest : public gameplay_test::GameplayTestOn<client_test::ClientJvmTest> {
+class InterfaceLayerHostJvmTest
+    : public gameplay_test::InterfaceLayerTestOn<client_test::ClientJvmTest> {
   protected:
     GPTLInterfaceLayer* build() {
         GPTLInterfaceLayer* hud = GPTLInterfaceLayer::create();

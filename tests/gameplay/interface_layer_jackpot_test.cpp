@@ -16,19 +16,19 @@
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 #include "gameplay/widget_access.h"
 #include "server/svr_jackpot.h"
 
 namespace {
 
 using eng::Vec2;
-using gameplay_test::GameplayTest;
+using gameplay_test::InterfaceLayerTest;
 
-class InterfaceLayerJackpotTest : public GameplayTest {
+class InterfaceLayerJackpotTest : public InterfaceLayerTest {
   protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        InterfaceLayerTest::SetUp();
         useScreen(1136.0f, 640.0f);
         gameScene->jackpot = true;
         hud = GPTLInterfaceLayer::create();

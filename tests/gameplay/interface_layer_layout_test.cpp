@@ -6,22 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "client/avatar.h"
+#include "core/game_utils.h"
 #include "engine/base/file_utils.h"
 #include "engine/director.h"
+#include "engine/sprite.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 
 namespace {
 
 using eng::Vec2;
-using gameplay_test::GameplayTest;
-using gameplay_test::seatRecord;
+using gameplay_test::InterfaceLayerTest;
 
 constexpr float kNear = 0.01f;
 
@@ -71,7 +75,7 @@ float fitAxis(float wide, float wideExtent, float extent, float scale, Pin pin, 
     return extent / 2.0f + (content - stretched / 2.0f) * scale;
 }
 
-class InterfaceLayerLayoutTest : public GameplayTest {
+class InterfaceLayerLayoutTest : public InterfaceLayerTest {
   protected:
     GPTLInterfaceLayer* buildHud(int tableType = 1) {
         GPTLInterfaceLayer* hud = GPTLInterfaceLayer::create();
@@ -236,13 +240,14 @@ TEST_F(InterfaceLayerLayoutTest, OpponentsFillTheirSeatsAndFlyInFromTheirSide) {
     EXPECT_EQ(hud->getSlotNode(1), top);
     EXPECT_TRUE(top->isActive());
     EXPECT_EQ(top->getSlotInfo(), bot);
-    EXPECT_EQ(seatRecord(top).name, "Bot A");
-    EXPECT_EQ(seatRecord(top).money, 7000);
-    EXPECT_EQ(seatRecord(top).avatar, "BotAvatar/2.png");
-    EXPECT_EQ(seatRecord(top).level, 4);
-    EXPECT_EQ(seatRecord(top).levelExp, 10);
-    EXPECT_EQ(seatRecord(top).levelTotal, 100);
-    EXPECT_EQ(seatRecord(top).resets, 1);
+    EXPECT_TRUE(top->isVisible());
+    ASSERT_NE(top->getTextName(), nullptr);
+    EXPECT_EQ(top->getTextName()->getString(), "Bot A");
+    EXPECT_EQ(top->getMoney(), 7000);
+    EXPECT_EQ(top->getTextMoney()->getString(), GameUtils::MoneyFormat(7000, "$"));
+    eng::Sprite* picture = eng::Sprite::create("BotAvatar/2.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(top->getAvatar()->getSprite()->getTexture(), picture->getTexture());
     // The join animation: from 100 above, transparent, to its place in 0.4 s.
     EXPECT_EQ(top->getPosition(), home + Vec2(0.0f, 100.0f));
     EXPECT_EQ(top->getOpacity(), 0);
@@ -251,8 +256,11 @@ TEST_F(InterfaceLayerLayoutTest, OpponentsFillTheirSeatsAndFlyInFromTheirSide) {
     EXPECT_LT(top->getOpacity(), 255);
     // Seated again halfway through: it is filled again and flies in again, attached once, and
     // still comes to rest at its own place.
+    bot->setUserName("Bot A2");
     hud->addSlot(bot);
-    EXPECT_EQ(seatRecord(top).resets, 2);
+    EXPECT_EQ(top->getTextName()->getString(), "Bot A2");
+    EXPECT_EQ(top->getPosition(), home + Vec2(0.0f, 100.0f));
+    EXPECT_EQ(top->getOpacity(), 0);
     runFor(0.5);
     EXPECT_EQ(top->getPosition(), home);
     EXPECT_EQ(top->getOpacity(), 255);
@@ -297,8 +305,12 @@ TEST_F(InterfaceLayerLayoutTest, SeatsWithoutAPlaceAreIgnored) {
     hud->addSlot(nullptr);
     hud->setMainSlot(nullptr);
     for (int position = 0; position < 4; ++position) {
-        EXPECT_FALSE(hud->getUserSlot(position)->isActive()) << position;
-        EXPECT_EQ(seatRecord(hud->getUserSlot(position)).resets, 0) << position;
+        GPTLUserSlotNode* widget = hud->getUserSlot(position);
+        EXPECT_FALSE(widget->isActive()) << position;
+        EXPECT_EQ(widget->getSlotInfo(), nullptr) << position;
+        EXPECT_EQ(widget->getParent(), nullptr) << position;
+        ASSERT_NE(widget->getTextName(), nullptr);
+        EXPECT_EQ(widget->getTextName()->getString(), "") << position;
     }
     EXPECT_EQ(hud->getUserSlot(4), nullptr);
     EXPECT_EQ(hud->getUserSlot(-1), nullptr);
@@ -322,25 +334,58 @@ TEST_F(InterfaceLayerLayoutTest, OnlyActiveSeatsRefreshAndTheEmptySeatIsFoundTop
     hud->addSlot(SlotManager::getInstance()->getSlotInfo(2));
     EXPECT_EQ(hud->getEmptySlotIdx(), 1);
 
-    SlotManager::getInstance()->getSlotInfo(2)->setMoney(6500);
+    SlotManager::getInstance()->addSlot(seat(3, "Bot C", 8000));
+    hud->addSlot(SlotManager::getInstance()->getSlotInfo(3));
+    runFor(0.5);
+    // The right seat leaves the table: it keeps what it showed.
+    hud->getUserSlot(3)->setActive(false);
+
+    // New money and experience on every record: only the active seats follow.
+    for (int slot : {0, 2, 3}) {
+        SlotInfo* info = SlotManager::getInstance()->getSlotInfo(slot);
+        info->setMoney(info->getMoney() + 500);
+        info->setLevelCurrentExp(60);
+    }
     hud->updateMoney();
     hud->updateLevel();
+    runFor(1.5);
+    EXPECT_EQ(hud->getUserSlot(0)->getMoney(), 5500);
+    EXPECT_EQ(hud->getUserSlot(2)->getMoney(), 6500);
+    EXPECT_EQ(hud->getUserSlot(2)->getTextMoney()->getString(), GameUtils::MoneyFormat(6500, "$"));
+    EXPECT_EQ(hud->getUserSlot(0)->getLevelBar()->getPercent(), 600);
+    EXPECT_EQ(hud->getUserSlot(3)->getMoney(), 8000);
+    // One seat at a time, by screen position.
+    SlotManager::getInstance()->getSlotInfo(2)->setMoney(9000);
+    SlotManager::getInstance()->getSlotInfo(0)->setLevelCurrentExp(80);
+    SlotManager::getInstance()->getSlotInfo(3)->setMoney(9000);
     hud->updateMoney(2);
-    EXPECT_EQ(seatRecord(hud->getUserSlot(2)).money, 6500);
-    EXPECT_EQ(seatRecord(hud->getUserSlot(2)).moneyUpdates, 2);
-    EXPECT_EQ(seatRecord(hud->getUserSlot(0)).moneyUpdates, 1);
-    EXPECT_EQ(seatRecord(hud->getUserSlot(2)).levelUpdates, 1);
-    EXPECT_EQ(seatRecord(hud->getUserSlot(1)).moneyUpdates, 0);
-    EXPECT_EQ(seatRecord(hud->getUserSlot(3)).levelUpdates, 0);
+    hud->updateLevel(0);
+    hud->updateMoney(3);
+    hud->updateMoney(0);
+    runFor(1.5);
+    EXPECT_EQ(hud->getUserSlot(2)->getMoney(), 9000);
+    EXPECT_EQ(hud->getUserSlot(0)->getLevelBar()->getPercent(), 800);
+    EXPECT_EQ(hud->getUserSlot(3)->getMoney(), 8000);
+    EXPECT_EQ(hud->getUserSlot(0)->getMoney(), 5500);
 
+    // The crown shows on the seat it is given; the turn pulses that seat alone.
     hud->setUserOnTurn(2, true);
     hud->setUserRank1(2, true);
-    EXPECT_TRUE(seatRecord(hud->getUserSlot(2)).onTurn);
-    EXPECT_TRUE(seatRecord(hud->getUserSlot(2)).rank1);
-    EXPECT_FALSE(seatRecord(hud->getUserSlot(1)).onTurn);
+    eng::Node* crown = hud->getUserSlot(2)->getRoot()->getChildByName("Rank1");
+    ASSERT_NE(crown, nullptr);
+    EXPECT_TRUE(crown->isVisible());
+    EXPECT_FALSE(hud->getUserSlot(1)->getRoot()->getChildByName("Rank1")->isVisible());
+    EXPECT_EQ(hud->getUserSlot(2)->getRoot()->getNumberOfRunningActions(), 1);
+    EXPECT_EQ(hud->getUserSlot(1)->getRoot()->getNumberOfRunningActions(), 0);
+    hud->setUserRank1(2, false);
+    EXPECT_FALSE(crown->isVisible());
+    // The reset takes every seat's tint away.
+    for (int position = 0; position < 4; ++position) {
+        hud->getUserSlot(position)->setColor(eng::Color3B(90, 90, 90));
+    }
     hud->reset();
     for (int position = 0; position < 4; ++position) {
-        EXPECT_EQ(seatRecord(hud->getUserSlot(position)).resetStates, 1) << position;
+        EXPECT_EQ(hud->getUserSlot(position)->getColor(), eng::Color3B::WHITE) << position;
     }
     // The money label points are the seat widgets' own.
     EXPECT_EQ(hud->getPositionTextMoneyOnScreen(2),
@@ -349,7 +394,10 @@ TEST_F(InterfaceLayerLayoutTest, OnlyActiveSeatsRefreshAndTheEmptySeatIsFoundTop
               hud->getMainUserSlot()->getPositionTextMoneyOnScreen());
     // Each seat widget is laid out for its own screen position.
     for (int position = 0; position < 4; ++position) {
-        EXPECT_EQ(seatRecord(hud->getUserSlot(position)).layoutPosition, position);
+        // The right-hand form of the opponents' layout on the right.
+        GPTLUserSlotNode* widget = hud->getUserSlot(position);
+        ASSERT_NE(widget->getRoot(), nullptr) << position;
+        EXPECT_EQ(widget->getRoot()->getName(), position == 3 ? "Root1" : "Root") << position;
         EXPECT_EQ(hud->getUserSlot(position)->getInterfaceLayer(), hud);
     }
 }

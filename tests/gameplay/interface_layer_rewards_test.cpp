@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "client/reward_popup.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
 #include "core/message_handler.h"
@@ -20,7 +22,7 @@
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 #include "gameplay/widget_access.h"
 #include "server/server_offline.h"
 #include "server/svr_user_profile.h"
@@ -28,14 +30,12 @@
 namespace {
 
 using eng::Vec2;
-using gameplay_test::GameplayTest;
-using gameplay_test::popupRecord;
-using gameplay_test::seatRecord;
+using gameplay_test::InterfaceLayerTest;
 
-class InterfaceLayerRewardsTest : public GameplayTest {
+class InterfaceLayerRewardsTest : public InterfaceLayerTest {
   protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        InterfaceLayerTest::SetUp();
         useScreen(1136.0f, 640.0f);
         listener = eng::Node::create();
         listener->retain();
@@ -50,7 +50,7 @@ class InterfaceLayerRewardsTest : public GameplayTest {
         MessageHandler::unregisterHandleMessage(listener);
         listener->release();
         ServerOffline::destroyInstance();
-        GameplayTest::TearDown();
+        InterfaceLayerTest::TearDown();
     }
 
     eng::ui::Widget* widget(const std::string& name) const {
@@ -197,8 +197,11 @@ TEST_F(InterfaceLayerRewardsTest, TheHourlyBonusIsClaimedThroughTheServer) {
         const std::vector<InterfacePopupBoard*> rewards = gameScene->popupsWithTag(REWARD_POPUP);
         ASSERT_EQ(rewards.size(), 1u) << claim;
         EXPECT_EQ(rewards[0]->getLocalZOrder(), 300);
-        EXPECT_EQ(popupRecord(rewards[0]).content, TextManager::getInstance()->getTextById(88));
-        EXPECT_EQ(popupRecord(rewards[0]).reward, "+50.000");
+        ASSERT_NE(dynamic_cast<RewardPopup*>(rewards[0]), nullptr);
+        EXPECT_EQ(textIn(rewards[0], "TextContent"), TextManager::getInstance()->getTextById(88));
+        eng::ui::Widget* collect = widgetIn(rewards[0], "ButtonGetGold");
+        ASSERT_NE(collect, nullptr);
+        EXPECT_EQ(widget_helper::getText(widget_helper::label(collect)), "+50.000");
         EXPECT_EQ(SvrUserProfile::getMoney(), money + 50000);
         // The button slides out while the reward is shown; nothing is booked on screen yet.
         runFor(0.8);
@@ -208,12 +211,10 @@ TEST_F(InterfaceLayerRewardsTest, TheHourlyBonusIsClaimedThroughTheServer) {
 
         // Collecting books the money on the player's seat and brings the button back, counting
         // down to the next step.
-        popupRecord(rewards[0]).onClaim();
-        rewards[0]->close(true);
+        tap(collect);
         money += 50000;
         EXPECT_EQ(UserData::getInstance()->getMoney(), money);
         EXPECT_EQ(SlotManager::getInstance()->getSlotInfo(0)->getMoney(), money);
-        EXPECT_EQ(seatRecord(hud->getMainUserSlot()).money, money);
         frame();
         // Fifteen minutes from the claim, of which up to a second has gone.
         expectCounting("");
@@ -221,6 +222,9 @@ TEST_F(InterfaceLayerRewardsTest, TheHourlyBonusIsClaimedThroughTheServer) {
                     ::testing::AnyOf(::testing::Eq("00:15:00"), ::testing::Eq("00:14:59")));
         runFor(2.0);
         EXPECT_EQ(button->getOpacity(), 0);
+        // The player's seat has counted up to the booked money, and the reward has closed.
+        EXPECT_EQ(hud->getMainUserSlot()->getMoney(), money);
+        EXPECT_TRUE(gameScene->popupsWithTag(REWARD_POPUP).empty());
         runFor(0.8);
         EXPECT_EQ(button->getPosition(), home);
         EXPECT_EQ(button->getOpacity(), 255);

@@ -10,16 +10,16 @@
 #include "engine/render/support/golden.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/rule_details.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 #include "gameplay/tutorial_view.h"
 
 namespace {
 
-using gameplay_test::GameplayTest;
+using gameplay_test::InterfaceLayerTest;
 
 constexpr const char* kGoldenFolder = "tests/gameplay/golden";
 
-class ScreensScreenshotTest : public GameplayTest {
+class ScreensScreenshotTest : public InterfaceLayerTest {
   protected:
     eng::Image shot() { return renderer.captureFrame(); }
     eng::Renderer renderer;

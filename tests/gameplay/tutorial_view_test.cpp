@@ -13,14 +13,14 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/page_view.h"
 #include "gameplay/rule_details.h"
-#include "gameplay/support/gameplay_fixture.h"
+#include "gameplay/support/interface_layer_fixture.h"
 #include "gameplay/tutorial_view.h"
 #include "gameplay/widget_access.h"
 
 namespace {
 
 using eng::Vec2;
-using gameplay_test::GameplayTest;
+using gameplay_test::InterfaceLayerTest;
 
 // A screen beneath the view that hears the back key.
 class KeyCountingLayer : public eng::Layer {
@@ -36,10 +36,10 @@ class KeyCountingLayer : public eng::Layer {
     int keys = 0;
 };
 
-class TutorialViewTest : public GameplayTest {
+class TutorialViewTest : public InterfaceLayerTest {
   protected:
     void SetUp() override {
-        GameplayTest::SetUp();
+        InterfaceLayerTest::SetUp();
         useScreen(1136.0f, 640.0f);
         beneath = eng::createNode<KeyCountingLayer>();
         gameScene->addChild(beneath);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Screenshots compared with the stored pictures in tests/engine/render/golden/ (under the source
-// folder named by TL_TEST_SOURCE_DIR), within a small tolerance: anti-aliased edges and
+// Screenshots compared with the stored pictures in tests/engine/render/golden/, or in another
+// folder of the tests a suite names (under the source folder named by TL_TEST_SOURCE_DIR), within
+// a small tolerance: anti-aliased edges and
 // rounding may differ a little between build types and library versions.
 //
 // A stored picture is only ever written on purpose: run the tests with TL_UPDATE_GOLDENS=1 to
@@ -26,8 +27,7 @@ constexpr int kChannelTolerance = 16;
 // ...and at most this share of the picture may differ.
 constexpr double kDifferentShare = 0.003;
 
-// The stored pictures of the engine's own tests; other folders' tests keep theirs in a folder of
-// their own, named from the source folder.
+// The engine's own stored pictures.
 inline constexpr const char* kEngineFolder = "tests/engine/render/golden";
 
 inline std::string storedPath(const std::string& name, const std::string& folder = kEngineFolder) {
