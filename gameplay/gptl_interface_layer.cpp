@@ -7,6 +7,7 @@
 
 #include "client/client_globals.h"
 #include "client/interface_scene.h"
+#include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
@@ -21,7 +22,6 @@
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/screen_fit.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ eng::Node* GPTLInterfaceLayer::sceneNode() const {
 }
 
 Widget* GPTLInterfaceLayer::find(const std::string& name) const {
-    return seekWidget(root, name);
+    return widget_helper::find<eng::ui::Widget>(root, name);
 }
 
 void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
@@ -155,15 +155,15 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
         component->refreshLayout();
         eng::ui::Helper::doLayout(roomInfoLayout);
     }
-    textBet = seekWidget(roomInfoLayout, "TextBet");
-    textRule = seekWidget(roomInfoLayout, "TextRule");
-    textBetTitle = seekWidget(roomInfoLayout, "TextBetTitle");
-    textRuleTitle = seekWidget(roomInfoLayout, "TextRuleTitle");
+    textBet = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextBet");
+    textRule = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextRule");
+    textBetTitle = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextBetTitle");
+    textRuleTitle = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextRuleTitle");
 
     // 7. The bonus panel, hidden until a rate other than 1 arrives.
     textBonus = find("TextBonus");
     textBonusLabel = find("TextBonusLabel");
-    setWidgetText(textBonusLabel, TextManager::getInstance()->getTextById(147));
+    widget_helper::setText(textBonusLabel, TextManager::getInstance()->getTextById(147));
     layoutBonus = find("LayoutBonus");
     if (layoutBonus) {
         layoutBonus->addClickEventListener(
@@ -183,8 +183,8 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
 
     // 9. The after-match panel.
     layoutContinue = find("LayoutContinue");
-    buttonContinue = seekWidget(layoutContinue, "ButtonContinue");
-    buttonChooseBet = seekWidget(layoutContinue, "ButtonChooseBet");
+    buttonContinue = widget_helper::find<eng::ui::Widget>(layoutContinue, "ButtonContinue");
+    buttonChooseBet = widget_helper::find<eng::ui::Widget>(layoutContinue, "ButtonChooseBet");
     if (buttonContinue) {
         buttonContinue->addClickEventListener(
             [this](eng::Ref* sender) { onContinueButtonClick(sender); });
@@ -193,7 +193,7 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
         buttonChooseBet->addClickEventListener(
             [this](eng::Ref* sender) { onChooseBetButtonClick(sender); });
     }
-    showWidget(layoutContinue, false);
+    widget_helper::setVisible({layoutContinue}, false);
 
     // 10. The round-jackpot panel, hidden and still.
     layoutJackpot = find("LayoutJackpot");
@@ -215,22 +215,23 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
     // 12. The seat markers and the rewards column.
     layoutUserSlot4 = find("LayoutUserSlot4");
     layoutRewards = find("LayoutRewards");
-    buttonFreeGold = seekWidget(layoutRewards, "ButtonFreeGold");
+    buttonFreeGold = widget_helper::find<eng::ui::Widget>(layoutRewards, "ButtonFreeGold");
     if (buttonFreeGold) {
         buttonFreeGold->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    textBMFreeGold = seekWidget(buttonFreeGold, "TextBMFreeGold");
-    textVideoHint = seekWidget(buttonFreeGold, "TextVideoHint");
-    buttonVideoBonusReward = seekWidget(layoutRewards, "ButtonVideoBonusReward");
+    textBMFreeGold = widget_helper::find<eng::ui::Widget>(buttonFreeGold, "TextBMFreeGold");
+    textVideoHint = widget_helper::find<eng::ui::Widget>(buttonFreeGold, "TextVideoHint");
+    buttonVideoBonusReward =
+        widget_helper::find<eng::ui::Widget>(layoutRewards, "ButtonVideoBonusReward");
     if (buttonVideoBonusReward) {
         buttonVideoBonusReward->addClickEventListener(
             [this](eng::Ref* sender) { onButtonClick(sender); });
         buttonVideoBonusReward->setVisible(false);
     }
-    textBMMesage = seekWidget(buttonVideoBonusReward, "TextBMMesage");
-    imageBox = seekWidget(buttonVideoBonusReward, "ImageBox");
-    imageGlow0 = seekWidget(buttonVideoBonusReward, "ImageGlow0");
-    imageGlow1 = seekWidget(buttonVideoBonusReward, "ImageGlow1");
+    textBMMesage = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "TextBMMesage");
+    imageBox = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "ImageBox");
+    imageGlow0 = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "ImageGlow0");
+    imageGlow1 = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "ImageGlow1");
     if (imageBox) {
         boxScaleX = imageBox->getScaleX();
         boxScaleY = imageBox->getScaleY();
@@ -241,30 +242,30 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
     checkAndEnableEventDecorLayer();
 
     // 14. The hourly bonus button.
-    buttonHourlyBonus =
-        dynamic_cast<eng::ui::Button*>(seekWidget(layoutRewards, "ButtonHourlyBonus"));
-    bmLabelMoney = seekWidget(buttonHourlyBonus, "BMLabelMoney");
-    bmLabelCountDown = seekWidget(buttonHourlyBonus, "BMLabelCountDown");
-    bmLabelTitle = seekWidget(buttonHourlyBonus, "BMLabelTitle");
-    imgGet = seekWidget(buttonHourlyBonus, "ImgGet");
-    bmLabelGetNow = seekWidget(buttonHourlyBonus, "BMLabelGetNow");
+    buttonHourlyBonus = dynamic_cast<eng::ui::Button*>(
+        widget_helper::find<eng::ui::Widget>(layoutRewards, "ButtonHourlyBonus"));
+    bmLabelMoney = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelMoney");
+    bmLabelCountDown = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelCountDown");
+    bmLabelTitle = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelTitle");
+    imgGet = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "ImgGet");
+    bmLabelGetNow = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelGetNow");
     if (buttonHourlyBonus) {
         buttonHourlyBonus->setPressedActionEnabled(false);
         buttonHourlyBonus->addClickEventListener(
             [this](eng::Ref* sender) { onButtonClick(sender); });
         hourlyButtonHome = buttonHourlyBonus->getPosition();
     }
-    setWidgetText(bmLabelCountDown, "");
+    widget_helper::setText(bmLabelCountDown, "");
     TextManager* texts = TextManager::getInstance();
-    setWidgetText(bmLabelTitle, texts->getTextById(26));
-    setWidgetText(bmLabelGetNow, texts->getTextById(14));
-    setWidgetText(textBMMesage, texts->getTextById(83));
+    widget_helper::setText(bmLabelTitle, texts->getTextById(26));
+    widget_helper::setText(bmLabelGetNow, texts->getTextById(14));
+    widget_helper::setText(textBMMesage, texts->getTextById(83));
 
     // 15. The combination frame.
     tlCombine = find("TLCombine");
     if (tlCombine) {
         tlCombine->setVisible(false);
-        setWidgetText(seekWidget(tlCombine, "txt_combine"), "");
+        widget_helper::setText(widget_helper::find<eng::ui::Widget>(tlCombine, "txt_combine"), "");
     }
 
     // 16. The seats and their markers.
@@ -282,8 +283,9 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
     }
 
     // 18.
-    showWidget(layoutButtonQuit ? layoutButtonQuit->getChildByName("ImageNotify") : nullptr, false);
-    showWidget(layoutRewards, false);
+    widget_helper::setVisible(
+        {layoutButtonQuit ? layoutButtonQuit->getChildByName("ImageNotify") : nullptr}, false);
+    widget_helper::setVisible({layoutRewards}, false);
 
     if (top) {
         top->release();

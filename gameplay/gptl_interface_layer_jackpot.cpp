@@ -8,6 +8,7 @@
 
 #include "client/avatar.h"
 #include "client/sound_manager.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
@@ -21,7 +22,6 @@
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/widget_access.h"
 #include "server/svr_jackpot.h"
 
 namespace {
@@ -53,15 +53,16 @@ Vec2 GPTLInterfaceLayer::getJackpotHomeInContent() const {
 void GPTLInterfaceLayer::setRoundJackpot(double pot, int round) {
     if (pot != -1.0) {
         const double current = scene ? scene->getJackpotMoney() : 0.0;
-        eng::ui::Widget* text = seekWidget(layoutJackpot, "TextJackpotMoney");
+        eng::ui::Widget* text =
+            widget_helper::find<eng::ui::Widget>(layoutJackpot, "TextJackpotMoney");
         if (pot == 0.0) {
-            setWidgetText(text, money(0.0));
+            widget_helper::setText(text, money(0.0));
         } else {
             if (layoutJackpot) {
                 layoutJackpot->stopAllActions();
                 layoutJackpot->setPosition(getJackpotHomeInContent());
             }
-            setWidgetText(text, money(current));
+            widget_helper::setText(text, money(current));
             moneyActionStep = 0;
             if (text) {
                 text->stopActionByTag(kTagMoneyCounter);
@@ -72,29 +73,34 @@ void GPTLInterfaceLayer::setRoundJackpot(double pot, int round) {
                          eng::Sequence::create({eng::DelayTime::create(kMoneyStepDelay),
                                                 eng::CallFunc::create([text, current, step] {
                                                     const int i = moneyActionStep++;
-                                                    setWidgetText(text,
-                                                                  money(current + step * (i + 1)));
+                                                    widget_helper::setText(
+                                                        text, money(current + step * (i + 1)));
                                                 })}),
                          kMoneySteps),
-                     eng::CallFunc::create([text, pot] { setWidgetText(text, money(pot)); })});
+                     eng::CallFunc::create(
+                         [text, pot] { widget_helper::setText(text, money(pot)); })});
                 count->setTag(kTagMoneyCounter);
                 text->runAction(count);
             }
         }
     }
     if (round != -1) {
-        setWidgetText(seekWidget(layoutJackpot, "LabelRoundValue"),
-                      GameUtils::formatTemplate("{0}", {std::to_string(round)}));
+        widget_helper::setText(
+            widget_helper::find<eng::ui::Widget>(layoutJackpot, "LabelRoundValue"),
+            GameUtils::formatTemplate("{0}", {std::to_string(round)}));
     }
 }
 
 void GPTLInterfaceLayer::setRoundJackpotUser(SlotInfo* holder) {
     const bool changed = holder == nullptr || holder != roundJackpotHolder;
     roundJackpotHolder = holder;
-    showWidget(seekWidget(layoutJackpot, "Border"), holder != nullptr);
-    showWidget(seekWidget(layoutJackpot, "BorderEmpty"), holder == nullptr);
+    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(layoutJackpot, "Border")},
+                              holder != nullptr);
+    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(layoutJackpot, "BorderEmpty")},
+                              holder == nullptr);
     const std::string picture = holder ? holder->getAvatarLink() : kNoHolderPicture;
-    auto* avatarPanel = dynamic_cast<eng::ui::Layout*>(seekWidget(layoutJackpot, "LayoutAvatar"));
+    auto* avatarPanel = dynamic_cast<eng::ui::Layout*>(
+        widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutAvatar"));
     if (avatarPanel) {
         avatarPanel->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::NONE);
     }
@@ -118,16 +124,16 @@ void GPTLInterfaceLayer::setRoundJackpotUser(SlotInfo* holder) {
 }
 
 eng::Node* GPTLInterfaceLayer::getCrown(int i) const {
-    eng::ui::Widget* crowns = seekWidget(layoutJackpot, "LayoutCrown");
-    return seekWidget(crowns, fmt::format("Rank{0}", i));
+    eng::ui::Widget* crowns = widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutCrown");
+    return widget_helper::find<eng::ui::Widget>(crowns, fmt::format("Rank{0}", i));
 }
 
 void GPTLInterfaceLayer::setRoundJackpotWinConsecutive(int streak) {
     const int needed = s_jackpotRequire.consecutive;
     for (int i = 1; i <= kCrownCount; ++i) {
         eng::Node* crown = getCrown(i);
-        showWidget(crown, false);
-        showWidget(crown, needed >= i);
+        widget_helper::setVisible({crown}, false);
+        widget_helper::setVisible({crown}, needed >= i);
     }
     if (streak <= 0) {
         for (int i = 1; i <= needed && i <= kCrownCount; ++i) {
@@ -135,9 +141,11 @@ void GPTLInterfaceLayer::setRoundJackpotWinConsecutive(int streak) {
             if (!crown) {
                 continue;
             }
-            showWidget(seekWidget(crown, "Active"), false);
-            showWidget(seekWidget(crown, "NotActive"), true);
-            if (eng::Node* glow = seekWidget(crown, "glow")) {
+            widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "Active")},
+                                      false);
+            widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "NotActive")},
+                                      true);
+            if (eng::Node* glow = widget_helper::find<eng::ui::Widget>(crown, "glow")) {
                 glow->setVisible(false);
                 glow->stopAllActions();
             }
@@ -148,7 +156,7 @@ void GPTLInterfaceLayer::setRoundJackpotWinConsecutive(int streak) {
         return;
     }
     eng::Node* crown = getCrown(streak);
-    eng::Node* crowns = seekWidget(layoutJackpot, "LayoutCrown");
+    eng::Node* crowns = widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutCrown");
     if (!crown || !crowns) {
         return;
     }
@@ -174,9 +182,9 @@ void GPTLInterfaceLayer::setRoundJackpotWinConsecutive(int streak) {
 }
 
 void GPTLInterfaceLayer::activateCrown(eng::Node* crown, eng::ParticleSystem* particle) {
-    showWidget(seekWidget(crown, "Active"), true);
-    showWidget(seekWidget(crown, "NotActive"), false);
-    if (eng::Node* glow = seekWidget(crown, "glow")) {
+    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "Active")}, true);
+    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "NotActive")}, false);
+    if (eng::Node* glow = widget_helper::find<eng::ui::Widget>(crown, "glow")) {
         glow->setVisible(true);
         const std::uint8_t opacity = glow->getOpacity();
         glow->stopAllActions();
@@ -271,7 +279,7 @@ Vec2 GPTLInterfaceLayer::getPositionJackpotOnScreen() const {
 }
 
 Vec2 GPTLInterfaceLayer::getPositionJackpotMoneyOnScreen() const {
-    eng::ui::Widget* text = seekWidget(layoutJackpot, "TextJackpotMoney");
+    eng::ui::Widget* text = widget_helper::find<eng::ui::Widget>(layoutJackpot, "TextJackpotMoney");
     if (!text || !text->getParent()) {
         return Vec2::ZERO;
     }

@@ -11,6 +11,7 @@
 #include "client/sound_manager.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
@@ -27,7 +28,6 @@
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ double now() {
 }  // namespace
 
 void GPTLInterfaceLayer::showLayoutRewards(bool show) {
-    showWidget(layoutRewards, show);
+    widget_helper::setVisible({layoutRewards}, show);
 }
 
 void GPTLInterfaceLayer::onButtonClick(eng::Ref* sender) {
@@ -88,23 +88,23 @@ void GPTLInterfaceLayer::onButtonClick(eng::Ref* sender) {
 
 void GPTLInterfaceLayer::onVideoAdsMoney(const MessageDocument& document) {
     const double money = JsonHelper::getDouble(document, "ads_money", 0.0f);
-    setWidgetText(textBMFreeGold, "+" + GameUtils::MoneyFormat(money, ""));
+    widget_helper::setText(textBMFreeGold, "+" + GameUtils::MoneyFormat(money, ""));
 }
 
 void GPTLInterfaceLayer::updateLayoutRewards(const MessageDocument& document) {
     const bool enabled = JsonHelper::getBool(document, "result", false);
     const double availableAt = JsonHelper::getDouble(document, "video_reward_available_at", 0.0f);
     if (enabled) {
-        showWidget(buttonFreeGold, false);
-        showWidget(buttonVideoBonusReward, true);
+        widget_helper::setVisible({buttonFreeGold}, false);
+        widget_helper::setVisible({buttonVideoBonusReward}, true);
         stopActions(imageBox);
         stopActions(imageGlow0);
         stopActions(imageGlow1);
         if (imageBox) {
             imageBox->setScale(boxScaleX, boxScaleY);
         }
-        showWidget(imageGlow0, false);
-        showWidget(imageGlow1, false);
+        widget_helper::setVisible({imageGlow0}, false);
+        widget_helper::setVisible({imageGlow1}, false);
         if (availableAt >= 0.0) {
             const float wait = static_cast<float>(std::max(availableAt - now(), 0.0));
             runAction(eng::Sequence::create(
@@ -112,13 +112,13 @@ void GPTLInterfaceLayer::updateLayoutRewards(const MessageDocument& document) {
                  eng::CallFunc::create([this] { runVideoRewardBoxAnimation(); })}));
         }
     } else {
-        showWidget(buttonFreeGold, true);
-        showWidget(buttonVideoBonusReward, false);
+        widget_helper::setVisible({buttonFreeGold}, true);
+        widget_helper::setVisible({buttonVideoBonusReward}, false);
         stopActions(imageBox);
         stopActions(imageGlow0);
         stopActions(imageGlow1);
     }
-    showWidget(layoutRewards, true);
+    widget_helper::setVisible({layoutRewards}, true);
 }
 
 void GPTLInterfaceLayer::runVideoRewardBoxAnimation() {
@@ -226,7 +226,7 @@ void GPTLInterfaceLayer::setHourlyBonusButtonState(int state, double remaining, 
     stopActionByTag(kTagHourlyCountdown);
     eng::Node* particles =
         buttonHourlyBonus ? buttonHourlyBonus->getChildByName("PanelParticle") : nullptr;
-    showWidget(particles, false);
+    widget_helper::setVisible({particles}, false);
     if (!buttonHourlyBonus) {
         return;
     }
@@ -237,25 +237,25 @@ void GPTLInterfaceLayer::setHourlyBonusButtonState(int state, double remaining, 
             buttonHourlyBonus->setVisible(false);
             buttonHourlyBonus->setCascadeColorEnabled(false);
             buttonHourlyBonus->setEnabled(false);
-            showWidget(bmLabelGetNow, false);
-            showWidget(bmLabelMoney, false);
-            setWidgetText(bmLabelMoney, moneyText);
-            showWidget(bmLabelTitle, true);
-            showWidget(imgGet, false);
-            showWidget(bmLabelCountDown, true);
-            setWidgetText(bmLabelCountDown, countdown);
+            widget_helper::setVisible({bmLabelGetNow}, false);
+            widget_helper::setVisible({bmLabelMoney}, false);
+            widget_helper::setText(bmLabelMoney, moneyText);
+            widget_helper::setVisible({bmLabelTitle}, true);
+            widget_helper::setVisible({imgGet}, false);
+            widget_helper::setVisible({bmLabelCountDown}, true);
+            widget_helper::setText(bmLabelCountDown, countdown);
             break;
         case HourlyBonusButtonState::READY:
             buttonHourlyBonus->setVisible(true);
             buttonHourlyBonus->setCascadeColorEnabled(true);
             buttonHourlyBonus->setEnabled(true);
-            showWidget(bmLabelGetNow, true);
-            showWidget(bmLabelMoney, true);
-            setWidgetText(bmLabelMoney, moneyText);
-            showWidget(bmLabelTitle, false);
-            showWidget(imgGet, true);
-            showWidget(bmLabelCountDown, false);
-            showWidget(particles, true);
+            widget_helper::setVisible({bmLabelGetNow}, true);
+            widget_helper::setVisible({bmLabelMoney}, true);
+            widget_helper::setText(bmLabelMoney, moneyText);
+            widget_helper::setVisible({bmLabelTitle}, false);
+            widget_helper::setVisible({imgGet}, true);
+            widget_helper::setVisible({bmLabelCountDown}, false);
+            widget_helper::setVisible({particles}, true);
             buttonHourlyBonus->runAction(eng::Sequence::create(
                 {eng::EaseBackOut::create(eng::ScaleBy::create(0.2f, 1.1f)),
                  eng::EaseBackIn::create(eng::ScaleBy::create(0.2f, 1.0f / 1.1f))}));
@@ -264,13 +264,13 @@ void GPTLInterfaceLayer::setHourlyBonusButtonState(int state, double remaining, 
             buttonHourlyBonus->setVisible(true);
             buttonHourlyBonus->setCascadeColorEnabled(true);
             buttonHourlyBonus->setEnabled(false);
-            showWidget(bmLabelGetNow, false);
-            showWidget(bmLabelMoney, true);
-            setWidgetText(bmLabelMoney, moneyText);
-            showWidget(bmLabelTitle, true);
-            showWidget(imgGet, false);
-            showWidget(bmLabelCountDown, true);
-            setWidgetText(bmLabelCountDown, countdown);
+            widget_helper::setVisible({bmLabelGetNow}, false);
+            widget_helper::setVisible({bmLabelMoney}, true);
+            widget_helper::setText(bmLabelMoney, moneyText);
+            widget_helper::setVisible({bmLabelTitle}, true);
+            widget_helper::setVisible({imgGet}, false);
+            widget_helper::setVisible({bmLabelCountDown}, true);
+            widget_helper::setText(bmLabelCountDown, countdown);
             {
                 eng::Action* ticking = eng::RepeatForever::create(eng::Sequence::create(
                     {eng::DelayTime::create(1.0f), eng::CallFunc::create([this, freeMoney] {
@@ -288,7 +288,8 @@ void GPTLInterfaceLayer::setHourlyBonusButtonState(int state, double remaining, 
 void GPTLInterfaceLayer::tickHourlyCountdown(double freeMoney) {
     const double remaining = hourlyNextClaimTime - now();
     if (remaining >= 0) {
-        setWidgetText(bmLabelCountDown, GameUtils::getTimeTextFromNumber(remaining, "", ""));
+        widget_helper::setText(bmLabelCountDown,
+                               GameUtils::getTimeTextFromNumber(remaining, "", ""));
     } else {
         setHourlyBonusButtonState(HourlyBonusButtonState::READY, 0, freeMoney);
     }
@@ -302,8 +303,8 @@ void GPTLInterfaceLayer::showFrame(const std::vector<int>& cards, int type, int 
     }
     const std::string name = GameUtils::getPokerHandTableName(type, kind, cards);
     eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
-    const std::string old = getWidgetText(text);
-    setWidgetText(text, name);
+    const std::string old = widget_helper::getText(text);
+    widget_helper::setText(text, name);
     if (auto* plain = dynamic_cast<eng::ui::Text*>(text)) {
         plain->setTextColor(eng::Color4B(254, 230, 184, 255));
     } else if (text) {

@@ -12,6 +12,7 @@
 #include "client/sound_manager.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
+#include "client/widget_helper.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
 #include "engine/action_ease.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/gptl_scene_calls.h"
-#include "gameplay/widget_access.h"
 #include "lobby/lobby_setting_board.h"
 
 namespace {
@@ -54,18 +54,18 @@ std::string rateText(float rate) {
 // ----- Room information -----
 
 void GPTLInterfaceLayer::setBetMoney(double bet) {
-    setWidgetText(textBet, GameUtils::MoneyFormat(bet, "$"));
+    widget_helper::setText(textBet, GameUtils::MoneyFormat(bet, "$"));
 }
 
 void GPTLInterfaceLayer::setRule(int rule) {
-    setWidgetText(textRule, GameUtils::getRuleName(rule));
+    widget_helper::setText(textRule, GameUtils::getRuleName(rule));
 }
 
 void GPTLInterfaceLayer::setBonusRate(float rate) {
     bonusRate = rate;
     showLayoutBonus(rate != 1.0f);
     if (rate != 1.0f) {
-        setWidgetText(textBonus, rateText(rate));
+        widget_helper::setText(textBonus, rateText(rate));
         showBonusRateEffect(rate);
     }
 }
@@ -298,20 +298,23 @@ void GPTLInterfaceLayer::checkAndEnableEventDecorLayer() {
 }
 
 void GPTLInterfaceLayer::changeLanguage(Language) {
-    setWidgetText(textBonusLabel, text(147));
-    setWidgetText(textBetTitle, text(5));
-    setWidgetText(textRuleTitle, text(6));
-    setWidgetText(textBMMesage, text(83));
-    setWidgetText(textVideoHint, text(27));
-    setWidgetText(buttonContinue ? buttonContinue->getChildByName("Label") : nullptr, text(183));
-    setWidgetText(buttonChooseBet ? buttonChooseBet->getChildByName("Label") : nullptr, text(182));
+    widget_helper::setText(textBonusLabel, text(147));
+    widget_helper::setText(textBetTitle, text(5));
+    widget_helper::setText(textRuleTitle, text(6));
+    widget_helper::setText(textBMMesage, text(83));
+    widget_helper::setText(textVideoHint, text(27));
+    widget_helper::setText(buttonContinue ? buttonContinue->getChildByName("Label") : nullptr,
+                           text(183));
+    widget_helper::setText(buttonChooseBet ? buttonChooseBet->getChildByName("Label") : nullptr,
+                           text(182));
     if (layoutJackpot) {
-        setWidgetText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelJackpot"), text(134));
-        setWidgetText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelRound"),
-                      GameUtils::formatTemplate(text(135), {}));
+        widget_helper::setText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelJackpot"),
+                               text(134));
+        widget_helper::setText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelRound"),
+                               GameUtils::formatTemplate(text(135), {}));
     }
     if (scene) {
-        setWidgetText(textRule, GameUtils::getRuleName(scene->getRule()));
+        widget_helper::setText(textRule, GameUtils::getRuleName(scene->getRule()));
     }
 }
 

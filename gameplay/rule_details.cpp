@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/director.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
-#include "gameplay/widget_access.h"
 #include "match/svr_tien_len_helper.h"
 
 namespace {
@@ -35,7 +35,7 @@ std::string perCard(const char* sign, int multiple) {
 }
 
 void setText(eng::Node* parent, const std::string& name, const std::string& value) {
-    setWidgetText(seekWidget(parent, name), value);
+    widget_helper::setText(widget_helper::find<eng::ui::Widget>(parent, name), value);
 }
 
 struct Row {
@@ -96,11 +96,13 @@ void fillRows(eng::Node* panel, const std::vector<Row>& rows) {
 template <typename Fill>
 void fillRuleTable(eng::Node* panel, const Fill& fill) {
     for (int rule = 0; rule <= 2; ++rule) {
-        Widget* ruleLabel = seekWidget(panel, "LabelNameRule" + std::to_string(rule + 1));
-        setWidgetText(ruleLabel, text(177 + rule) + ":");
+        Widget* ruleLabel =
+            widget_helper::find<eng::ui::Widget>(panel, "LabelNameRule" + std::to_string(rule + 1));
+        widget_helper::setText(ruleLabel, text(177 + rule) + ":");
         for (int players = 2; players <= 4; ++players) {
-            Widget* room = seekWidget(ruleLabel, "LabelNameRoom" + std::to_string(players));
-            setWidgetText(room, text(220 + players - 2));
+            Widget* room = widget_helper::find<eng::ui::Widget>(
+                ruleLabel, "LabelNameRoom" + std::to_string(players));
+            widget_helper::setText(room, text(220 + players - 2));
             fill(room, rule, players);
         }
     }
@@ -112,14 +114,14 @@ int ratioAt(const std::vector<int>& ratios, std::size_t place) {
 }
 
 void fillBanned(eng::Node* room, int rule, int players) {
-    Widget* value = seekWidget(room, "LabelValueBanned");
+    Widget* value = widget_helper::find<eng::ui::Widget>(room, "LabelValueBanned");
     if (rule == 2) {
-        setWidgetText(value, perCard("-", 2));
+        widget_helper::setText(value, perCard("-", 2));
         return;
     }
     const std::vector<int> ratios = SvrTienLenHelper::getDefaultMoneyRatio(players, rule, 1);
     const int last = ratios.empty() ? 0 : ratios.back();
-    setWidgetText(value, number("-%d", -last));
+    widget_helper::setText(value, number("-%d", -last));
 }
 
 void fillPlaces(eng::Node* room, int rule, int players) {
@@ -128,7 +130,8 @@ void fillPlaces(eng::Node* room, int rule, int players) {
     names.erase(names.begin() + (players - 1), names.begin() + 3);
     const std::vector<int> ratios = SvrTienLenHelper::getDefaultMoneyRatio(players, rule, 0);
     for (int place = 1; place <= 4; ++place) {
-        Widget* label = seekWidget(room, "LabelNameWin" + std::to_string(place));
+        Widget* label =
+            widget_helper::find<eng::ui::Widget>(room, "LabelNameWin" + std::to_string(place));
         if (!label) {
             continue;
         }
@@ -137,14 +140,14 @@ void fillPlaces(eng::Node* room, int rule, int players) {
         if (!shown) {
             continue;
         }
-        setWidgetText(label, text(names[place - 1]));
-        Widget* value = seekWidget(label, "LabelValue");
+        widget_helper::setText(label, text(names[place - 1]));
+        Widget* value = widget_helper::find<eng::ui::Widget>(label, "LabelValue");
         if (rule == 2) {
-            setWidgetText(value, place == 1 ? perCard("+", 1) : perCard("-", 1));
+            widget_helper::setText(value, place == 1 ? perCard("+", 1) : perCard("-", 1));
         } else if (place == 1 || (rule == 0 && players == 4 && place == 2)) {
-            setWidgetText(value, number("+%d", ratioAt(ratios, place - 1)));
+            widget_helper::setText(value, number("+%d", ratioAt(ratios, place - 1)));
         } else {
-            setWidgetText(value, number("-%d", -ratioAt(ratios, place - 1)));
+            widget_helper::setText(value, number("-%d", -ratioAt(ratios, place - 1)));
         }
     }
 }
@@ -180,8 +183,8 @@ void RuleDetails::initLayout() {
         root->release();
     }
     eng::ui::Helper::doLayout(this);
-    labelDetails = seekWidget(root, "LabelDetails");
-    panelTemplate = seekWidget(root, "PanelDetailsTemplate");
+    labelDetails = widget_helper::find<eng::ui::Widget>(root, "LabelDetails");
+    panelTemplate = widget_helper::find<eng::ui::Widget>(root, "PanelDetailsTemplate");
     if (panelTemplate) {
         panelTemplate->setVisible(false);
     }
@@ -191,16 +194,17 @@ void RuleDetails::initLayout() {
 }
 
 void RuleDetails::setContent() {
-    if (auto* list = dynamic_cast<eng::ui::Layout*>(seekWidget(root, "ListViewContent"))) {
+    if (auto* list = dynamic_cast<eng::ui::Layout*>(
+            widget_helper::find<eng::ui::Widget>(root, "ListViewContent"))) {
         list->setClippingEnabled(true);
     }
-    setWidgetText(labelDetails, text(kTitleId));
-    Widget* list = seekWidget(root, "ListViewContent");
-    Widget* instantWin = seekWidget(list, "PanelDetailsInstanceWin");
-    Widget* bomb = seekWidget(list, "PanelDetailsBomb");
-    Widget* jailed = seekWidget(list, "PanelDetailsJailed");
-    Widget* banned = seekWidget(list, "PanelDetailsBanned");
-    Widget* places = seekWidget(list, "PanelDetailsWin");
+    widget_helper::setText(labelDetails, text(kTitleId));
+    Widget* list = widget_helper::find<eng::ui::Widget>(root, "ListViewContent");
+    Widget* instantWin = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsInstanceWin");
+    Widget* bomb = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsBomb");
+    Widget* jailed = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsJailed");
+    Widget* banned = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsBanned");
+    Widget* places = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsWin");
     const std::pair<Widget*, int> titles[] = {
         {instantWin, 197}, {bomb, 200}, {jailed, 198}, {banned, 199}, {places, 201}};
     for (const auto& [panel, id] : titles) {

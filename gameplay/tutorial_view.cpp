@@ -5,6 +5,7 @@
 
 #include "client/client_globals.h"
 #include "client/sound_manager.h"
+#include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/page_view.h"
 #include "gameplay/screen_fit.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void TutorialView::initLayout() {
         eng::ui::Helper::doLayout(root);
     }
 
-    Widget* content = seekWidget(root, "LayoutContent");
+    Widget* content = widget_helper::find<eng::ui::Widget>(root, "LayoutContent");
     if (s_enableSafeArea) {
         widenForSafeArea(content);
     }
@@ -73,7 +73,8 @@ void TutorialView::initLayout() {
         eng::ui::Helper::doLayout(root);
     }
 
-    pageView = dynamic_cast<eng::ui::PageView*>(seekWidget(root, "PageViewContent"));
+    pageView = dynamic_cast<eng::ui::PageView*>(
+        widget_helper::find<eng::ui::Widget>(root, "PageViewContent"));
     eng::ui::Widget::enableDpadNavigation(true);
     if (pageView) {
         pageView->setSwallowTouches(true);
@@ -83,9 +84,9 @@ void TutorialView::initLayout() {
         eng::ui::Helper::doLayout(pageView);
     }
 
-    closeButton = seekWidget(root, "ButtonClose");
-    leftButton = seekWidget(root, "ButtonMoveLeft");
-    rightButton = seekWidget(root, "ButtonMoveRight");
+    closeButton = widget_helper::find<eng::ui::Widget>(root, "ButtonClose");
+    leftButton = widget_helper::find<eng::ui::Widget>(root, "ButtonMoveLeft");
+    rightButton = widget_helper::find<eng::ui::Widget>(root, "ButtonMoveRight");
     if (closeButton) {
         closeButton->addClickEventListener(
             [this](eng::Ref* sender) { onCloseButtonClick(sender); });
@@ -96,7 +97,7 @@ void TutorialView::initLayout() {
         }
     }
 
-    Widget* bar = seekWidget(root, "PanelButton");
+    Widget* bar = widget_helper::find<eng::ui::Widget>(root, "PanelButton");
     if (eng::Node* button = bar ? bar->getChildByName("Button") : nullptr) {
         button->setVisible(false);
     }
@@ -139,7 +140,7 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
         button->removeFromParent();
     }
     pageButtons.clear();
-    Widget* bar = seekWidget(root, "PanelButton");
+    Widget* bar = widget_helper::find<eng::ui::Widget>(root, "PanelButton");
     auto* templateButton = bar ? dynamic_cast<Widget*>(bar->getChildByName("Button")) : nullptr;
     for (Widget* page : pages) {
         if (!page) {
@@ -151,7 +152,7 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
         }
         Widget* button = templateButton->clone();
         button->setTag(static_cast<int>(pageView->getItems().size()) - 1);
-        setWidgetText(button->getChildByName("Label"), page->getName());
+        widget_helper::setText(button->getChildByName("Label"), page->getName());
         bar->addChild(button);
         pageButtons.push_back(button);
         button->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
@@ -166,7 +167,7 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
 }
 
 void TutorialView::updateButtons() {
-    Widget* bar = seekWidget(root, "PanelButton");
+    Widget* bar = widget_helper::find<eng::ui::Widget>(root, "PanelButton");
     eng::Node* templateButton = bar ? bar->getChildByName("Button") : nullptr;
     if (!bar || !templateButton) {
         return;

@@ -11,6 +11,7 @@
 #include "client/notify_popup.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
+#include "client/widget_helper.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
 #include "engine/ui/helper.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/support/interface_layer_fixture.h"
-#include "gameplay/widget_access.h"
 #include "lobby/lobby_setting_board.h"
 
 namespace {
@@ -42,7 +42,9 @@ class InterfaceLayerButtonsTest : public InterfaceLayerTest {
     eng::ui::Widget* widget(const std::string& name) const {
         return eng::ui::Helper::seekWidgetByName(hud, name);
     }
-    std::string textOf(const std::string& name) const { return getWidgetText(widget(name)); }
+    std::string textOf(const std::string& name) const {
+        return widget_helper::getText(widget(name));
+    }
     static std::string text(int id) { return TextManager::getInstance()->getTextById(id); }
 
     // The grow-and-fade copies of the bonus text on the layer.
@@ -108,7 +110,7 @@ TEST_F(InterfaceLayerButtonsTest, TheGrowingCopyStandsOverTheBonusText) {
         }
     }
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(getWidgetText(copy), " x3");
+    EXPECT_EQ(widget_helper::getText(copy), " x3");
     runFor(0.45);  // the panel has come to rest
     const eng::Size size = original->getContentSize();
     const Vec2 centre = original->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
@@ -303,8 +305,10 @@ TEST_F(InterfaceLayerButtonsTest, TheTextsFollowTheLanguage) {
         EXPECT_EQ(textOf("TextRuleTitle"), text(6));
         EXPECT_EQ(textOf("TextBMMesage"), text(83));
         EXPECT_EQ(textOf("TextVideoHint"), text(27));
-        EXPECT_EQ(getWidgetText(widget("ButtonContinue")->getChildByName("Label")), text(183));
-        EXPECT_EQ(getWidgetText(widget("ButtonChooseBet")->getChildByName("Label")), text(182));
+        EXPECT_EQ(widget_helper::getText(widget("ButtonContinue")->getChildByName("Label")),
+                  text(183));
+        EXPECT_EQ(widget_helper::getText(widget("ButtonChooseBet")->getChildByName("Label")),
+                  text(182));
         EXPECT_EQ(textOf("LabelJackpot"), text(134));
         EXPECT_EQ(textOf("LabelRound"), text(135));
         EXPECT_EQ(textOf("TextRule"), text(179));

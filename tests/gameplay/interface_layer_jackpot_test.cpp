@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/avatar.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
@@ -17,7 +18,6 @@
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_manager.h"
 #include "gameplay/support/interface_layer_fixture.h"
-#include "gameplay/widget_access.h"
 #include "server/svr_jackpot.h"
 
 namespace {
@@ -44,7 +44,7 @@ class InterfaceLayerJackpotTest : public InterfaceLayerTest {
     eng::ui::Widget* widget(const std::string& name) const {
         return eng::ui::Helper::seekWidgetByName(hud, name);
     }
-    std::string money() const { return getWidgetText(widget("TextJackpotMoney")); }
+    std::string money() const { return widget_helper::getText(widget("TextJackpotMoney")); }
     eng::Node* crown(int i) const {
         return eng::ui::Helper::seekWidgetByName(widget("LayoutCrown"), "Rank" + std::to_string(i));
     }
@@ -74,7 +74,7 @@ TEST_F(InterfaceLayerJackpotTest, ThePotShowsTheOldAmountAtOnceAndCountsToTheNew
     gameScene->jackpotMoney = 4000;
     hud->setRoundJackpot(5000, 3);
     EXPECT_EQ(money(), "$4.000");
-    EXPECT_EQ(getWidgetText(widget("LabelRoundValue")), "3");
+    EXPECT_EQ(widget_helper::getText(widget("LabelRoundValue")), "3");
     EXPECT_EQ(GPTLInterfaceLayer::moneyActionStep, 0);
     runFor(0.2);
     EXPECT_EQ(money(), "$4.000");
@@ -99,15 +99,15 @@ TEST_F(InterfaceLayerJackpotTest, ThePotShowsTheOldAmountAtOnceAndCountsToTheNew
     EXPECT_EQ(GPTLInterfaceLayer::moneyActionStep, 0);
     runFor(1.5);
     EXPECT_EQ(money(), "$9.000");
-    EXPECT_EQ(getWidgetText(widget("LabelRoundValue")), "3");
+    EXPECT_EQ(widget_helper::getText(widget("LabelRoundValue")), "3");
 
     // -1 leaves both parts; 0 empties the pot at once.
     hud->setRoundJackpot(-1, -1);
     EXPECT_EQ(money(), "$9.000");
-    EXPECT_EQ(getWidgetText(widget("LabelRoundValue")), "3");
+    EXPECT_EQ(widget_helper::getText(widget("LabelRoundValue")), "3");
     hud->setRoundJackpot(0, 0);
     EXPECT_EQ(money(), "$0");
-    EXPECT_EQ(getWidgetText(widget("LabelRoundValue")), "0");
+    EXPECT_EQ(widget_helper::getText(widget("LabelRoundValue")), "0");
 }
 
 TEST_F(InterfaceLayerJackpotTest, ANewAmountPutsThePanelBackInItsPlace) {

@@ -23,7 +23,6 @@
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
 #include "gameplay/support/interface_layer_fixture.h"
-#include "gameplay/widget_access.h"
 #include "server/server_offline.h"
 #include "server/svr_user_profile.h"
 
@@ -56,7 +55,9 @@ class InterfaceLayerRewardsTest : public InterfaceLayerTest {
     eng::ui::Widget* widget(const std::string& name) const {
         return eng::ui::Helper::seekWidgetByName(hud, name);
     }
-    std::string textOf(const std::string& name) const { return getWidgetText(widget(name)); }
+    std::string textOf(const std::string& name) const {
+        return widget_helper::getText(widget(name));
+    }
     bool shown(const std::string& name) const { return widget(name)->isVisible(); }
 
     static double now() { return static_cast<double>(GameUtils::getCurrentTime()); }
@@ -340,8 +341,8 @@ TEST_F(InterfaceLayerRewardsTest, TheCombinationFrameNamesThePlayBelowTheTableCe
     eng::ui::Widget* name = widget("txt_combine");
     const std::vector<int> pair = {8, 9};  // two 4s
     hud->showFrame(pair, 2, 1);
-    EXPECT_EQ(getWidgetText(name), GameUtils::getPokerHandTableName(2, 1, pair));
-    EXPECT_FALSE(getWidgetText(name).empty());
+    EXPECT_EQ(widget_helper::getText(name), GameUtils::getPokerHandTableName(2, 1, pair));
+    EXPECT_FALSE(widget_helper::getText(name).empty());
     const Vec2 world = frame->getParent()->convertToWorldSpace(frame->getPosition());
     const Vec2 centre = hud->getCardsOnTablePosition();
     EXPECT_NEAR(world.x, centre.x, 0.01f);
@@ -359,7 +360,7 @@ TEST_F(InterfaceLayerRewardsTest, TheCombinationFrameNamesThePlayBelowTheTableCe
     const std::vector<int> twos = {0, 1};
     hud->showFrame(twos, 2, 1);
     EXPECT_EQ(frame->getOpacity(), 0);
-    EXPECT_EQ(getWidgetText(name), GameUtils::getPokerHandTableName(2, 1, twos));
+    EXPECT_EQ(widget_helper::getText(name), GameUtils::getPokerHandTableName(2, 1, twos));
     runFor(0.3);
 
     hud->hideFrame();

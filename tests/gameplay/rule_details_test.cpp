@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/base/file_utils.h"
 #include "engine/ui/helper.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/widget.h"
 #include "gameplay/rule_details.h"
 #include "gameplay/support/gameplay_fixture.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class RuleDetailsTest : public GameplayTest {
     static std::string textIn(eng::Node* parent, const std::string& name) {
         eng::ui::Widget* found = seek(parent, name);
         EXPECT_NE(found, nullptr) << name;
-        return getWidgetText(found);
+        return widget_helper::getText(found);
     }
     // The table-size label of a rule in the frozen-player or places panel.
     static eng::ui::Widget* room(eng::Node* page, const char* panel, int rule, int players) {
@@ -99,9 +99,11 @@ TEST_F(RuleDetailsTest, PlacesAndFrozenPlayersFollowTheRatioTablePerRuleAndTable
         for (const char* panel : {"PanelDetailsBanned", "PanelDetailsWin"}) {
             eng::Node* ruleLabel =
                 seek(seek(page, panel), "LabelNameRule" + std::to_string(rule + 1));
-            EXPECT_EQ(getWidgetText(ruleLabel), text(177 + rule) + ":") << panel << " " << rule;
+            EXPECT_EQ(widget_helper::getText(ruleLabel), text(177 + rule) + ":")
+                << panel << " " << rule;
             for (int players = 2; players <= 4; ++players) {
-                EXPECT_EQ(getWidgetText(room(page, panel, rule, players)), text(218 + players))
+                EXPECT_EQ(widget_helper::getText(room(page, panel, rule, players)),
+                          text(218 + players))
                     << panel << " " << rule << " " << players;
             }
         }
@@ -148,7 +150,7 @@ TEST_F(RuleDetailsTest, PlacesAndFrozenPlayersFollowTheRatioTablePerRuleAndTable
             if (place > c.players) {
                 continue;
             }
-            EXPECT_EQ(getWidgetText(label), text(names[c.players][place - 1]))
+            EXPECT_EQ(widget_helper::getText(label), text(names[c.players][place - 1]))
                 << where << ", place " << place;
             EXPECT_EQ(textIn(label, "LabelValue"), c.places[place - 1])
                 << where << ", place " << place;
@@ -161,7 +163,7 @@ TEST_F(RuleDetailsTest, ThePageIsWrittenInTheLanguageOfTheMomentItIsBuilt) {
     RuleDetails* page = RuleDetails::create();
     EXPECT_EQ(page->getName(), "Money rules");
     EXPECT_EQ(textIn(page, "LabelDetails"), "Money rules");
-    EXPECT_EQ(getWidgetText(room(page, "PanelDetailsBanned", 2, 3)), "3 players");
+    EXPECT_EQ(widget_helper::getText(room(page, "PanelDetailsBanned", 2, 3)), "3 players");
     TextManager::getInstance()->setLanguageType(Language::VIETNAMESE);
     EXPECT_EQ(textIn(page, "LabelDetails"), "Money rules");
 }

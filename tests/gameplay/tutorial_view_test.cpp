@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "engine/event.h"
 #include "engine/layer.h"
 #include "engine/ui/helper.h"
@@ -15,7 +16,6 @@
 #include "gameplay/rule_details.h"
 #include "gameplay/support/interface_layer_fixture.h"
 #include "gameplay/tutorial_view.h"
-#include "gameplay/widget_access.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(TutorialViewTest, TheRulesPageAloneHasNoArrowsAndOneDisabledButton) {
     EXPECT_EQ(button->getTag(), 0);
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(button->isVisible());
-    EXPECT_EQ(getWidgetText(button->getChildByName("Label")),
+    EXPECT_EQ(widget_helper::getText(button->getChildByName("Label")),
               TextManager::getInstance()->getTextById(194));
     // The bar is one button wide and the button stands at its left edge.
     eng::Node* bar = seek(view, "PanelButton");
@@ -103,7 +103,7 @@ TEST_F(TutorialViewTest, TheArrowsAndButtonsFollowThePagesOfAThreePageView) {
     expectArrows(view, false, true);
     expectMarked(view, 0);
     ASSERT_EQ(view->getPageButtons().size(), 3u);
-    EXPECT_EQ(getWidgetText(view->getPageButtons()[2]->getChildByName("Label")), "Three");
+    EXPECT_EQ(widget_helper::getText(view->getPageButtons()[2]->getChildByName("Label")), "Three");
     // Buttons 15 apart along a bar that holds exactly them.
     const float width = view->getPageButtons()[0]->getContentSize().width;
     EXPECT_FLOAT_EQ(seek(view, "PanelButton")->getContentSize().width, std::trunc(3 * width + 30));
@@ -157,7 +157,7 @@ TEST_F(TutorialViewTest, NewContentReplacesThePagesAndTheButtons) {
     frame();
     EXPECT_EQ(view->getPageView()->getItems().size(), 1u);
     ASSERT_EQ(view->getPageButtons().size(), 1u);
-    EXPECT_EQ(getWidgetText(view->getPageButtons()[0]->getChildByName("Label")), "Only");
+    EXPECT_EQ(widget_helper::getText(view->getPageButtons()[0]->getChildByName("Label")), "Only");
     EXPECT_FLOAT_EQ(seek(view, "PanelButton")->getContentSize().width,
                     view->getPageButtons()[0]->getContentSize().width);
     // Only the template and the one new button are left in the bar.
