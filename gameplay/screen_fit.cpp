@@ -3,12 +3,6 @@
 #include "engine/layout_component.h"
 #include "engine/node.h"
 
-namespace {
-
-constexpr float kSafeAreaMargin = 45.0f;
-
-}  // namespace
-
 float screenFitScale(float ratio) {
     if (ratio <= 1.4f) {
         return 0.86f;
@@ -41,7 +35,7 @@ void widenForSafeArea(eng::Node* panel) {
         return;
     }
     eng::LayoutComponent* component = eng::LayoutComponent::bindLayoutComponent(panel);
-    component->setLeftMargin(component->getLeftMargin() + kSafeAreaMargin);
-    component->setRightMargin(component->getRightMargin() + kSafeAreaMargin);
+    component->setLeftMargin(component->getLeftMargin() + kSafeAreaInset);
+    component->setRightMargin(component->getRightMargin() + kSafeAreaInset);
     component->refreshLayout();
 }
