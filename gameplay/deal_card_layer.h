@@ -5,7 +5,7 @@
 
 #include "engine/base/geometry.h"
 #include "engine/layer.h"
-#include "gameplay/gptl_control_card_layer.h"
+#include "gameplay/tl_card_property.h"
 
 namespace eng {
 class FiniteTimeAction;
