@@ -277,15 +277,6 @@ class SceneTest : public GameplayTest {
         }
         for (int card : handCards()) {
             tapCard(card);
-            if (std::getenv("TL_SCENE_TRACE")) {
-                std::fprintf(stderr, "tap %d at (%.0f,%.0f) ->", card, pointOn(cardOf(card)).x,
-                             pointOn(cardOf(card)).y);
-                for (int c : hand()->getSelectedCardIndex())
-                    std::fprintf(stderr, " %d", c);
-                std::fprintf(stderr, " fight=%d table=%zu\n",
-                             hand()->getButtonFighting()->isEnabled(),
-                             game()->getListCardBotThrowDown().size());
-            }
             if (hand()->getButtonFighting()->isEnabled()) {
                 std::vector<int> chosen = hand()->getSelectedCardIndex();
                 tapButton(hand()->getButtonFighting());
