@@ -304,8 +304,7 @@ TEST_F(SceneRoadTest, TheJackpotTableExplainsFirstThenPaysInAndShowsTheRound) {
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(hasRequest(REQUEST_TL_START_GAME));
     EXPECT_FALSE(scene->isJackpotExplainPending());
-    tapButton(dynamic_cast<eng::ui::Button*>(eng::ui::Helper::seekWidgetByName(
-        dynamic_cast<eng::ui::Widget*>(notice->getChildren()[0]), "ButtonOk")));
+    ASSERT_TRUE(acceptNotice());
     runFor(0.1);
     ASSERT_TRUE(hasRequest(REQUEST_TL_START_GAME));
 

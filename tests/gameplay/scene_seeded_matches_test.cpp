@@ -50,10 +50,15 @@ class SceneSeededMatchTest : public SceneTest, public ::testing::WithParamInterf
 TEST_P(SceneSeededMatchTest, EveryCardIsShownOnceAndEveryMatchReachesThePanel) {
     eng::seedSharedRandomEngine(GetParam().seed);
     std::srand(GetParam().seed);
-    setMoney(500000);
-    GPTienLenScene* scene = join(GetParam().city, 1, 1000, 0);
+    const bool jackpot = GetParam().city == 4;
+    setMoney(jackpot ? 20000000 : 500000);
+    GPTienLenScene* scene = join(GetParam().city, 1, jackpot ? 10000 : 1000, 0);
     ASSERT_NE(scene, nullptr);
     const int players = GetParam().city == 1 ? 2 : GetParam().city == 2 ? 3 : 4;
+    if (jackpot) {
+        runFor(1.1);
+        ASSERT_TRUE(acceptNotice());  // the explanation before the first start
+    }
 
     for (int match = 0; match < 2; ++match) {
         std::map<int, int> shownCount;  // card -> times it reached the table
@@ -75,6 +80,7 @@ TEST_P(SceneSeededMatchTest, EveryCardIsShownOnceAndEveryMatchReachesThePanel) {
                 }
             });
         std::vector<int> remaining;
+        std::map<int, double> botMoney;  // slot index -> money after the settlement
         MessageHandler::getInstance()->registerHandleMessage(
             &checker, TL_RESULT, [&](MessageID, const MessageDocument& document) {
                 const PoolValue& user = document["list_user_data"];
@@ -82,15 +88,30 @@ TEST_P(SceneSeededMatchTest, EveryCardIsShownOnceAndEveryMatchReachesThePanel) {
                     remaining.push_back(card);
                 }
                 for (const PoolValue& bot : document["list_bot_data"].GetArray()) {
+                    botMoney[JsonHelper::getInt(bot, "bot_id", -2) + 1] =
+                        JsonHelper::getDouble(bot, "money", 0.0f);
                     for (int card : intsOf(JsonHelper::getValue(bot, "hand_cards"))) {
                         remaining.push_back(card);
                     }
                 }
             });
 
+        // A jackpot claim after the result gives the holder its share.
+        MessageHandler::getInstance()->registerHandleMessage(
+            &checker, TL_CLAIM_JACKPOT, [&](MessageID, const MessageDocument& document) {
+                const PoolValue& players = JsonHelper::getValue(document, "players");
+                if (players.IsArray()) {
+                    for (const PoolValue& player : players.GetArray()) {
+                        const int slot = JsonHelper::getInt(player, "slot_index", -2) + 1;
+                        if (slot > 0) {
+                            botMoney[slot] = JsonHelper::getDouble(player, "money", 0.0f);
+                        }
+                    }
+                }
+            });
+
         ASSERT_TRUE(runUntil([this] { return hasReply(TL_DEAL_CARDS); }, 10.0)) << match;
         ASSERT_TRUE(playMatch(400.0)) << "match " << match << " never reached its result";
-        MessageHandler::unregisterHandleMessage(&checker);
 
         // Each card of the deal once: on the table or left in a hand.
         for (int card : remaining) {
@@ -106,7 +127,14 @@ TEST_P(SceneSeededMatchTest, EveryCardIsShownOnceAndEveryMatchReachesThePanel) {
             [&] { return hasRequest(REQUEST_VIDEO_REWARD_ENABLE) && scene->isBetweenMatches(); },
             60.0))
             << match;
+        MessageHandler::unregisterHandleMessage(&checker);
+        // The seats' money on screen ends where the settlement put it.
         EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), SvrUserProfile::getMoney());
+        for (const auto& [slot, money] : botMoney) {
+            const SlotInfo* seat = SlotManager::getInstance()->getSlotInfo(slot);
+            ASSERT_NE(seat, nullptr) << slot;
+            EXPECT_DOUBLE_EQ(seat->getMoney(), money) << "slot " << slot << " match " << match;
+        }
         EXPECT_DOUBLE_EQ(SlotManager::getInstance()->getSlotInfo(0)->getMoney(),
                          SvrUserProfile::getMoney());
 
@@ -119,7 +147,9 @@ TEST_P(SceneSeededMatchTest, EveryCardIsShownOnceAndEveryMatchReachesThePanel) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, SceneSeededMatchTest,
                          ::testing::Values(SeededTable{1, 11}, SeededTable{2, 22},
-                                           SeededTable{3, 33}, SeededTable{3, 44}),
+                                           SeededTable{3, 33}, SeededTable{3, 44},
+                                           SeededTable{3, 55}, SeededTable{2, 66},
+                                           SeededTable{4, 77}, SeededTable{4, 88}),
                          tableName);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/board_manager.h"
 #include "client/client_screens.h"
 #include "client/interface_popup_board.h"
 #include "client/scene_manager.h"
@@ -166,6 +167,19 @@ class SceneTest : public GameplayTest {
             frame();
         }
         return condition();
+    }
+
+    // Taps the OK button of the scene's notice (the jackpot explanation, a refusal); whether
+    // there was one.
+    bool acceptNotice() {
+        eng::Node* notice = game() ? game()->getChildByTag(BoardID::NOTIFY_POPUP) : nullptr;
+        auto* ok = notice ? dynamic_cast<eng::ui::Button*>(notice->getDescendantByName("ButtonOk"))
+                          : nullptr;
+        if (!ok) {
+            return false;
+        }
+        tapButton(ok);
+        return true;
     }
 
     // ----- The messages -----
