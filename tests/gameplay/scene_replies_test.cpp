@@ -199,6 +199,30 @@ TEST_F(SceneRepliesTest, BackDuringAJackpotRoundAsksFirstAndNoLeavesTheQuitState
     EXPECT_FALSE(scene->getInterfaceLayer()->getQuitState());
 }
 
+TEST_F(SceneRepliesTest, ALanguageChangeReachesTheLayersAndOddPayloadsDoNothing) {
+    GPTienLenScene* scene = seated();
+    ASSERT_NE(scene, nullptr);
+    eng::Node* hud = scene->getInterfaceLayer()->getRoot();
+    EXPECT_TRUE(showsText(hud, text(5)));
+    TextManager::getInstance()->setLanguageType(Language::ENGLISH);
+    NotificationManager::getInstance()->postNotification(
+        NotificationID::CHANGE_LANGUAGE,
+        eng::Value(eng::ValueMap{{"language_type", eng::Value(1)}}));
+    EXPECT_TRUE(showsText(hud, "Bet:"));
+
+    NotificationManager* bus = NotificationManager::getInstance();
+    bus->postNotification(NotificationID::CHANGE_LANGUAGE, eng::Value("english"));
+    bus->postNotification(NotificationID::INTERSTITIAL_HIDE, eng::Value(7));
+    bus->postNotification(NotificationID::INTERSTITIAL_HIDE,
+                          eng::Value(eng::ValueMap{{"name_function", eng::Value(5)}}));
+    bus->postNotification(NotificationID::SHOW_RATING_AND_REVIEW, eng::Value(eng::ValueVector{}));
+    bus->postNotification(NotificationID::SHOW_RATING_AND_REVIEW,
+                          eng::Value(eng::ValueMap{{"state", eng::Value("s")}}));
+    runFor(0.2);
+    EXPECT_EQ(game(), scene);
+    EXPECT_FALSE(scene->isExitingGame());
+}
+
 // ----- Messages the scene cannot trust -----
 
 struct BadMessage {
