@@ -9,6 +9,7 @@
 
 #include "client/sound_manager.h"
 #include "client/user_data.h"
+#include "gameplay/deal_card_layer.h"
 #include "gameplay/gptl_card_layer.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_manager.h"
@@ -75,6 +76,24 @@ TEST_F(SceneMessagesTest, PlacesStampTheSeatAndTakeItsCards) {
     EXPECT_EQ(ranks[1]->getParent(), nullptr);
     post(TL_BOT_DONE, R"({"bot_id":0})");  // no place: ignored
     EXPECT_EQ(ranks[1]->getParent(), nullptr);
+}
+
+TEST_F(SceneMessagesTest, TheReadySignalFollowsTheEndOfTheDealByOneAndAQuarterSeconds) {
+    GPTienLenScene* scene = seated();
+    ASSERT_NE(scene, nullptr);
+    scene->stopAllActions();  // no start of its own
+    takeRequests();
+    scene->posDealCardCallback();
+    runFor(0.7);
+    EXPECT_FALSE(scene->getControlCardLayer()->isVisible());
+    runFor(0.1);
+    // The opponents' backs and the player's hand come 0.75 s after the deal.
+    EXPECT_TRUE(scene->getControlCardLayer()->isVisible());
+    EXPECT_FALSE(scene->getDealCardLayer()->isVisible());
+    runFor(0.4);
+    EXPECT_FALSE(hasRequest(REQUEST_TL_READY_GAME));
+    runFor(0.1);
+    EXPECT_TRUE(hasRequest(REQUEST_TL_READY_GAME));
 }
 
 TEST_F(SceneMessagesTest, AChopAnsweredByAChopPlaysExactlyOneBombVoice) {
