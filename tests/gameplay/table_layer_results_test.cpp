@@ -370,6 +370,7 @@ TEST_F(ResultShowTest, AnOpponentsBoxRisesFromItsSeatAndItsLabelChangesHalfASeco
     EXPECT_EQ(boxText(box), "-300");
     eng::Node* container = box->getParent();
     ASSERT_NE(container, nullptr);
+    container->retain();  // to see it leave
     EXPECT_EQ(container->getParent(), layer);
     const Vec2 startWorld =
         seat->getParent()->convertToWorldSpace(seat->getPosition() + Vec2(0, -13));
@@ -382,6 +383,7 @@ TEST_F(ResultShowTest, AnOpponentsBoxRisesFromItsSeatAndItsLabelChangesHalfASeco
                 widget_helper::getText(seat->getTextMoney()) == GameUtils::MoneyFormat(1700, "$"));
     runFor(2.5);
     EXPECT_EQ(container->getParent(), nullptr);  // faded and gone; the box stays for next time
+    container->release();
     EXPECT_EQ(layer->getUserMoneyBoxes().at(left), box);
     // A second change restarts the same box from the seat.
     layer->showUserMoneyEffect(left, 250);
