@@ -219,7 +219,10 @@ class GPTLCardLayer : public eng::Layer {
 
   private:
     eng::Node* sceneNode() const;
-    eng::Vec2 marker(const std::vector<eng::Vec2>& list, int position) const;
+    // One of the interface layer's per-seat marker lists.
+    using MarkerList = std::vector<eng::Vec2> (GPTLInterfaceLayer::*)() const;
+    // The entry of a marker list of the interface layer; (0, 0) when either is missing.
+    eng::Vec2 marker(MarkerList list, int position) const;
     eng::Vec2 worldToLayer(const eng::Vec2& world) const;
     // The size of one played card for a play of n cards.
     eng::Size playCardSize(int n, bool special) const;

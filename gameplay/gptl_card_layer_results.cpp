@@ -34,12 +34,6 @@ namespace {
 
 constexpr float kMarkGrowTime = 0.15f;
 
-eng::Vec2 markerAt(const std::vector<eng::Vec2>& list, int position) {
-    return position >= 0 && position < static_cast<int>(list.size())
-               ? list[static_cast<std::size_t>(position)]
-               : eng::Vec2::ZERO;
-}
-
 // Appends a call to a sequence under construction.
 void call(std::vector<eng::FiniteTimeAction*>& steps, std::function<void()> function) {
     steps.push_back(eng::CallFunc::create(std::move(function)));
@@ -117,7 +111,7 @@ void GPTLCardLayer::setUserPass(int position, bool pass) {
     eng::Vec2 place(0.0f, 57.0f);
     float target = 1.0f;
     if (position != 0) {
-        eng::Vec2 world = markerAt(interfaceLayer->getListUserEffectPosition(), position);
+        eng::Vec2 world = getUserActionEffectPosition(position);
         if (isNarrowScreen(s_resolution_ratio)) {
             if (position == 1) {
                 world.x -= 35.0f;
@@ -168,7 +162,7 @@ void GPTLCardLayer::setUserBanned(int position) {
     eng::Vec2 place(0.0f, 70.0f);
     float target = 1.0f;
     if (position != 0) {
-        place = worldToLayer(markerAt(interfaceLayer->getListRankEffectPosition(), position));
+        place = worldToLayer(getRankEffectPosition(position));
         target = seat->getScale();
     }
     holder->setPosition(place);
