@@ -96,11 +96,15 @@ eng::Node* GPTLCardLayer::sceneNode() const {
     return gameScene ? static_cast<eng::Node*>(gameScene->getGameScene()) : nullptr;
 }
 
-eng::Vec2 GPTLCardLayer::marker(const std::vector<eng::Vec2>& list, int position) const {
-    if (position < 0 || position >= static_cast<int>(list.size())) {
+eng::Vec2 GPTLCardLayer::marker(MarkerList list, int position) const {
+    if (!interfaceLayer) {
         return eng::Vec2::ZERO;
     }
-    return list[static_cast<std::size_t>(position)];
+    const std::vector<eng::Vec2> points = (interfaceLayer->*list)();
+    if (position < 0 || position >= static_cast<int>(points.size())) {
+        return eng::Vec2::ZERO;
+    }
+    return points[static_cast<std::size_t>(position)];
 }
 
 eng::Vec2 GPTLCardLayer::worldToLayer(const eng::Vec2& world) const {
@@ -129,33 +133,27 @@ void GPTLCardLayer::releaseAll(std::vector<Card*>& list) {
 // ----- Markers -----
 
 eng::Vec2 GPTLCardLayer::getUserHandPosition(int position) const {
-    return interfaceLayer ? marker(interfaceLayer->getListCardHandPosition(), position)
-                          : eng::Vec2::ZERO;
+    return marker(&GPTLInterfaceLayer::getListCardHandPosition, position);
 }
 
 eng::Vec2 GPTLCardLayer::getRemainCardPosition(int position) const {
-    return interfaceLayer ? marker(interfaceLayer->getListRemainCardPosition(), position)
-                          : eng::Vec2::ZERO;
+    return marker(&GPTLInterfaceLayer::getListRemainCardPosition, position);
 }
 
 eng::Vec2 GPTLCardLayer::getRankEffectPosition(int position) const {
-    return interfaceLayer ? marker(interfaceLayer->getListRankEffectPosition(), position)
-                          : eng::Vec2::ZERO;
+    return marker(&GPTLInterfaceLayer::getListRankEffectPosition, position);
 }
 
 eng::Vec2 GPTLCardLayer::getShowCardStartPosition(int position) const {
-    return interfaceLayer ? marker(interfaceLayer->getListShowCardStartPosition(), position)
-                          : eng::Vec2::ZERO;
+    return marker(&GPTLInterfaceLayer::getListShowCardStartPosition, position);
 }
 
 eng::Vec2 GPTLCardLayer::getUserActionEffectPosition(int position) const {
-    return interfaceLayer ? marker(interfaceLayer->getListUserEffectPosition(), position)
-                          : eng::Vec2::ZERO;
+    return marker(&GPTLInterfaceLayer::getListUserEffectPosition, position);
 }
 
 eng::Vec2 GPTLCardLayer::getWinConsecutivePosition(int position) const {
-    return interfaceLayer ? marker(interfaceLayer->getListWinConsecutivePosition(), position)
-                          : eng::Vec2::ZERO;
+    return marker(&GPTLInterfaceLayer::getListWinConsecutivePosition, position);
 }
 
 eng::Vec2 GPTLCardLayer::getCardOnTablePosition() const {

@@ -24,6 +24,7 @@ class GPTLInterfaceLayer;
 class GPTLUserHandNode;
 class InterfaceScene;
 class MoneyBoxNode;
+class SlotInfo;
 
 // The table layer of the gameplay scene (child tag GameLayerTag::CARD): the played combinations of
 // the four seats with their special-play effects (flash, particle, bomb voice, table shake), the
@@ -218,7 +219,10 @@ class GPTLCardLayer : public eng::Layer {
 
   private:
     eng::Node* sceneNode() const;
-    eng::Vec2 marker(const std::vector<eng::Vec2>& list, int position) const;
+    // One of the interface layer's per-seat marker lists.
+    using MarkerList = std::vector<eng::Vec2> (GPTLInterfaceLayer::*)() const;
+    // The entry of a marker list of the interface layer; (0, 0) when either is missing.
+    eng::Vec2 marker(MarkerList list, int position) const;
     eng::Vec2 worldToLayer(const eng::Vec2& world) const;
     // The size of one played card for a play of n cards.
     eng::Size playCardSize(int n, bool special) const;
@@ -234,6 +238,11 @@ class GPTLCardLayer : public eng::Layer {
     static void prepareTextTemplate(eng::ui::Layout* templ, const std::string& text, float padding);
     // Books one item's money (never below 0) and, for the local player, its level.
     static void bookMoney(int slotIdx, int seat, const TLResultInfo& item);
+    // The level fields the item gives (those of -1 are not given).
+    static void takeLevel(SlotInfo* info, const TLResultInfo& item);
+    // Books and shows every item of one type: place money (0, with the multiplier) or a bomb
+    // settlement (2, which then counts as fresh for a second).
+    void playMoneyItems(const std::vector<TLUserResultInfo>& infos, int type, bool withBonus);
     void retainInto(std::vector<eng::Node*>& list, eng::Node* node);
     static void releaseAll(std::vector<eng::Node*>& list);
     static void releaseAll(std::vector<Card*>& list);

@@ -220,15 +220,7 @@ void GPTLCardLayer::showClaimJackpotEffect() {
         SlotInfo* info = SlotManager::getInstance()->getSlotInfo(winner.slotIdx);
         const double shown = info ? info->getMoney() : 0.0;
         if (info && seat == 0) {
-            if (item.level >= 0) {
-                info->setLevel(item.level);
-            }
-            if (item.levelCurrentExp >= 0) {
-                info->setLevelCurrentExp(item.levelCurrentExp);
-            }
-            if (item.levelTotalExp >= 0) {
-                info->setLevelTotalExp(item.levelTotalExp);
-            }
+            takeLevel(info, item);
         }
 
         MoneyBoxNode* box = MoneyBoxNode::create();

@@ -34,12 +34,6 @@ namespace {
 
 constexpr float kMarkGrowTime = 0.15f;
 
-eng::Vec2 markerAt(const std::vector<eng::Vec2>& list, int position) {
-    return position >= 0 && position < static_cast<int>(list.size())
-               ? list[static_cast<std::size_t>(position)]
-               : eng::Vec2::ZERO;
-}
-
 // Appends a call to a sequence under construction.
 void call(std::vector<eng::FiniteTimeAction*>& steps, std::function<void()> function) {
     steps.push_back(eng::CallFunc::create(std::move(function)));
@@ -75,16 +69,20 @@ void GPTLCardLayer::bookMoney(int slotIdx, int seat, const TLResultInfo& item) {
     const double money = info->getMoney() + item.money;
     info->setMoney(money > 0.0 ? money : 0.0);
     if (seat == 0) {
-        // Items that carry no level data (chops, placeholders) leave the level as it is.
-        if (item.level >= 0) {
-            info->setLevel(item.level);
-        }
-        if (item.levelCurrentExp >= 0) {
-            info->setLevelCurrentExp(item.levelCurrentExp);
-        }
-        if (item.levelTotalExp >= 0) {
-            info->setLevelTotalExp(item.levelTotalExp);
-        }
+        takeLevel(info, item);
+    }
+}
+
+void GPTLCardLayer::takeLevel(SlotInfo* info, const TLResultInfo& item) {
+    // Items that carry no level data (chops, placeholders) leave the level as it is.
+    if (item.level >= 0) {
+        info->setLevel(item.level);
+    }
+    if (item.levelCurrentExp >= 0) {
+        info->setLevelCurrentExp(item.levelCurrentExp);
+    }
+    if (item.levelTotalExp >= 0) {
+        info->setLevelTotalExp(item.levelTotalExp);
     }
 }
 
@@ -113,7 +111,7 @@ void GPTLCardLayer::setUserPass(int position, bool pass) {
     eng::Vec2 place(0.0f, 57.0f);
     float target = 1.0f;
     if (position != 0) {
-        eng::Vec2 world = markerAt(interfaceLayer->getListUserEffectPosition(), position);
+        eng::Vec2 world = getUserActionEffectPosition(position);
         if (isNarrowScreen(s_resolution_ratio)) {
             if (position == 1) {
                 world.x -= 35.0f;
@@ -164,7 +162,7 @@ void GPTLCardLayer::setUserBanned(int position) {
     eng::Vec2 place(0.0f, 70.0f);
     float target = 1.0f;
     if (position != 0) {
-        place = worldToLayer(markerAt(interfaceLayer->getListRankEffectPosition(), position));
+        place = worldToLayer(getRankEffectPosition(position));
         target = seat->getScale();
     }
     holder->setPosition(place);
@@ -371,10 +369,11 @@ void GPTLCardLayer::showResult() {
     runAction(eng::Sequence::create(steps));
 }
 
-void GPTLCardLayer::showFinalResultEffect() {
-    for (const TLUserResultInfo& info : resultInfos) {
+void GPTLCardLayer::playMoneyItems(const std::vector<TLUserResultInfo>& infos, int type,
+                                   bool withBonus) {
+    for (const TLUserResultInfo& info : infos) {
         for (const TLResultInfo& item : info.results) {
-            if (item.type != 0) {
+            if (item.type != type) {
                 continue;
             }
             bookMoney(info.slotIdx, info.seat, item);
@@ -384,35 +383,28 @@ void GPTLCardLayer::showFinalResultEffect() {
             }
             const int seat = info.seat;
             const double money = item.money;
-            call(steps,
-                 [this, seat, money] { showFinalResultEffectAnimation(seat, money, true, true); });
+            call(steps, [this, seat, money, withBonus] {
+                showFinalResultEffectAnimation(seat, money, withBonus, withBonus);
+            });
+            if (type == 2) {
+                // A bomb settlement counts as fresh for about a second.
+                delay(steps, 1.0f);
+                call(steps, [this] { bombResultInfos.clear(); });
+            }
             runAction(eng::Sequence::create(steps));
         }
     }
 }
 
+void GPTLCardLayer::showFinalResultEffect() {
+    playMoneyItems(resultInfos, 0, true);
+}
+
 void GPTLCardLayer::showBombResult() {
     clearPassEffect();
-    for (const TLUserResultInfo& info : bombResultInfos) {
-        for (const TLResultInfo& item : info.results) {
-            if (item.type != 2) {
-                continue;
-            }
-            bookMoney(info.slotIdx, info.seat, item);
-            std::vector<eng::FiniteTimeAction*> steps;
-            if (item.money > 0.0) {
-                delay(steps, 0.25f);
-            }
-            const int seat = info.seat;
-            const double money = item.money;
-            call(steps, [this, seat, money] {
-                showFinalResultEffectAnimation(seat, money, false, false);
-            });
-            delay(steps, 1.0f);
-            call(steps, [this] { bombResultInfos.clear(); });
-            runAction(eng::Sequence::create(steps));
-        }
-    }
+    // A copy: the sequences empty the list when they end.
+    const std::vector<TLUserResultInfo> bombs = bombResultInfos;
+    playMoneyItems(bombs, 2, false);
 }
 
 void GPTLCardLayer::onStepCompleted() {

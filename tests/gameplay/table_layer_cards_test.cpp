@@ -141,7 +141,7 @@ TEST_F(TableCardsTest, APairOfTwosAlsoShakesTheSceneAndSpeaksOneBombVoice) {
     layer->showCardOnTable(2, kPairOfTwos, 2, 1, 0);
     runFor(0.1);
     EXPECT_EQ(table->getNumberOfRunningActionsByTag(ActionTag::TABLE_SHAKE), 1u);
-    runFor(0.5);
+    runFor(0.9);
     EXPECT_EQ(bombVoices(), 1);
     EXPECT_EQ(specialCards(layer->getLastPlayedCards()), 2);
     // The shake ends where it started.
@@ -225,8 +225,8 @@ TEST_F(TableCardsTest, RowLayoutSizesAndSpacingFollowTheCountAndTheScreen) {
     EXPECT_NEAR(layer->getCardOnTableOverlapRatio(12), 0.5f, kNear);
 
     // Eight ordinary cards are 73.6 wide; a special straight of twelve 80.4.
-    const std::vector<int> eight = {4, 8, 12, 16, 20, 24, 28, 33};
-    layer->showCardOnTable(1, eight, 4, 8, 0);
+    const std::vector<int> eight = {4, 9, 14, 19, 24, 29, 34, 38};
+    layer->showCardOnTable(1, eight, -1, 0, 0);
     Card* card = layer->getLastPlayedCards()[0];
     EXPECT_NEAR(card->getContentSize().width * card->getScale(), 73.6f, 0.05f);
     const std::vector<int> twelve = {4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 49};

@@ -73,8 +73,7 @@ TEST_F(ResultShowTest, ThePassMarkOfTheLocalPlayerSitsOnItsSeatAndTheOthersOnThe
         EXPECT_EQ(mark->getParent(), layer);
         const Vec2 marker = hud->getListUserEffectPosition()[position];
         const Vec2 world = layer->convertToWorldSpace(mark->getPosition());
-        EXPECT_NEAR(world.x, marker.x + (position == 1 ? -35.0f : 35.0f) * layer->getScale(),
-                    0.05f);
+        EXPECT_NEAR(world.x, marker.x + (position == 1 ? -35.0f : 35.0f), 0.05f);
         runFor(0.2);
         EXPECT_NEAR(mark->getScale(), hud->getUserSlot(position)->getScale(), 1e-4f);
     }
@@ -158,10 +157,10 @@ TEST_F(ResultShowTest, AStampClearsTheOpponentsHandButNoStampLeavesIt) {
     EXPECT_EQ(left->getShownCards().size(), 13u);
     layer->setUserWin(2, 0);
     runFor(1.0);
-    EXPECT_EQ(top->getShownCards().size(), 13u);
+    EXPECT_EQ(top->getContainer()->getParent(), top);
     layer->setUserWin(1, 1);
     runFor(1.0);
-    EXPECT_TRUE(left->getShownCards().empty());
+    EXPECT_EQ(left->getContainer()->getParent(), nullptr);
     layer->setUserWin(7, 1);  // not a marker: nothing
 }
 
@@ -338,7 +337,7 @@ TEST_F(ResultShowTest, ALossShowsTheFullAmountWithoutTheMultiplier) {
     EXPECT_EQ(boxText(layer->getMoneyBox()), "-600");
     runFor(0.9);  // a loss flies at 1.5 s of the box: gone at 2.95 s
     EXPECT_EQ(plays(SoundEvent::BONUS_RATE), 0);
-    runFor(1.0);
+    runFor(1.6);
     EXPECT_FALSE(layer->getMoneyBox()->isVisible());
 }
 
@@ -350,10 +349,12 @@ TEST_F(ResultShowTest, TheLocalBoxRestsHigherOverRemainingCardsAndFitsANarrowScr
     runFor(0.6);
     const float low = box->getPositionY();
     EXPECT_NEAR(box->getScale(), 0.86f, 1e-4f);
+    runFor(3.0);
+    EXPECT_FALSE(box->isVisible());
     layer->moveMoneyBoxToUser(-100, false, true);
     runFor(0.6);
     EXPECT_NEAR(box->getPositionY() - low, 72.0f, 0.05f);
-    runFor(0.5 + 0.15);  // the pulse's peak
+    runFor(1.05);  // the pulse's peak, 0.15 s into the flight at 1.5 s
     EXPECT_NEAR(box->getScale(), 0.86f * 1.4f, 0.02f);
 }
 
@@ -369,6 +370,7 @@ TEST_F(ResultShowTest, AnOpponentsBoxRisesFromItsSeatAndItsLabelChangesHalfASeco
     EXPECT_EQ(boxText(box), "-300");
     eng::Node* container = box->getParent();
     ASSERT_NE(container, nullptr);
+    container->retain();  // to see it leave
     EXPECT_EQ(container->getParent(), layer);
     const Vec2 startWorld =
         seat->getParent()->convertToWorldSpace(seat->getPosition() + Vec2(0, -13));
@@ -381,6 +383,7 @@ TEST_F(ResultShowTest, AnOpponentsBoxRisesFromItsSeatAndItsLabelChangesHalfASeco
                 widget_helper::getText(seat->getTextMoney()) == GameUtils::MoneyFormat(1700, "$"));
     runFor(2.5);
     EXPECT_EQ(container->getParent(), nullptr);  // faded and gone; the box stays for next time
+    container->release();
     EXPECT_EQ(layer->getUserMoneyBoxes().at(left), box);
     // A second change restarts the same box from the seat.
     layer->showUserMoneyEffect(left, 250);

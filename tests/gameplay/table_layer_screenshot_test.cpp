@@ -1,8 +1,8 @@
 // Screenshots of the table layer where its layout matters, drawn headless over the real head-up
 // display and compared with the stored pictures in tests/gameplay/golden/
 // (tests/engine/render/support/golden.h says how they are written again on purpose): a play on
-// the table with the seats' marks, and the end of a match with every seat's remaining cards, a
-// penalty text and the place stamps.
+// the table with the seats' marks and a place stamp, and the end of a match with every seat's
+// remaining cards, their counts and a penalty text.
 
 #include <gtest/gtest.h>
 
@@ -35,14 +35,14 @@ TEST_F(TableLayerScreenshotTest, APlayOnTheTableWithTheMarksOfTheSeats) {
     layer->showCardOnTable(3, {24, 28, 33}, 4, 3, 0);
     layer->setUserRemainCard(1, 10);
     layer->setUserRemainCard(3, 10);
-    layer->setUserPass(2, true);
+    layer->setUserWin(2, 1);
     layer->setUserPass(0, true);
     layer->setUserOnTurn(1, true);
     runFor(2.0);  // the particle of nothing special is absent; every move has ended
     EXPECT_TRUE(golden::matches(shot(), "table_play_and_marks", kGoldenFolder));
 }
 
-TEST_F(TableLayerScreenshotTest, TheEndOfAMatchWithRemainingCardsAPenaltyAndTheStamps) {
+TEST_F(TableLayerScreenshotTest, TheEndOfAMatchWithRemainingCardsAndAPenalty) {
     useScreen(1136.0f, 640.0f);
     buildTable(4);
     table->rule = 2;
@@ -50,7 +50,6 @@ TEST_F(TableLayerScreenshotTest, TheEndOfAMatchWithRemainingCardsAPenaltyAndTheS
                           record(1, positionOf(1), {item(0, -1000), item(1, -400, {1, 3})}),
                           record(2, positionOf(2), {item(0, -1000)}),
                           record(3, positionOf(3), {item(0, -1000)})});
-    layer->setUserWin(0, 1);
     layer->showUserRemainCards(positionOf(1), {1, 3, 9, 14, 30});
     layer->showUserRemainCards(positionOf(2), {5, 6, 22, 40});
     layer->showUserRemainCards(positionOf(3), {17, 26, 35, 44, 48, 51});

@@ -14,6 +14,8 @@
 #include "client/sound_manager.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/ui/text.h"
 #include "gameplay/card.h"
 #include "gameplay/gameplay_tags.h"
 #include "gameplay/gptl_card_layer.h"
