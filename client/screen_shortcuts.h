@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace eng {
 class Node;
@@ -36,6 +37,12 @@ class ScreenShortcuts {
 
     // Vibrates the device for 1 s when the player's vibration switch is on.
     static void vibration();
+    // The notice explaining the jackpot table's requirement on the parent (nothing for a null
+    // parent); its OK runs the call-back, which may be empty.
+    static void showJackpotExplain(eng::Node* parent, const std::function<void()>& onClose);
+    // The rating prompt on the parent with a rating state and its opening condition (nothing for
+    // a null parent).
+    static void showRatingPopup(eng::Node* parent, int state, const std::string& condition);
 
   private:
     // The parent, or the running scene for null; null when there is neither.
