@@ -1,5 +1,6 @@
 #include "lobby/support/lobby_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "client/interface_popup_board.h"
@@ -178,19 +179,18 @@ std::vector<int> LobbyTest::pendingRequestIds() const {
 }
 
 std::string LobbyTest::awaitRequest(int id, double seconds) {
-    const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    const int frames = std::max(1, static_cast<int>(seconds * 60.0 + 0.5));
     for (int i = 0; i <= frames; ++i) {
-        for (const std::string& text : pendingRequests()) {
-            if (JsonHelper::getInt(JsonHelper::parseStringToJson(text), "message_id", -1) == id) {
+        for (auto it = requests_.begin(); it != requests_.end(); ++it) {
+            if (it->first == id) {
+                const std::string text = it->second;
+                requests_.erase(it);
                 return text;
             }
         }
-        for (const auto& [received, text] : requests_) {
-            if (received == id) {
-                return text;
-            }
+        if (i < frames) {
+            frame();
         }
-        frame();
     }
     return "";
 }

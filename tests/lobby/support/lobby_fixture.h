@@ -73,8 +73,8 @@ class LobbyTest : public ::testing::Test, public server_test::ServerState {
     // The requests that reached the server's end since the last take, with their ids.
     std::vector<std::pair<int, std::string>> takeRequests();
     std::vector<int> takeRequestIds();
-    // Steps frames until a request of the id waits on the transport or has reached the server;
-    // its text, or "" when none came within the seconds.
+    // Steps frames (at least one) until a request of the id has reached the server, which has
+    // then answered it; its text (taken from the log), or "" when none came within the seconds.
     std::string awaitRequest(int id, double seconds);
     // The texts of the messages that reached the screens since the last take, with their ids.
     std::vector<std::pair<int, std::string>> takeReplies();
