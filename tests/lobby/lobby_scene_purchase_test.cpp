@@ -97,7 +97,8 @@ TEST_F(LobbyPurchaseTest, ACityTheMoneyDoesNotCoverIsRefusedWithANotice) {
     frame();
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls, ElementsAre("initValue(You do not have enough money.)"));
+    EXPECT_THAT(stand_in::of(notice).calls,
+                ElementsAre("initValue(You do not have enough money.)"));
     EXPECT_EQ(city->getState(), LobbyPlace::State::PURCHASABLE);
     // The other refusals show nothing.
     closePopups();
@@ -167,7 +168,8 @@ TEST_F(LobbyPurchaseTest, TheShopRefusesAnUnaffordableOrUnavailableTable) {
     takeRequests();
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls, ElementsAre("initValue(You do not have enough money.)"));
+    EXPECT_THAT(stand_in::of(notice).calls,
+                ElementsAre("initValue(You do not have enough money.)"));
     stand_in::pressOk(notice);
     runFor(0.2);
     // A table whose turn has not come explains itself.
@@ -191,7 +193,8 @@ TEST_F(LobbyPurchaseTest, APurchaseReplyWhileTheShopIsClosedChangesOnlyMoneyAndS
     EXPECT_EQ(scene->getTablesData(),
               R"({"message_id":12,"result":1,"table_id":2,"money":50000,"list_tables":[]})");
     // A city bought that has no panel: money and the gold check still follow.
-    deliver(R"({"message_id":10,"result":1,"city_id":2,"money":1000,"list_tables":[],"list_cities":[1,2]})");
+    deliver(
+        R"({"message_id":10,"result":1,"city_id":2,"money":1000,"list_tables":[],"list_cities":[1,2]})");
     EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 1000);
     EXPECT_EQ(awaitRequest(REQUEST_GOLD_BONUS_POPUP, 0.0), R"({"message_id":23})");
     // Refusals other than for money show nothing and keep the stored tables.

@@ -166,6 +166,11 @@ void LobbyTest::runFor(double seconds) {
     }
 }
 
+void LobbyTest::advanceClock(double seconds) {
+    micros_ += static_cast<std::int64_t>(seconds * 1000000.0);
+    clock_.setMicroseconds(micros_);
+}
+
 std::vector<std::string> LobbyTest::pendingRequests() const {
     return AdapterClientServer::getInstance()->pendingClientMessages();
 }

@@ -65,6 +65,8 @@ class LobbyTest : public ::testing::Test, public server_test::ServerState {
     // Frames of 1/60 s until the seconds have passed, the clock moving with them.
     void runFor(double seconds);
     void frame() { runFor(1.0 / 60.0); }
+    // Moves the clock on without a frame.
+    void advanceClock(double seconds);
 
     // The ids of the requests the screens queued for the next frame, oldest first.
     std::vector<int> pendingRequestIds() const;
