@@ -1,5 +1,6 @@
 #include "lobby/lobby_ticket_flight_board.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -46,6 +47,12 @@ std::string luckyText(float lucky) {
     const float percent = lucky * 100.0f;
     std::snprintf(shown, sizeof shown, "%.1f %%", static_cast<double>(percent));
     return shown;
+}
+
+// The lucky fraction as a whole percent, truncated (a value no int holds counts as 0).
+int wholePercent(float lucky) {
+    const float percent = lucky * 100.0f;
+    return std::isfinite(percent) && std::fabs(percent) < 1e9f ? static_cast<int>(percent) : 0;
 }
 
 }  // namespace
@@ -200,7 +207,7 @@ void LobbyTicketFlightBoard::onButtonTouch(eng::Ref* sender, eng::ui::Widget::To
     } else if (sender == panelLucky_) {
         click();
         if (auto* notice = BoardManager::createNotifyPopup()) {
-            const int percent = static_cast<int>(lucky_ * 100.0f);
+            const int percent = wholePercent(lucky_);
             notice->initValue(
                 GameUtils::formatTemplate(text(kTextLuckyNotice), {GameUtils::getBonusRateText(0.0),
                                                                    std::to_string(percent)}),
