@@ -10,8 +10,8 @@
 #include "client/board_manager.h"
 #include "client/user_data.h"
 #include "core/message_handler.h"
-#include "engine/ui/text.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "lobby/lobby_place.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/support/lobby_fixture.h"
@@ -21,7 +21,8 @@ namespace {
 
 using lobby_test::LobbyTest;
 
-constexpr int kReplies[] = {4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 27, 29, 33, 37, 41, 43, 45, 47, 49, 55};
+constexpr int kReplies[] = {4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24,
+                            27, 29, 33, 37, 41, 43, 45, 47, 49, 55};
 
 // Bodies that are wrong in every way the lobby reads them.
 const std::vector<std::string>& badBodies() {
@@ -53,8 +54,8 @@ TEST_F(BadRepliesTest, EveryHandledReplyToleratesMissingAndMistypedMembers) {
             if (id == RESPONSE_JOIN_GAME && body.rfind(R"("result":1,)", 0) == 0) {
                 continue;  // a join that succeeds leaves the lobby (its defaults: the join tests)
             }
-            const std::string text = "{\"message_id\":" + std::to_string(id) +
-                                     (body.empty() ? "" : ",") + body + "}";
+            const std::string text =
+                "{\"message_id\":" + std::to_string(id) + (body.empty() ? "" : ",") + body + "}";
             deliver(text);
             runFor(0.2);
             ASSERT_EQ(lobby(), scene) << text;

@@ -74,10 +74,10 @@ TEST_F(ShopBoardTest, EachEntryBecomesARowAndTheStoredTableIsSelected) {
     LobbyShopTableBoard* board = open(100000);
     ASSERT_EQ(board->getRows().size(), 4u);
     EXPECT_EQ(LobbyTableNew::getListTable().size(), 4u);
-    EXPECT_THAT(std::vector<State>({row(1)->getState(), row(2)->getState(), row(3)->getState(),
-                                    row(4)->getState()}),
-                ElementsAre(State::OWNED, State::SELECTED, State::PURCHASABLE,
-                            State::CONDITION_NOT_MET));
+    EXPECT_THAT(
+        std::vector<State>(
+            {row(1)->getState(), row(2)->getState(), row(3)->getState(), row(4)->getState()}),
+        ElementsAre(State::OWNED, State::SELECTED, State::PURCHASABLE, State::CONDITION_NOT_MET));
     EXPECT_EQ(lobby()->getLobbyTableSelected(), row(2));
     EXPECT_EQ(textOf(part(3, "TextBMPrice")), "$200.000");
     EXPECT_EQ(textOf(part(3, "TextBMLucky")), "15.0 %");
@@ -196,7 +196,8 @@ TEST_F(ShopBoardTest, TheTitleAndDescriptionsFollowTheLanguageButNotTheCannotBuy
 }
 
 TEST_F(ShopBoardTest, EntriesWithMissingMembersStillMakeRows) {
-    LobbyShopTableBoard* board = open(0, R"([{}, {"table_id":"2","table_price":"x","bonus":"y"}, 7])");
+    LobbyShopTableBoard* board =
+        open(0, R"([{}, {"table_id":"2","table_price":"x","bonus":"y"}, 7])");
     ASSERT_EQ(board->getRows().size(), 3u);
     for (LobbyTableNew* each : board->getRows()) {
         EXPECT_EQ(each->getId(), 0);
