@@ -1,19 +1,78 @@
 #pragma once
 
-// Declaration of the out-of-money popup as its owner declares it; the lobby compiles against it
-// until the popup lands.
-
 #include <string>
 
 #include "client/interface_popup_board.h"
 
+namespace eng::ui {
+class Button;
+class ImageView;
+class TextBMFont;
+}  // namespace eng::ui
+
+// The rescue of a player out of money (below 1000): free gold (request 21, which the close button
+// sends too), a rewarded video, or, while the video-reward ladder is on, a pulsing gift that opens
+// the ladder (request 48) in place of the video button. It reads no reply itself: the lobby and
+// the gameplay screen build it on reply 24 (tag 1024) and update it on replies 20 and 47. Neither
+// the back key nor a tap outside closes it.
 class GetMoneyToPlayPopup : public InterfacePopupBoard {
   public:
+    static constexpr const char* kLayout = "ui/Common/GetMoneyPopup";
+    static constexpr int kContentTextId = 7;
+    static constexpr int kNoInternetTextId = 8;
+    static constexpr int kNoVideoTextId = 10;
+    static constexpr int kVideoHintTextId = 27;
+    static constexpr int kLadderTextId = 83;
+    // The gift's pulse: each half 0.4 s, between (1.1, 0.9) and (0.9, 1.1) times its rest scale;
+    // the glows turn once every 20 s.
+    static constexpr float kPulseSeconds = 0.4f;
+    static constexpr float kPulseWide = 1.1f;
+    static constexpr float kPulseNarrow = 0.9f;
+    static constexpr float kGlowTurnSeconds = 20.0f;
+    // The tag of the delayed start of the gift on the popup.
+    static constexpr int kGiftStartTag = 1;
+    static constexpr eng::Color3B kDisabledTint{100, 100, 100};
+
+    GetMoneyToPlayPopup();
+    ~GetMoneyToPlayPopup() override;
     bool init() override;
+    void changeLanguage(Language language) override;
+
+    void initScreen();
     void setContent(const std::string& text);
+    // Enables or disables the free-gold button and shows the free-gold amount on it and on the
+    // close button.
     void setEnableFreeGold(bool enable);
     void setTextOfGetGold(const std::string& text);
     void setEnableViewAds(bool enable);
     void setTextOfViewAds(const std::string& text);
+    // Shows the ladder's gift in place of the video button (enabled) or the video button again;
+    // the gift pulses from `availableAt` (epoch seconds; at once when that is past, never when it
+    // is negative).
     void onVideoRewardEnable(bool enabled, double availableAt);
+
+  private:
+    void onFreeGold();
+    void onClose(eng::Ref* sender);
+    void onLadder(eng::Ref* sender);
+    void onWatchVideo();
+    void stopGift();
+    void startGift();
+
+    eng::ui::TextBMFont* textContent_ = nullptr;
+    eng::ui::Button* buttonViewAds_ = nullptr;
+    eng::ui::Button* buttonGetGold_ = nullptr;
+    eng::ui::Button* buttonClose_ = nullptr;
+    eng::Node* labelGold_ = nullptr;  // on the free-gold button
+    eng::Node* closeLabelGold_ = nullptr;
+    eng::Node* labelViewAds_ = nullptr;
+    eng::Node* textVideoHint_ = nullptr;
+    eng::ui::Button* buttonVideoBonusReward_ = nullptr;
+    eng::Node* textBMMessage_ = nullptr;
+    eng::Node* imageBox_ = nullptr;
+    eng::Node* imageGlow0_ = nullptr;
+    eng::Node* imageGlow1_ = nullptr;
+    float boxScaleX_ = 1.0f;
+    float boxScaleY_ = 1.0f;
+    std::string freeGoldText_;
 };

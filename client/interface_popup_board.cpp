@@ -1,5 +1,6 @@
 #include "client/interface_popup_board.h"
 
+#include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
@@ -8,6 +9,7 @@
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/touch.h"
+#include "engine/ui/helper.h"
 
 InterfacePopupBoard::InterfacePopupBoard()
     : size(eng::Director::getInstance()->getWinSize()), layerSize(size) {
@@ -50,6 +52,23 @@ void InterfacePopupBoard::setColor(const eng::Color4B& value) {
     initWithColor(color, layerSize.width, layerSize.height);
 }
 
+bool InterfacePopupBoard::initContentFromLayout(const std::string& layout,
+                                                ContentPlacement placement, int zOrder) {
+    setContentSize(size);
+    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
+    eng::Node* root = widget_helper::takeLayoutRoot(layout);
+    if (root) {
+        if (placement == ContentPlacement::CENTRE) {
+            root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            root->setPosition(size.width * 0.5f, size.height * 0.5f);
+        }
+        addChild(root, zOrder);
+        content = root;
+    }
+    eng::ui::Helper::doLayout(this);
+    return root != nullptr;
+}
+
 void InterfacePopupBoard::attach(eng::Node* parent, int zOrder) {
     retain();  // removal from the old parent must not end the popup
     removeFromParentAndCleanup(false);
@@ -66,12 +85,14 @@ bool InterfacePopupBoard::onTouchBegan(eng::Touch*, eng::Event*) {
 void InterfacePopupBoard::onTouchMoved(eng::Touch*, eng::Event*) {}
 
 void InterfacePopupBoard::onTouchEnded(eng::Touch* touch, eng::Event*) {
-    if (!closeOnTouchOutside || state != State::OPEN || content == nullptr) {
-        return;
-    }
-    if (!content->getBoundingBox().containsPoint(convertTouchToNodeSpace(touch))) {
+    if (closeOnTouchOutside && state == State::OPEN && isTouchOutsideContent(touch)) {
         close(false);
     }
+}
+
+bool InterfacePopupBoard::isTouchOutsideContent(const eng::Touch* touch) const {
+    return content != nullptr &&
+           !content->getBoundingBox().containsPoint(convertTouchToNodeSpace(touch));
 }
 
 void InterfacePopupBoard::onTouchCancelled(eng::Touch*, eng::Event*) {}

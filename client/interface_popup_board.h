@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "client/text_manager.h"
 #include "engine/base/color.h"
 #include "engine/layer.h"
@@ -59,6 +61,21 @@ class InterfacePopupBoard : public eng::LayerColor {
     static float openScaleFor(float ratio);
 
   protected:
+    // Where the common set-up puts the layout's "Root".
+    enum class ContentPlacement {
+        CENTRE,  // anchored at its centre, at the centre of the popup
+        LAYOUT,  // with the anchor and position the layout file gives it
+    };
+    // The set-up every popup shares: the popup takes the window size and the dim colour
+    // (0, 0, 0, kDimAlpha), the child "Root" of the layout file becomes its content at that
+    // z-order, and the layout pass runs over the popup. False when the layout or its "Root" is
+    // missing: the popup then has no content (and every widget lookup finds nothing).
+    static constexpr int kContentZOrder = 100;
+    bool initContentFromLayout(const std::string& layout, ContentPlacement placement,
+                               int zOrder = kContentZOrder);
+    // Whether the touch lies outside the content's box (false without content).
+    bool isTouchOutsideContent(const eng::Touch* touch) const;
+
     eng::Size size;
     eng::Color4B color{0, 0, 0, 0};
     eng::Size layerSize;

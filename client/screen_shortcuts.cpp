@@ -1,11 +1,33 @@
 #include "client/screen_shortcuts.h"
 
+#include "client/board_manager.h"
 #include "client/loading_layer.h"
+#include "client/notify_popup.h"
+#include "client/rating_popup.h"
 #include "client/sound_manager.h"
 #include "client/user_data.h"
+#include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "engine/device.h"
 #include "engine/director.h"
+#include "server/svr_jackpot.h"
+
+namespace {
+
+// A jackpot notice with its text, the button label 143 and its size, attached to the parent.
+void showJackpotNotice(eng::Node* parent, const std::string& text,
+                       const std::function<void()>& callback, float height) {
+    NotifyPopup* notice = BoardManager::createNotifyPopup();
+    if (notice == nullptr) {
+        return;
+    }
+    notice->initValue(text, callback);
+    notice->setButtonLable(GameUtils::getTextById(ScreenShortcuts::kJackpotButtonTextId));
+    notice->setSize(ScreenShortcuts::kJackpotNoticeWidth, height);
+    notice->attach(parent, ScreenShortcuts::kPopupZOrder);
+}
+
+}  // namespace
 
 eng::Node* ScreenShortcuts::parentOrRunningScene(eng::Node* parent) {
     if (parent) {
@@ -78,4 +100,44 @@ void ScreenShortcuts::vibration() {
     if (UserData::getInstance()->getVibration()) {
         eng::Device::vibrate(kVibrationSeconds);
     }
+}
+
+void ScreenShortcuts::showJackpotExplain(eng::Node* parent, const std::function<void()>& callback) {
+    if (parent == nullptr) {
+        return;
+    }
+    const JackpotRequire& jackpot = s_jackpotRequire;
+    const std::string text = GameUtils::formatTemplate(
+        GameUtils::getTextById(kJackpotTextId),
+        {std::to_string(jackpot.consecutive),
+         GameUtils::MoneyFormatShortCut(jackpot.requireMoneyMinimum, "$")});
+    showJackpotNotice(parent, text, callback, kJackpotNoticeHeight);
+}
+
+void ScreenShortcuts::showJackpotExplain2(eng::Node* parent, const std::function<void()>& callback,
+                                          int rule, double bet, double contribution) {
+    if (parent == nullptr) {
+        return;
+    }
+    const JackpotRequire& jackpot = s_jackpotRequire;
+    const std::string text = GameUtils::formatTemplate(
+        GameUtils::getTextById(kJackpotTableTextId),
+        {GameUtils::MoneyFormatShortCut(contribution, "$"), GameUtils::getRuleName(rule),
+         GameUtils::MoneyFormatShortCut(bet, ""), std::to_string(jackpot.consecutive),
+         GameUtils::MoneyFormatShortCut(jackpot.requireMoneyMinimum, "$")});
+    showJackpotNotice(parent, text, callback, kJackpotTableNoticeHeight);
+}
+
+void ScreenShortcuts::showRatingPopup(eng::Node* parent, int state, const std::string& condition) {
+    if (parent == nullptr) {
+        return;
+    }
+    RatingPopup* prompt = BoardManager::createRatingPopup();
+    if (prompt == nullptr) {
+        return;
+    }
+    prompt->setStateRating(state);
+    prompt->setConditionOpen(condition);
+    prompt->attach(parent, kPopupZOrder);
+    prompt->setTag(RATING_POPUP);
 }

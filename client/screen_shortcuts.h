@@ -7,8 +7,9 @@ namespace eng {
 class Node;
 }
 
-// The short-cuts the screens share that need the client framework: the loading overlay, pausing
-// and resuming the game, bringing the music back after another app's audio, and vibration. The
+// The short-cuts the screens share that need the client framework: the jackpot notices and the
+// rating prompt, the loading overlay, pausing and resuming the game, bringing the music back after
+// another app's audio, and vibration. The
 // core's GameUtils holds those that need no screen class (the rating request, layout templates
 // and positions, bounding boxes); the core cannot reach the client, so the callers reach these
 // here directly. Engine thread only.
@@ -17,6 +18,25 @@ class ScreenShortcuts {
     ScreenShortcuts() = delete;
 
     static constexpr float kVibrationSeconds = 1.0f;
+    static constexpr int kJackpotTextId = 141;
+    static constexpr int kJackpotTableTextId = 142;
+    static constexpr int kJackpotButtonTextId = 143;
+    static constexpr float kJackpotNoticeWidth = 700.0f;
+    static constexpr float kJackpotNoticeHeight = 460.0f;
+    static constexpr float kJackpotTableNoticeHeight = 470.0f;
+    static constexpr int kPopupZOrder = 300;
+
+    // The notice that explains the jackpot table (text 141 with the wins in a row and the money
+    // needed), attached to the parent; the callback runs when it is answered. Nothing without a
+    // parent.
+    static void showJackpotExplain(eng::Node* parent, const std::function<void()>& callback);
+    // The same for a table: text 142 with the seat's contribution, the rule, the bet, the wins in
+    // a row and the money needed.
+    static void showJackpotExplain2(eng::Node* parent, const std::function<void()>& callback,
+                                    int rule, double bet, double contribution);
+    // The rating prompt with the server's rating state and the condition that opened it, attached
+    // to the parent with the tag 1033. Nothing without a parent.
+    static void showRatingPopup(eng::Node* parent, int state, const std::string& condition);
 
     // Shows the loading overlay on the parent (null: the running scene; with none nothing
     // happens) at once, with its 10 s auto-hide.
@@ -37,12 +57,6 @@ class ScreenShortcuts {
 
     // Vibrates the device for 1 s when the player's vibration switch is on.
     static void vibration();
-    // The notice explaining the jackpot table's requirement on the parent (nothing for a null
-    // parent); its OK runs the call-back, which may be empty.
-    static void showJackpotExplain(eng::Node* parent, const std::function<void()>& onClose);
-    // The rating prompt on the parent with a rating state and its opening condition (nothing for
-    // a null parent).
-    static void showRatingPopup(eng::Node* parent, int state, const std::string& condition);
 
   private:
     // The parent, or the running scene for null; null when there is neither.

@@ -1,14 +1,38 @@
 #pragma once
 
-// Declaration of the update suggestion as its owner declares it; the lobby compiles against it
-// until the popup lands.
-
 #include <string>
 
 #include "client/interface_popup_board.h"
 
+namespace eng::ui {
+class Button;
+class Text;
+}  // namespace eng::ui
+
+// Invites the player to update the app: Update opens the app's store page and closes, Later
+// closes; the back key and a tap outside close it without opening the store. The lobby opens it
+// on the update-suggestion reply (41) once per version. Built by
+// BoardManager::createSuggestUpdatePopup (tag 1038).
 class SuggestUpdatePopup : public InterfacePopupBoard {
   public:
+    static constexpr const char* kLayout = "ui/Common/SuggestUpdatePopup";
+    static constexpr int kLaterTextId = 84;
+    static constexpr int kUpdateTextId = 85;
+    static constexpr int kContentTextId = 86;
+
+    SuggestUpdatePopup() = default;
+    ~SuggestUpdatePopup() override;
     bool init() override;
+    void changeLanguage(Language language) override;
+
+    void initScreen();
+    // A text that is not empty replaces the default suggestion.
     void initValue(const std::string& text);
+
+  private:
+    void onButton(eng::Ref* sender);
+
+    eng::ui::Text* textContent_ = nullptr;
+    eng::ui::Button* buttonUpdate_ = nullptr;
+    eng::ui::Button* buttonLater_ = nullptr;
 };

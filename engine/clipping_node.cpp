@@ -1,5 +1,7 @@
 #include "engine/clipping_node.h"
 
+#include "engine/draw_list.h"
+
 namespace eng {
 
 ClippingNode* ClippingNode::create() {
@@ -58,6 +60,24 @@ void ClippingNode::cleanup() {
         stencil_->cleanup();
     }
     Node::cleanup();
+}
+
+void ClippingNode::visit(DrawList& list, const AffineTransform& parentToWorld) const {
+    if (!isVisible()) {
+        return;
+    }
+    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    if (!stencil_ || !stencil_->isVisible()) {
+        if (inverted_) {
+            visitSubtree(list, nodeToWorld);
+        }
+        return;
+    }
+    list.beginClip(inverted_, alphaThreshold_);
+    stencil_->visit(list, nodeToWorld);
+    list.beginClipContent();
+    visitSubtree(list, nodeToWorld);
+    list.endClip();
 }
 
 Node* ClippingNode::createCloneInstance() const {

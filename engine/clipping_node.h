@@ -7,7 +7,8 @@ namespace eng {
 // Shows its children only where its stencil is drawn: where the stencil's pixels have an alpha
 // above the threshold, or, inverted, everywhere else. The stencil is a node of its own (not a
 // child) placed in the clipping node's space; it enters and leaves the running scene with the
-// clipping node. Nothing is drawn here: the renderer reads these properties.
+// clipping node. Without a stencil (or with an invisible one) the stencil is empty: the children
+// are not shown, or, inverted, shown whole. The node and its children draw as one clip region.
 class ClippingNode : public Node {
   public:
     static ClippingNode* create();
@@ -26,6 +27,7 @@ class ClippingNode : public Node {
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    void visit(DrawList& list, const AffineTransform& parentToWorld) const override;
 
   protected:
     Node* createCloneInstance() const override;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/action.h"
+#include "engine/draw_list.h"
 #include "engine/event_dispatcher.h"
 #include "engine/gl_view.h"
 #include "engine/node.h"
@@ -197,6 +198,11 @@ void Director::setScene(Node* scene) {
         previous->release();
     }
     scene->onEnter();
+}
+
+void Director::drawScene(DrawList& list) const {
+    list.clear();
+    list.addTree(runningScene_);
 }
 
 void Director::runWithScene(Node* scene) {

@@ -9,6 +9,7 @@
 namespace eng {
 
 class ActionManager;
+class DrawList;
 class EventDispatcher;
 class GLView;
 class Node;
@@ -75,6 +76,9 @@ class Director {
     // scene: the new scene enters when the transition starts, and the old one exits and is
     // released when the transition ends, at which point the new scene becomes the running scene.
     Node* getRunningScene() const { return runningScene_; }
+    // The frame as it stands: the running scene's draw list (during a transition, the scenes it
+    // shows), replacing what the list held.
+    void drawScene(DrawList& list) const;
     void runWithScene(Node* scene);
     void replaceScene(Node* scene);
 

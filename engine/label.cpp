@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/utf8.h"
+#include "engine/draw_list.h"
 #include "engine/media/font_cache.h"
 
 namespace eng {
@@ -125,9 +126,15 @@ void Label::resolveFont() {
     relayout();
 }
 
+float Label::wrapWidth() const {
+    return dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
+}
+
 void Label::relayout() {
     metrics_ = TextMetrics();
-    const float wrap = dimensions_.width > 0.0f ? dimensions_.width : maxLineWidth_;
+    textImage_.reset();
+    textImageReady_ = false;
+    const float wrap = wrapWidth();
     if (font_ && pixelSize_ > 0 && !text_.empty()) {
         metrics_ = font_->measure(text_, pixelSize_, wrap, alignment_);
     }
@@ -143,6 +150,49 @@ void Label::relayout() {
         size.height = dimensions_.height;
     }
     setContentSize(size);
+}
+
+std::shared_ptr<const Image> Label::getTextImage() const {
+    if (!textImageReady_) {
+        textImageReady_ = true;
+        if (font_ && pixelSize_ > 0 && !text_.empty()) {
+            Image image = font_->render(text_, pixelSize_, wrapWidth(), alignment_);
+            if (!image.isEmpty()) {
+                textImage_ = std::make_shared<const Image>(std::move(image));
+            }
+        }
+    }
+    return textImage_;
+}
+
+void Label::draw(DrawList& list, const AffineTransform& nodeToWorld) const {
+    std::shared_ptr<const Image> image = getTextImage();
+    if (!image) {
+        return;
+    }
+    const Size box = getContentSize();
+    const auto width = static_cast<float>(image->getWidth());
+    const auto height = static_cast<float>(image->getHeight());
+    // Without a width of its own the box is as wide as the widest line, which a wrap box may
+    // exceed: the picture then moves left by the room its lines leave on their left.
+    float x = 0.0f;
+    if (dimensions_.width <= 0.0f && !metrics_.lines.empty()) {
+        float left = metrics_.lines.front().x;
+        for (const TextLineMetrics& line : metrics_.lines) {
+            left = std::min(left, line.x);
+        }
+        x = -std::floor(left);
+    }
+    float y = box.height - height;  // TOP
+    if (vertical_ == TextVAlignment::CENTER) {
+        y = std::floor((box.height - height) * 0.5f);
+    } else if (vertical_ == TextVAlignment::BOTTOM) {
+        y = 0.0f;
+    }
+    const Color3B tint =
+        multiply(Color3B(textColor_.r, textColor_.g, textColor_.b), getDisplayedColor());
+    const Color4B color(tint, multiply(textColor_.a, getDisplayedOpacity()));
+    list.addText(nodeToWorld, Rect(x, y, width, height), color, std::move(image));
 }
 
 Node* Label::createCloneInstance() const {
@@ -163,6 +213,8 @@ void Label::copyProperties(const Node& source) {
     font_ = other.font_;
     pixelSize_ = other.pixelSize_;
     metrics_ = other.metrics_;
+    textImage_ = other.textImage_;
+    textImageReady_ = other.textImageReady_;
     Node::copyProperties(source);
 }
 

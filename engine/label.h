@@ -21,6 +21,11 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 // set, the dimensions (a width of 0 takes the text's width, a height of 0 the text's height).
 // Lines wrap at the dimensions' width or at the maximum line width. The anchor point starts at
 // the centre.
+//
+// Drawn, the text is rendered through its font into a picture of white glyphs once (again only
+// after the text or its layout changed) and tinted by the text colour times the displayed colour
+// and opacity; it sits at the left of the content box (lines aligned within it) and at its top,
+// centre or bottom by the vertical alignment.
 class Label : public Node {
   public:
     static Label* create();
@@ -66,14 +71,19 @@ class Label : public Node {
     const std::shared_ptr<Font>& getFont() const { return font_; }
     int getPixelSize() const { return pixelSize_; }
     const TextMetrics& getMetrics() const { return metrics_; }
+    // The rendered text (null for an empty text or a label without a font); rendered on first
+    // use and kept until the text or its layout changes.
+    std::shared_ptr<const Image> getTextImage() const;
 
   protected:
     Node* createCloneInstance() const override;
     void copyProperties(const Node& source) override;
+    void draw(DrawList& list, const AffineTransform& nodeToWorld) const override;
 
   private:
     void resolveFont();
     void relayout();
+    float wrapWidth() const;
 
     std::string text_;
     std::string fontName_;         // system font or TrueType file
@@ -87,6 +97,8 @@ class Label : public Node {
     std::shared_ptr<Font> font_;
     int pixelSize_ = 0;
     TextMetrics metrics_;
+    mutable std::shared_ptr<const Image> textImage_;
+    mutable bool textImageReady_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/layer.h"
 
 #include "engine/director.h"
+#include "engine/draw_list.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 
@@ -140,6 +141,11 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size window = Director::getInstance()->getWinSize();
     return initWithColor(color, window.width, window.height);
+}
+
+void LayerColor::draw(DrawList& list, const AffineTransform& nodeToWorld) const {
+    list.addRect(nodeToWorld, Rect(Vec2::ZERO, getContentSize()),
+                 Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 Node* LayerColor::createCloneInstance() const {

@@ -75,6 +75,8 @@ class LayerColor : public Layer {
 
   protected:
     Node* createCloneInstance() const override;
+    // The content box in the displayed colour and opacity.
+    void draw(DrawList& list, const AffineTransform& nodeToWorld) const override;
 };
 
 }  // namespace eng

@@ -23,14 +23,6 @@ float radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
-std::uint8_t multiply(std::uint8_t value, std::uint8_t by) {
-    return static_cast<std::uint8_t>(static_cast<unsigned>(value) * by / 255u);
-}
-
-Color3B multiply(const Color3B& value, const Color3B& by) {
-    return {multiply(value.r, by.r), multiply(value.g, by.g), multiply(value.b, by.b)};
-}
-
 // Walks a retained copy of a child list: a call-back may change the list.
 template <typename Function>
 void forEachRetained(const std::vector<Node*>& list, Function function) {
@@ -241,25 +233,45 @@ Node* Node::getDescendantByTag(int tag) const {
     return nullptr;
 }
 
+template <typename ChildStep, typename SelfStep>
+void Node::forEachInDrawOrder(ChildStep&& child, SelfStep&& self) const {
+    std::size_t c = 0, p = 0;
+    while (c < children_.size() && children_[c]->localZOrder_ < 0) {
+        child(children_[c++]);
+    }
+    while (p < protectedChildren_.size() && protectedChildren_[p]->localZOrder_ < 0) {
+        child(protectedChildren_[p++]);
+    }
+    self();
+    while (p < protectedChildren_.size()) {
+        child(protectedChildren_[p++]);
+    }
+    while (c < children_.size()) {
+        child(children_[c++]);
+    }
+}
+
 void Node::visitInDrawOrder(const std::function<void(Node*)>& visit, bool visibleOnly) const {
     if (visibleOnly && !visible_) {
         return;
     }
-    std::size_t c = 0, p = 0;
-    while (c < children_.size() && children_[c]->localZOrder_ < 0) {
-        children_[c++]->visitInDrawOrder(visit, visibleOnly);
-    }
-    while (p < protectedChildren_.size() && protectedChildren_[p]->localZOrder_ < 0) {
-        protectedChildren_[p++]->visitInDrawOrder(visit, visibleOnly);
-    }
-    visit(const_cast<Node*>(this));
-    while (p < protectedChildren_.size()) {
-        protectedChildren_[p++]->visitInDrawOrder(visit, visibleOnly);
-    }
-    while (c < children_.size()) {
-        children_[c++]->visitInDrawOrder(visit, visibleOnly);
-    }
+    forEachInDrawOrder([&](const Node* node) { node->visitInDrawOrder(visit, visibleOnly); },
+                       [&] { visit(const_cast<Node*>(this)); });
 }
+
+void Node::visit(DrawList& list, const AffineTransform& parentToWorld) const {
+    if (!visible_) {
+        return;
+    }
+    visitSubtree(list, parentToWorld * getNodeToParentTransform());
+}
+
+void Node::visitSubtree(DrawList& list, const AffineTransform& nodeToWorld) const {
+    forEachInDrawOrder([&](const Node* node) { node->visit(list, nodeToWorld); },
+                       [&] { draw(list, nodeToWorld); });
+}
+
+void Node::draw(DrawList&, const AffineTransform&) const {}
 
 // ---- Geometry ---------------------------------------------------------------------------
 

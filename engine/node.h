@@ -14,6 +14,7 @@
 namespace eng {
 
 class Action;
+class DrawList;
 class EventDispatcher;
 class LayoutComponent;
 class Touch;
@@ -209,6 +210,11 @@ class Node : public Ref {
     // that is not visible is skipped with its subtree when `visibleOnly` is set.
     void visitInDrawOrder(const std::function<void(Node*)>& visit, bool visibleOnly) const;
 
+    // Adds this node and its subtree to the draw list, in the drawing order above, each node's
+    // own commands coming from `draw`; nothing when the node is not visible. `parentToWorld`
+    // maps the parent's space into the world (the identity for a scene).
+    virtual void visit(DrawList& list, const AffineTransform& parentToWorld) const;
+
   protected:
     // Makes an empty node of this node's class, for `clone`.
     virtual Node* createCloneInstance() const;
@@ -219,6 +225,12 @@ class Node : public Ref {
     virtual void copyClonedChildren(const Node& source);
     // Called after the content size changed.
     virtual void onSizeChanged() {}
+    // Adds what the node itself shows, its space mapped into the world by `nodeToWorld`. A plain
+    // node shows nothing.
+    virtual void draw(DrawList& list, const AffineTransform& nodeToWorld) const;
+    // The subtree of a visible node in drawing order: `visit` without the visibility test and
+    // with this node's world transform already made.
+    void visitSubtree(DrawList& list, const AffineTransform& nodeToWorld) const;
 
   public:
     // Arranges this node's own children where its class places them (linear layouts, lists);
@@ -232,6 +244,10 @@ class Node : public Ref {
   private:
     friend class EventDispatcher;  // keeps listenerCount_
 
+    // Walks the drawing order: `child(node)` for each child and protected child, `self()` for
+    // this node in its place among them.
+    template <typename ChildStep, typename SelfStep>
+    void forEachInDrawOrder(ChildStep&& child, SelfStep&& self) const;
     void insertChild(std::vector<Node*>& list, Node* child, int localZOrder, int tag);
     void detachChild(std::vector<Node*>& list, Node* child, std::size_t index, bool cleanup);
     void sortList(std::vector<Node*>& list);

@@ -1,6 +1,7 @@
 #include "engine/sprite.h"
 
 #include "engine/director.h"
+#include "engine/draw_list.h"
 #include "engine/media/media_log.h"
 #include "engine/sprite_frame.h"
 #include "engine/sprite_frame_cache.h"
@@ -112,6 +113,25 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 Rect Sprite::getTextureRect() const {
     return frame_ ? frame_->getRect() : Rect();
+}
+
+void Sprite::draw(DrawList& list, const AffineTransform& nodeToWorld) const {
+    Texture2D* texture = getTexture();
+    if (!texture || !texture->getImage()) {
+        return;
+    }
+    // A trimmed frame shows its rectangle where it lay in the untrimmed picture: centred, moved
+    // by the offset (x to the right, y up), mirrored with the picture.
+    const Rect& source = frame_->getRect();
+    const Size shown =
+        frame_->isRotated() ? Size(source.size.height, source.size.width) : source.size;
+    const Size& original = frame_->getOriginalSize();
+    const Vec2& offset = frame_->getOffset();
+    const float x = (original.width - shown.width) * 0.5f + (flippedX_ ? -offset.x : offset.x);
+    const float y = (original.height - shown.height) * 0.5f + (flippedY_ ? -offset.y : offset.y);
+    list.addQuad(nodeToWorld, Rect(x, y, shown.width, shown.height),
+                 Color4B(getDisplayedColor(), getDisplayedOpacity()), texture->getImage(), source,
+                 frame_->isRotated(), flippedX_, flippedY_, texture->isAntialiased());
 }
 
 Node* Sprite::createCloneInstance() const {

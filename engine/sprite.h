@@ -48,6 +48,8 @@ class Sprite : public Node {
   protected:
     Node* createCloneInstance() const override;
     void copyProperties(const Node& source) override;
+    // The frame's picture over its place in the content box; nothing without a texture.
+    void draw(DrawList& list, const AffineTransform& nodeToWorld) const override;
 
   private:
     SpriteFrame* frame_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/action_interval.h"
 #include "engine/director.h"
+#include "engine/draw_list.h"
 #include "engine/event_dispatcher.h"
 #include "engine/layer.h"
 
@@ -95,6 +96,16 @@ TransitionFade* TransitionFade::create(float duration, Node* scene, const Color3
     transition->addChild(transition->fadeLayer_, 1);
     transition->autorelease();
     return transition;
+}
+
+void TransitionFade::visit(DrawList& list, const AffineTransform& parentToWorld) const {
+    if (!isVisible()) {
+        return;
+    }
+    if (Node* shown = showingIn_ ? getInScene() : getOutScene()) {
+        shown->visit(list, parentToWorld);
+    }
+    Scene::visit(list, parentToWorld);
 }
 
 void TransitionFade::startTransition() {

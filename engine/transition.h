@@ -54,6 +54,8 @@ class TransitionFade : public TransitionScene {
     LayerColor* getFadeLayer() const { return fadeLayer_; }
     // Which scene is drawn under the colour layer.
     bool isShowingInScene() const { return showingIn_; }
+    // The scene shown, then the colour layer over it.
+    void visit(DrawList& list, const AffineTransform& parentToWorld) const override;
 
   protected:
     void startTransition() override;

@@ -1,8 +1,5 @@
 #pragma once
 
-// Declaration of the mailbox as its owner declares it; the lobby scene compiles against it until
-// the popup lands.
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,10 +8,50 @@
 #include "core/json_helper.h"
 
 class LobbyScene;
+class MailboxItem;
 
+namespace eng::ui {
+class Layout;
+class ListView;
+class Widget;
+}  // namespace eng::ui
+
+// The mailbox: the mails the offline server publishes (reply 43), one row each: plain notes,
+// notes with a longer text, rewards to claim (request 44 from the row), an invitation to share
+// the game, a suggestion to update, and shortcuts into the lobby (play, table shop, more games,
+// leaderboards). When it leaves the screen it stores every listed mail as read and has the lobby
+// re-check its new-mail badge. The lobby removes the rows of claimed rewards.
 class MailboxPopup : public InterfacePopupBoard {
   public:
+    static constexpr const char* kLayout = "ui/Common/MailboxPopup";
+
+    ~MailboxPopup() override;
+    void onExit() override;
     bool init() override;
+    void changeLanguage(Language language) override;
+
+    void initScreen();
+    // Appends one row per element of the reply's "mailbox_list" (rows already listed stay).
     void initValue(const PoolValue& mails, LobbyScene* lobby);
+    void onMailboxAction(MailboxItem* mail);
+    // Removes the first row of each (type, id) pair.
     void removeMailboxItems(const std::vector<std::pair<std::string, std::string>>& mails);
+    // Adds the keys of every listed mail to the read list.
+    void setMailboxRead();
+    // Every mail is listed: always true.
+    bool isValidMailboxItem(const PoolValue& mail) const;
+    void onButtonClick(eng::Ref* sender);
+
+    const std::vector<MailboxItem*>& getItems() const { return _items; }
+
+  private:
+    void releaseItems();
+
+    eng::ui::Layout* _rowTemplate = nullptr;  // retained
+    eng::ui::ListView* _listView = nullptr;
+    eng::Node* _labelTitle = nullptr;
+    eng::Node* _labelEmpty = nullptr;
+    LobbyScene* _lobbyScene = nullptr;
+    eng::ui::Widget* _buttonClose = nullptr;
+    std::vector<MailboxItem*> _items;  // retained, in list order
 };

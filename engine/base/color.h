@@ -37,4 +37,14 @@ struct Color4B {
     }
 };
 
+// The product of two channels taken as fractions of 255 (so 255 leaves the other unchanged),
+// rounded down: how colours and opacities combine down the tree.
+constexpr std::uint8_t multiply(std::uint8_t value, std::uint8_t by) {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(value) * by / 255u);
+}
+
+constexpr Color3B multiply(const Color3B& value, const Color3B& by) {
+    return {multiply(value.r, by.r), multiply(value.g, by.g), multiply(value.b, by.b)};
+}
+
 }  // namespace eng

@@ -42,6 +42,20 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// A relative folder taken under the current working folder, so that the full paths made from it
+// are absolute and found again as they are.
+std::string absoluteFolder(const std::string& path) {
+    if (isAbsolute(path)) {
+        return withSlash(path);
+    }
+    std::string here(4096, '\0');
+    if (::getcwd(here.data(), here.size()) == nullptr) {
+        return withSlash(path);
+    }
+    here.resize(std::char_traits<char>::length(here.c_str()));
+    return withSlash(withSlash(here) + path);
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -105,13 +119,13 @@ FileUtils::FileUtils() {
     if (assetRoot_.empty()) {
         assetRoot_ = "assets";
     }
-    assetRoot_ = withSlash(assetRoot_);
+    assetRoot_ = absoluteFolder(assetRoot_);
     searchPaths_.push_back("");
 }
 
 void FileUtils::setAssetRoot(const std::string& root) {
     std::lock_guard<std::mutex> lock(mutex_);
-    assetRoot_ = withSlash(root.empty() ? std::string("assets") : root);
+    assetRoot_ = absoluteFolder(root.empty() ? std::string("assets") : root);
 }
 
 std::string FileUtils::getAssetRoot() const {

@@ -16,7 +16,8 @@ namespace eng {
 // wins; an absolute name is used as it is.
 //
 // The asset root is the environment variable TL_ASSET_ROOT when it is set and not empty,
-// otherwise the folder "assets" under the current working directory.
+// otherwise the folder "assets" under the current working directory; a relative root is taken
+// under the working directory of the moment it is set, so full paths are always absolute.
 //
 // The writable folder is the environment variable TL_WRITABLE_PATH when it is set and not empty,
 // otherwise a per-user data folder ($XDG_DATA_HOME/tienlen, or ~/.local/share/tienlen). It is

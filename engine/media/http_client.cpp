@@ -11,7 +11,6 @@
 
 #include "engine/director.h"
 #include "engine/media/media_log.h"
-#include "engine/scheduler.h"
 
 namespace eng {
 
@@ -227,7 +226,7 @@ struct HttpClient::Worker {
 
 HttpClient* HttpClient::getInstance() {
     if (!s_shared) {
-        s_shared = new HttpClient(Director::getInstance()->getScheduler());
+        s_shared = new HttpClient();
     }
     return s_shared;
 }
@@ -237,8 +236,7 @@ void HttpClient::destroyInstance() {
     s_shared = nullptr;
 }
 
-HttpClient::HttpClient(Scheduler* scheduler)
-    : scheduler_(scheduler), alive_(std::make_shared<std::atomic<bool>>(true)) {
+HttpClient::HttpClient() : alive_(std::make_shared<std::atomic<bool>>(true)) {
     startCurl();
     worker_ = std::make_unique<Worker>(this);
 }
@@ -253,12 +251,10 @@ void HttpClient::deliver(std::shared_ptr<HttpResponse> response) {
         logMedia("download \"" + response->getHttpRequest()->getUrl() +
                  "\" failed: " + response->getErrorBuffer());
     }
-    if (!scheduler_) {
-        return;
-    }
     std::shared_ptr<std::atomic<bool>> alive = alive_;
     HttpClient* client = this;
-    scheduler_->performFunctionInEngineThread([alive, client, response] {
+    // Dropped when no director runs: there is no engine thread to answer on.
+    Director::postToEngineThread([alive, client, response] {
         // The client may have gone between the post and this frame: its answers go with it.
         if (!alive->load()) {
             return;
@@ -268,6 +264,7 @@ void HttpClient::deliver(std::shared_ptr<HttpResponse> response) {
             callback(client, response.get());
         }
     });
+    ++completedCount_;
 }
 
 void HttpClient::send(std::shared_ptr<HttpRequest> request) {

@@ -10,7 +10,6 @@ namespace eng {
 
 class HttpClient;
 class HttpResponse;
-class Scheduler;
 
 using HttpCallback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
@@ -64,8 +63,8 @@ class HttpResponse {
 };
 
 // HTTP GETs on libcurl, on a worker thread of the client's own. Each answer is handed to the
-// request's call-back on the engine thread, as a function posted to the scheduler, in the order
-// the transfers completed.
+// request's call-back on the engine thread, as a function posted through
+// Director::postToEngineThread, in the order the transfers completed.
 //
 //  - Only http and https URLs are fetched, redirects included (at most 5 are followed). Any other
 //    URL, or one that does not parse, fails at once: its failure is posted like an answer.
@@ -76,17 +75,18 @@ class HttpResponse {
 //    something that is not HTTP, or the body grows beyond getMaxBodyBytes() (16 MiB).
 //  - The downloaded bytes are only handed over, never interpreted here.
 //
-// Destroying the client stops its transfers; answers not yet delivered are dropped. The client
-// must be destroyed before its scheduler (for the shared client: before the director).
+// Destroying the client stops its transfers; answers not yet delivered are dropped. An answer that
+// completes while no director runs is dropped too, so a client may outlive the director (and the
+// director may be made again) in any order.
 class HttpClient {
   public:
     static constexpr std::size_t kDefaultMaxBodyBytes = 16u << 20;
 
-    // The shared client, answering on the director's scheduler.
+    // The shared client.
     static HttpClient* getInstance();
     static void destroyInstance();
 
-    explicit HttpClient(Scheduler* scheduler);
+    HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -96,6 +96,9 @@ class HttpClient {
 
     // Requests given to send() so far, refused ones included.
     std::size_t getRequestCount() const { return requestCount_.load(); }
+    // Requests whose answer is done: handed to the engine thread, or dropped while no director
+    // ran.
+    std::size_t getCompletedCount() const { return completedCount_.load(); }
 
     // Settings for the transfers that start afterwards.
     void setTimeoutForConnect(double seconds);
@@ -112,9 +115,9 @@ class HttpClient {
 
     void deliver(std::shared_ptr<HttpResponse> response);
 
-    Scheduler* scheduler_;
     std::shared_ptr<std::atomic<bool>> alive_;
     std::atomic<std::size_t> requestCount_{0};
+    std::atomic<std::size_t> completedCount_{0};
     std::unique_ptr<Worker> worker_;
 };
 

@@ -247,6 +247,7 @@ float ParticleEmitter::emissionRate() const {
 
 void ParticleEmitter::emit() {
     Particle p;
+    p.origin = origin_;
     p.timeToLive = std::max(0.0f, config_.life + config_.lifeVariance * random11());
     const float speed = config_.speed + config_.speedVariance * random11();
     const float angle = (config_.angle + config_.angleVariance * random11()) * kPi / 180.0f;

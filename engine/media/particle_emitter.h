@@ -48,8 +48,10 @@ struct ParticleConfig {
     static constexpr int kMaxParticles = 10000;
 };
 
-// One live particle; its position is relative to the emitter's origin.
+// One live particle. It was born at the emitter's origin of that moment (`origin`), and its
+// position is relative to that point.
 struct Particle {
+    Vec2 origin;
     Vec2 position;
     Vec2 velocity;
     ParticleColor color;
@@ -93,6 +95,12 @@ class ParticleEmitter {
     const ParticleConfig& getConfig() const { return config_; }
     bool isLoaded() const { return loaded_; }
 
+    // Where the particles born from now on start, in the owner's space (0, 0 unless set): an
+    // emitter whose particles stay behind where they were born moves its origin instead of its
+    // particles.
+    void setOrigin(const Vec2& origin) { origin_ = origin; }
+    const Vec2& getOrigin() const { return origin_; }
+
     void update(float dt);
     // Drops every particle and emits again from the start.
     void resetSystem();
@@ -116,6 +124,7 @@ class ParticleEmitter {
     bool active_ = false;
     float elapsed_ = 0.0f;
     float emitCounter_ = 0.0f;
+    Vec2 origin_;
     std::vector<Particle> particles_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/ui/layout.h"
 
+#include "engine/draw_list.h"
 #include "engine/layer.h"
 #include "engine/layout_component.h"
 
@@ -56,6 +57,19 @@ void Layout::layoutRenderers() {
 
 Rect Layout::getClippingRect() const {
     return getNodeToWorldTransform().apply(Rect(Vec2::ZERO, getContentSize()));
+}
+
+void Layout::visit(DrawList& list, const AffineTransform& parentToWorld) const {
+    if (!clipping_ || !isVisible()) {
+        Widget::visit(list, parentToWorld);
+        return;
+    }
+    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    list.beginClip(false, 1.0f);
+    list.addRect(nodeToWorld, Rect(Vec2::ZERO, getContentSize()), Color4B(255, 255, 255, 255));
+    list.beginClipContent();
+    visitSubtree(list, nodeToWorld);
+    list.endClip();
 }
 
 void Layout::forceDoLayout() {

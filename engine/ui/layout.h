@@ -36,6 +36,8 @@ class Layout : public Widget {
     bool isClippingEnabled() const override { return clipping_; }
     // The region children are clipped to, in world space.
     Rect getClippingRect() const;
+    // With clipping on, the panel and its children draw as a clip region of the content box.
+    void visit(DrawList& list, const AffineTransform& parentToWorld) const override;
 
     // Runs the layout pass over this panel now.
     void forceDoLayout();

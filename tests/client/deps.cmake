@@ -3,3 +3,7 @@
 if(_name MATCHES "_jvm_test$")
   include(${CMAKE_CURRENT_SOURCE_DIR}/engine/jni_test_jvm.cmake)
 endif()
+# The screenshot tests draw the screens with the headless renderer.
+if(_name MATCHES "screenshot")
+  target_link_libraries(${_target} PRIVATE tl_engine_render)
+endif()

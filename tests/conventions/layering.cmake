@@ -16,12 +16,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/tree_checks.cmake)
 # The layers, lowest first: "name|pattern". A path belongs to the first layer whose pattern
 # matches it. engine/base/ holds two libraries (engine/CMakeLists.txt): the random engine, the
 # clock, UTF-8 decoding and the plain geometry and colour types have no I/O and no third-party
-# library; the files, the key-value store, Base64 and the rest are the I/O part.
+# library; the files, the key-value store, Base64 and the rest are the I/O part. The kernel is
+# engine/ with its media and widget folders; the renderer and window (engine/render/, SDL) lie
+# above it. A new folder of engine/ belongs to no layer until it is added here.
 set(TL_LAYERS
     "engine_base|^engine/base/(random|clock|utf8|geometry|color)\\.(h|cpp)$"
     "engine_io|^engine/base/"
     "engine_jni|^engine/jni/"
-    "engine|^engine/"
+    "engine|^engine/([^/]+$|media/|ui/)"
+    "engine_render|^engine/render/"
     "core|^core/"
     "rules|^rules/"
     "ai|^ai/"
@@ -130,6 +133,13 @@ if(SELF_TEST)
         "the kernel on jni|engine/node.cpp|engine/jni/jni_helper.h|ok"
         "engine media on the files|engine/media/image.cpp|engine/base/file_utils.h|ok"
         "engine widgets on core|engine/ui/button.cpp|core/game_utils.h|core"
+        "the kernel on the renderer|engine/director.cpp|engine/render/renderer.h|engine_render"
+        "the widgets on the window|engine/ui/button.cpp|engine/render/desktop_window.h|engine_render"
+        "the renderer on the widgets|engine/render/renderer.cpp|engine/ui/layout.h|ok"
+        "the renderer on core|engine/render/renderer.cpp|core/game_utils.h|core"
+        "ai on the renderer|ai/x.cpp|engine/render/renderer.h|engine_render"
+        "app on the window|app/demo.cpp|engine/render/desktop_window.h|ok"
+        "a new engine folder|engine/physics/x.cpp|engine/node.h|belongs to no layer"
         "core on the kernel|core/x.cpp|engine/scheduler.h|ok"
         "core on rules|core/x.cpp|rules/svr_card.h|rules"
         "server on ai|server/x.cpp|ai/tien_len_ai_bot.h|ok"

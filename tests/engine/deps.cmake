@@ -15,3 +15,13 @@ endif()
 if(_src MATCHES "/engine/ui/")
   target_link_libraries(${_target} PRIVATE tl_engine_ui)
 endif()
+# The renderer's and the window's tests (tests/engine/render/) link the render library and the
+# widgets they draw.
+if(_src MATCHES "/engine/render/")
+  target_link_libraries(${_target} PRIVATE tl_engine_render tl_engine_ui)
+endif()
+# The window's tests post the window system's events themselves.
+if(_name STREQUAL "window_test")
+  find_package(SDL2 REQUIRED CONFIG)
+  target_link_libraries(${_target} PRIVATE SDL2::SDL2)
+endif()

@@ -65,6 +65,21 @@ TEST_F(FileUtilsTest, LookupTakesTheFirstSearchPathHoldingTheFile) {
     EXPECT_EQ(files_->getStringFromFile("list_bet.json"), "from root");
 }
 
+TEST_F(FileUtilsTest, ARelativeAssetRootIsTakenUnderTheWorkingFolderAndItsPathsFoundAgain) {
+    writeRaw(root_ / "assets/demo/card.txt", "card");
+    const fs::path before = fs::current_path();
+    fs::current_path(root_);
+    files_->setAssetRoot("assets");
+    fs::current_path(before);
+    EXPECT_EQ(files_->getAssetRoot(), (root_ / "assets").string() + "/");
+    // The full path found is absolute, so a second lookup of it (a texture decoding the file
+    // the cache found) finds the same file, wherever the working folder is now.
+    const std::string full = files_->fullPathForFilename("demo/card.txt");
+    EXPECT_EQ(full, (root_ / "assets/demo/card.txt").string());
+    EXPECT_EQ(files_->fullPathForFilename(full), full);
+    EXPECT_EQ(files_->getStringFromFile(full), "card");
+}
+
 TEST_F(FileUtilsTest, MissingFilesAndFoldersAreNotFiles) {
     files_->addSearchPath("data");
     fs::create_directories(root_ / "assets/data/folder.json");

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "engine/scheduler.h"
 #include "support/loopback_http_server.h"
 #include "support/media_test_support.h"
 
@@ -41,9 +40,20 @@ class HttpClientTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(server.ok());
         engineThread = std::this_thread::get_id();
-        client = std::make_unique<HttpClient>(&scheduler);
+        eng::Director::destroyInstance();
+        director = eng::Director::getInstance();
+        client = std::make_unique<HttpClient>();
     }
-    void TearDown() override { client.reset(); }
+    void TearDown() override {
+        client.reset();
+        eng::Director::destroyInstance();
+    }
+
+    void frame() {
+        inFrame = true;
+        director->step(1.0f / 60.0f);
+        inFrame = false;
+    }
 
     eng::HttpCallback record() {
         return [this](HttpClient* from, HttpResponse* response) {
@@ -65,9 +75,7 @@ class HttpClientTest : public ::testing::Test {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            inFrame = true;
-            scheduler.update(1.0f / 60.0f);
-            inFrame = false;
+            frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -77,7 +85,7 @@ class HttpClientTest : public ::testing::Test {
     }
 
     LoopbackHttpServer server;
-    eng::Scheduler scheduler;
+    eng::Director* director = nullptr;
     std::unique_ptr<HttpClient> client;
     std::vector<Answer> answers;
     std::thread::id engineThread;
@@ -168,9 +176,7 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetchedAndOthersFailAtOnceOnTheEngineT
         client->get(url, "refused", record());
     }
     EXPECT_TRUE(answers.empty());  // not during send
-    inFrame = true;
-    scheduler.update(1.0f / 60.0f);
-    inFrame = false;
+    frame();
     ASSERT_EQ(answers.size(), refused.size());
     for (std::size_t i = 0; i < refused.size(); ++i) {
         SCOPED_TRACE(refused[i]);
@@ -297,10 +303,38 @@ TEST_F(HttpClientTest, AClientDestroyedWithTransfersInFlightAnswersNothingMore) 
     // "/done" may have been answered and posted already; destroying the client drops it too.
     client.reset();
     server.release("/pending");
-    for (int frame = 0; frame < 5; ++frame) {
-        scheduler.update(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i) {
+        frame();
     }
     EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(HttpClientTest, AnAnswerCompletingWhileNoDirectorRunsIsDropped) {
+    server.route("/late", {200, "late"});
+    server.route("/after", {200, "after"});
+    server.hold("/late");
+    client->get(server.url("/late"), "late", record());
+    ASSERT_TRUE(server.waitForRequests(1));
+    // The director goes while the transfer is in flight; its answer has no engine thread to go
+    // to and is dropped, not posted into the scheduler that is gone.
+    eng::Director::destroyInstance();
+    director = nullptr;
+    server.release("/late");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client->getCompletedCount() < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(client->getCompletedCount(), 1u);
+    // A director made afterwards hears the client's later answers, and only those.
+    director = eng::Director::getInstance();
+    client->get(server.url("/after"), "after", record());
+    ASSERT_TRUE(answered(1));
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].tag, "after");
+    EXPECT_TRUE(answers[0].onEngineThread);
 }
 
 TEST(HttpSharedClientTest, TheSharedClientAnswersOnTheDirectorsScheduler) {

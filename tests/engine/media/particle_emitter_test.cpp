@@ -221,6 +221,26 @@ TEST(ParticleEmitterTest, ParticlesMoveUnderGravityAndBlendToTheirEndValues) {
     EXPECT_FLOAT_EQ(steady.getParticles()[0].size, 30.0f);
 }
 
+TEST(ParticleEmitterTest, EachParticleKeepsTheOriginItWasBornAt) {
+    ParticleConfig config;
+    config.emissionRate = 60.0f;
+    config.life = 5.0f;
+    config.speed = 60.0f;
+    config.angle = 0.0f;
+    ParticleEmitter emitter(config);
+    emitter.setOrigin(eng::Vec2(10, 20));
+    emitter.update(kFrame);
+    emitter.setOrigin(eng::Vec2(-5, 0));
+    EXPECT_EQ(emitter.getOrigin(), eng::Vec2(-5, 0));
+    emitter.update(kFrame);
+    ASSERT_EQ(emitter.getParticleCount(), 2u);
+    EXPECT_EQ(emitter.getParticles()[0].origin, eng::Vec2(10, 20));
+    EXPECT_EQ(emitter.getParticles()[1].origin, eng::Vec2(-5, 0));
+    // The position runs from the origin: moving the origin moves no particle.
+    EXPECT_NEAR(emitter.getParticles()[0].position.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(emitter.getParticles()[1].position.x, 1.0f, 1e-4f);
+}
+
 // Seeded runs of the burst: every particle stays within its bounds, no more than the total live
 // at once, and a run seeded alike is identical while another seed differs.
 TEST(ParticleEmitterTest, SeededRunsAreReproducibleAndStayInBounds) {

@@ -1,131 +1,183 @@
 #pragma once
 
-// The common ground of the lobby's tests: the server's ground (a fresh in-memory store, a fixed
-// clock and time zone, the repository's assets with their layouts, texts and sprite sheets), a
-// writable folder of its own, the silent audio engine, a fresh director with a running scene, the
-// buses and the transport, the real offline server with the match engine, the lobby's screens and
-// the stand-ins of the boards other parts build, and every singleton torn down afterwards.
-//
-// The clock moves with the frames (runFor), so the hourly countdown and every delayed call-back
-// run on virtual time.
+// The common ground of the lobby's board tests: the client fixture (store, clock, silent audio,
+// director) over the repository's own assets (layouts, sprite sheets, text table, data files),
+// with an overlay folder of data files searched first, the transport running, the requests the
+// boards send recorded from the message bus, and helpers to tap widgets and press the back key
+// through the engine's dispatch. The real offline server can be started on the same transport.
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "client/board_manager.h"
+#include "client/sound_manager.h"
+#include "client/support/client_fixture.h"
+#include "client/text_manager.h"
+#include "client/user_data.h"
+#include "core/adapter_client_server.h"
+#include "core/json_helper.h"
 #include "core/message_handler.h"
-#include "engine/event.h"
+#include "engine/base/file_utils.h"
+#include "engine/event_dispatcher.h"
 #include "engine/node.h"
-#include "engine/value.h"
-#include "server/support/server_fixture.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/ui/widget.h"
+#include "lobby/board_widgets.h"
+#include "server/server_offline.h"
+#include "server/svr_mailbox.h"
+#include "server/svr_rating.h"
 #include "support/temp_folder.h"
-
-class LobbyScene;
-
-namespace eng {
-class Director;
-class Scene;
-class SilentAudioEngine;
-namespace ui {
-class Widget;
-}
-}  // namespace eng
 
 namespace lobby_test {
 
-// What the gameplay builder was asked to build.
-struct GameSceneRequest {
-    int city = -1;
-    int table = -1;
-    int rule = -1;
-    double bet = -1;
-    float bonus = -1;
-    bool jackpot = false;
+// A request a board sent: its id and its text as the server received it.
+// The key under which the recorder subscribes.
+class Recorder : public eng::Ref {};
+
+struct SentRequest {
+    int id = 0;
+    std::string text;
 };
 
-class LobbyTest : public ::testing::Test, public server_test::ServerState {
+class LobbyTest : public client_test::ClientTest {
   protected:
-    LobbyTest();
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        client_test::ClientTest::SetUp();
+        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setAssetRoot(std::string(source ? source : ".") + "/assets");
+        files->setSearchPaths({overlay_.string(), "", "cstd", "data"});
+        for (const char* sheet : {"ui/SpriteSheetCommon.plist", "ui/SpriteSheetGameIcon.plist",
+                                  "ui/SpriteSheetNewLobbyScene.plist"}) {
+            eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        }
+        TextManager::getInstance()->loadData("localize.json");
+        AdapterClientServer::getInstance();
+        recorder_ = new Recorder();
+    }
+    void TearDown() override {
+        MessageHandler::unregisterHandleMessage(recorder_);
+        recorder_->release();
+        for (int id = 1000; id < 1100; ++id) {
+            BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
+        }
+        stopServer();
+        client_test::ClientTest::TearDown();
+    }
 
-    // The first start: the server prepares its record (and the match engine is installed), as
-    // the start-up scene does before the lobby opens.
-    void startServer();
-    // Opens the lobby as the program does (SceneManager::openScene), without a frame.
-    LobbyScene* openLobby();
-    // The lobby scene shown now (or coming in); null when another screen is shown.
-    LobbyScene* lobby() const;
-    // A running scene without a screen, for the boards' own tests.
-    void runPlainScene();
+    template <typename Board>
+    static void install(BoardID id) {
+        BoardManager::setBoardBuilder(id, [] { return new Board(); });
+    }
 
-    // Frames of 1/60 s until the seconds have passed, the clock moving with them.
-    void runFor(double seconds);
-    void frame() { runFor(1.0 / 60.0); }
-    // Moves the clock on without a frame.
-    void advanceClock(double seconds);
+    // Records every request of these ids that reaches the server's end of the transport.
+    void recordRequests(std::initializer_list<int> ids) {
+        for (int id : ids) {
+            MessageHandler::getInstance()->registerHandleMessage(
+                recorder_, static_cast<MessageID>(id),
+                [this](MessageID got, const MessageDocument& document) {
+                    sent_.push_back({got, JsonHelper::convertDocumentToString(document)});
+                });
+        }
+    }
+    std::vector<SentRequest> takeRequests() {
+        std::vector<SentRequest> taken;
+        taken.swap(sent_);
+        return taken;
+    }
+    std::vector<int> takeRequestIds() {
+        std::vector<int> ids;
+        for (const SentRequest& request : takeRequests()) {
+            ids.push_back(request.id);
+        }
+        return ids;
+    }
 
-    // The ids of the requests the screens queued for the next frame, oldest first.
-    std::vector<int> pendingRequestIds() const;
-    // The requests' texts.
-    std::vector<std::string> pendingRequests() const;
-    // The requests that reached the server's end since the last take, with their ids.
-    std::vector<std::pair<int, std::string>> takeRequests();
-    std::vector<int> takeRequestIds();
-    // Steps frames (at least one) until a request of the id has reached the server, which has
-    // then answered it; its text (taken from the log), or "" when none came within the seconds.
-    std::string awaitRequest(int id, double seconds);
-    // The texts of the messages that reached the screens since the last take, with their ids.
-    std::vector<std::pair<int, std::string>> takeReplies();
-    // The ids alone.
-    std::vector<int> takeReplyIds();
+    // The offline server on this transport, its record prepared as at a first start.
+    ServerOffline* startServer() {
+        SvrRating::_listRatingCondition.clear();
+        SvrMailbox::_listMailbox.clear();
+        SvrMailbox::_mailBoxChecked.clear();
+        ServerOffline* server = ServerOffline::getInstance();
+        server->resetUserData();
+        return server;
+    }
+    static void stopServer() {
+        ServerOffline::destroyInstance();
+        SvrMailbox::_listMailbox.clear();
+        SvrMailbox::_mailBoxChecked.clear();
+    }
 
-    // A reply as the server would send it: queued on the transport and delivered in one frame.
-    void deliver(const std::string& json);
-    // A message posted on the bus at once (for the dispatcher's own tests).
-    void post(int id, const std::string& json);
-    void notify(int id, const eng::Value& value);
+    // A data file of the overlay, found before the shipped one of the same name.
+    void writeData(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = overlay_.string() + "/" + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string overlayFolder() const { return overlay_.string(); }
 
-    // Widgets of the lobby, found from its "Root".
-    eng::ui::Widget* widget(const std::string& name) const;
-    // The popup on the lobby scene with that tag, null when there is none.
-    eng::Node* popup(int tag) const;
-    std::vector<eng::Node*> popups(int tag) const;
+    // A tap (began and ended) at the centre of a node, in world space.
+    void tap(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const eng::Size size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f)));
+    }
+    void tapAt(const eng::Vec2& point) {
+        using Code = eng::EventTouch::EventCode;
+        director->getEventDispatcher()->dispatchTouch(Code::BEGAN, point);
+        director->getEventDispatcher()->dispatchTouch(Code::ENDED, point);
+    }
+    void touchBegan(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const eng::Size size = node->getContentSize();
+        director->getEventDispatcher()->dispatchTouch(
+            eng::EventTouch::EventCode::BEGAN,
+            node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f)));
+    }
+    void touchEnded(const eng::Vec2& point) {
+        director->getEventDispatcher()->dispatchTouch(eng::EventTouch::EventCode::ENDED, point);
+    }
+    void back() { director->getEventDispatcher()->dispatchKey(eng::KeyCode::KEY_BACK, false); }
 
-    // Touches at a node's centre: a tap (began then ended), or one phase.
-    void tap(eng::Node* node);
-    void touch(eng::Node* node, eng::EventTouch::EventCode code);
-    void touchAt(const eng::Vec2& point, eng::EventTouch::EventCode code);
-    void backKey();
-    static eng::Vec2 centreOf(eng::Node* node);
+    // How often the sound of an event was played since the last call.
+    int takeSounds(SoundEvent event) {
+        const std::string& path = SoundManager::getInstance()->getMaps().at(event);
+        int count = 0;
+        for (const eng::AudioCall& call : audio()->getCalls()) {
+            if (call.operation == "playEffect" && call.path == path) {
+                ++count;
+            }
+        }
+        audio()->clearCalls();
+        return count;
+    }
 
-    // The sound effects played since the last take, as file paths.
-    std::vector<std::string> takeEffects();
-    int clicksIn(const std::vector<std::string>& effects) const;
-
-    // The first start as far as the lobby: the first answers read, the welcome gift collected
-    // (the money then 100,000) and the avatar board that follows it closed; the city panels have
-    // grown.
-    LobbyScene* enterWithGift();
-    // Closes (at once) every popup on the lobby and on the engine scene.
-    void closePopups();
-
-    // The money the server keeps for the player.
-    static void setServerMoney(double money);
-
-    eng::Director* director = nullptr;
-    std::vector<GameSceneRequest> gameScenes;
+    // The first node of that name below the parent, as T.
+    template <typename T = eng::Node>
+    static T* find(const eng::Node* parent, const std::string& name) {
+        return parent ? dynamic_cast<T*>(parent->getDescendantByName(name)) : nullptr;
+    }
+    static std::string textOf(const eng::Node* node) { return BoardWidgets::getText(node); }
+    static std::string text(int id) { return TextManager::getInstance()->getTextById(id); }
+    // Whether the node and every ancestor are visible.
+    static bool shown(const eng::Node* node) {
+        for (const eng::Node* n = node; n; n = n->getParent()) {
+            if (!n->isVisible()) {
+                return false;
+            }
+        }
+        return node != nullptr;
+    }
 
   private:
-    test_support::TempFolder writable_;
-    std::int64_t micros_ = 0;
-    struct Listener;
-    Listener* listener_ = nullptr;
-    std::vector<std::pair<int, std::string>> replies_;
-    std::vector<std::pair<int, std::string>> requests_;
+    test_support::TempFolder overlay_{"tl_lobby_data"};
+    eng::Ref* recorder_ = nullptr;
+    std::vector<SentRequest> sent_;
 };
 
 }  // namespace lobby_test

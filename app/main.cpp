@@ -1,0 +1,35 @@
+// The game on the desktop: the application entry running in a window of the engine's desktop
+// layer, on the real clock, from the start-up scene on. The assets are those of TL_ASSET_ROOT
+// when it is set, otherwise the repository's assets folder. Closing the window ends the game.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_entry.h"
+#include "engine/base/file_utils.h"
+#include "engine/director.h"
+#include "engine/media/font_cache.h"
+#include "engine/render/desktop_window.h"
+#include "engine/sprite_frame_cache.h"
+
+int main() {
+    const char* assets = std::getenv("TL_ASSET_ROOT");
+    if (assets == nullptr || *assets == '\0') {
+        eng::FileUtils::getInstance()->setAssetRoot(TL_REPOSITORY_ASSETS);
+    }
+    eng::DesktopWindow window;
+    if (!window.open("Velmora", static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight))) {
+        std::fprintf(stderr, "tienlen: no window can be opened (is there a display?)\n");
+        return 1;
+    }
+    {
+        AppEntry app;
+        app.launch();
+        window.run();
+    }  // the application object goes first: it tears the game's singletons down
+    window.close();
+    eng::Director::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::FontCache::destroyInstance();
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "client/debug_layer.h"
+
+#include "client/client_globals.h"
+#include "client/widget_helper.h"
+#include "core/host/call_to_other_language.h"
+#include "engine/ui/button.h"
+#include "engine/ui/list_view.h"
+
+namespace {
+
+DebugLayer* s_debugLayer = nullptr;
+
+}  // namespace
+
+DebugLayer* DebugLayer::getInstance() {
+    if (s_debugLayer == nullptr) {
+        auto* layer = new DebugLayer();
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        s_debugLayer = layer;  // the singleton keeps the creator's reference
+    }
+    return s_debugLayer;
+}
+
+bool DebugLayer::hasInstance() {
+    return s_debugLayer != nullptr;
+}
+
+void DebugLayer::destroyInstance() {
+    if (s_debugLayer != nullptr) {
+        DebugLayer* layer = s_debugLayer;
+        s_debugLayer = nullptr;
+        layer->removeFromParent();
+        layer->release();
+    }
+}
+
+DebugLayer::~DebugLayer() = default;
+
+bool DebugLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    root_ = widget_helper::addCentredRoot(this, kLayout, s_enableSafeArea ? kSafeAreaMargin : 0.0f);
+    using widget_helper::find;
+    layoutDebug_ = find<eng::ui::Widget>(root_, "LayoutDebug");
+    listViewLog_ = find<eng::ui::ListView>(root_, "ListViewLog");
+    for (const char* name : {"ButtonLog", "ButtonClose"}) {
+        if (auto* button = find<eng::ui::Button>(root_, name)) {
+            button->addClickEventListener([this](eng::Ref*) { togglePanel(); });
+        }
+    }
+    if (auto* copy = find<eng::ui::Button>(root_, "ButtonCopy")) {
+        copy->addClickEventListener([this](eng::Ref*) { copyLog(); });
+    }
+    if (auto* clear = find<eng::ui::Button>(root_, "ButtonClear")) {
+        clear->addClickEventListener([this](eng::Ref*) { clearLog(); });
+    }
+    if (listViewLog_) {
+        listViewLog_->setSwallowTouches(false);
+        listViewLog_->setScrollBarEnabled(true);
+    }
+    togglePanel();  // a panel the layout shows starts hidden
+    return true;
+}
+
+void DebugLayer::togglePanel() {
+    if (layoutDebug_) {
+        layoutDebug_->setVisible(!layoutDebug_->isVisible());
+    }
+}
+
+void DebugLayer::addText(const std::string&, const eng::Color3B&) {}
+
+void DebugLayer::attach(eng::Node*) {}
+
+std::string DebugLayer::getStringLog() const {
+    std::string log;
+    for (const std::string& line : lines_) {
+        log += line + "\n";
+    }
+    return log;
+}
+
+void DebugLayer::copyLog() {
+    CallToOtherLanguage::copyToClipboard(getStringLog());
+}
+
+void DebugLayer::clearLog() {
+    if (listViewLog_) {
+        listViewLog_->removeAllItems();
+    }
+    lines_.clear();
+}

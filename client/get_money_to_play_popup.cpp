@@ -1,0 +1,206 @@
+#include "client/get_money_to_play_popup.h"
+
+#include <algorithm>
+
+#include "client/ads_manager.h"
+#include "client/sound_manager.h"
+#include "client/widget_helper.h"
+#include "core/game_utils.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/firebase.h"
+#include "core/message_sender.h"
+#include "engine/action.h"
+#include "engine/action_interval.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+GetMoneyToPlayPopup::GetMoneyToPlayPopup() {
+    closeOnBackKey = false;
+    closeOnTouchOutside = false;
+}
+
+GetMoneyToPlayPopup::~GetMoneyToPlayPopup() = default;
+
+bool GetMoneyToPlayPopup::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void GetMoneyToPlayPopup::initScreen() {
+    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
+    using widget_helper::find;
+    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
+    buttonViewAds_ = find<eng::ui::Button>(content, "ButtonViewAds");
+    buttonGetGold_ = find<eng::ui::Button>(content, "ButtonGetGold");
+    buttonClose_ = find<eng::ui::Button>(content, "ButtonClose");
+    labelGold_ = find<eng::ui::Widget>(buttonGetGold_, "LabelGold");
+    closeLabelGold_ = find<eng::ui::Widget>(buttonClose_, "LabelGold");
+    labelViewAds_ = find<eng::ui::Widget>(buttonViewAds_, "LabelViewAds");
+    textVideoHint_ = find<eng::ui::Widget>(buttonViewAds_, "TextVideoHint");
+    buttonVideoBonusReward_ = find<eng::ui::Button>(content, "ButtonVideoBonusReward");
+    textBMMessage_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "TextBMMesage");
+    imageBox_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageBox");
+    imageGlow0_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageGlow0");
+    imageGlow1_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageGlow1");
+
+    if (buttonGetGold_) {
+        buttonGetGold_->addClickEventListener([this](eng::Ref*) { onFreeGold(); });
+    }
+    if (buttonViewAds_) {
+        buttonViewAds_->addClickEventListener([this](eng::Ref*) { onWatchVideo(); });
+    }
+    if (buttonClose_) {
+        buttonClose_->addClickEventListener([this](eng::Ref* sender) { onClose(sender); });
+    }
+    if (buttonVideoBonusReward_) {
+        buttonVideoBonusReward_->addClickEventListener(
+            [this](eng::Ref* sender) { onLadder(sender); });
+        buttonVideoBonusReward_->setVisible(false);
+    }
+    widget_helper::setText(textBMMessage_, TextManager::getInstance()->getTextById(kLadderTextId));
+    if (imageBox_) {
+        boxScaleX_ = imageBox_->getScaleX();
+        boxScaleY_ = imageBox_->getScaleY();
+    }
+    if (textContent_ && content) {
+        widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);
+    }
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+}
+
+void GetMoneyToPlayPopup::changeLanguage(Language) {
+    const TextManager* texts = TextManager::getInstance();
+    widget_helper::setText(textContent_, texts->getTextById(kContentTextId));
+    widget_helper::setText(textVideoHint_, texts->getTextById(kVideoHintTextId));
+    widget_helper::setText(textBMMessage_, texts->getTextById(kLadderTextId));
+}
+
+void GetMoneyToPlayPopup::setContent(const std::string& text) {
+    widget_helper::setText(textContent_, text);
+}
+
+void GetMoneyToPlayPopup::setEnableFreeGold(bool enable) {
+    if (buttonGetGold_) {
+        buttonGetGold_->setEnabled(enable);
+    }
+    widget_helper::setText(labelGold_, freeGoldText_);
+    widget_helper::setText(closeLabelGold_, freeGoldText_);
+}
+
+void GetMoneyToPlayPopup::setTextOfGetGold(const std::string& text) {
+    widget_helper::setText(labelGold_, text);
+    freeGoldText_ = text;
+    widget_helper::setText(closeLabelGold_, text);
+}
+
+void GetMoneyToPlayPopup::setEnableViewAds(bool enable) {
+    if (buttonViewAds_ == nullptr) {
+        return;
+    }
+    buttonViewAds_->setEnabled(enable);
+    for (eng::Node* node : {static_cast<eng::Node*>(buttonViewAds_), labelViewAds_}) {
+        if (node == nullptr) {
+            continue;
+        }
+        if (enable) {
+            node->setOpacity(255);
+            node->setColor(eng::Color3B::WHITE);
+        } else {
+            node->setColor(kDisabledTint);
+        }
+    }
+}
+
+void GetMoneyToPlayPopup::setTextOfViewAds(const std::string& text) {
+    widget_helper::setText(labelViewAds_, text);
+}
+
+void GetMoneyToPlayPopup::onFreeGold() {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    MessageSender::requestGoldBonus();
+    close(false);
+}
+
+void GetMoneyToPlayPopup::onClose(eng::Ref* sender) {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    if (sender == buttonClose_) {
+        MessageSender::requestGoldBonus();
+        close(false);
+    }
+}
+
+void GetMoneyToPlayPopup::onLadder(eng::Ref* sender) {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    if (sender == buttonVideoBonusReward_) {
+        MessageSender::requestVideoRewardInfo();
+    }
+}
+
+void GetMoneyToPlayPopup::onWatchVideo() {
+    AdsManager* ads = AdsManager::getInstance();
+    if (ads->isRewardedAdsAvailable()) {
+        Firebase::logOpenWatchVideo("available");
+        ads->showRewardedAds(VideoAdsRequestSourceEnum::BONUS_MONEY_WATCH_VIDEO);
+    } else if (CallToOtherLanguage::checkInternet()) {
+        Firebase::logOpenWatchVideo("not available");
+        CallToOtherLanguage::showAlert(
+            TextManager::getInstance()->getTextById(kNoVideoTextId).c_str());
+        ads->fetchRewardedAds();
+    } else {
+        Firebase::logOpenWatchVideo("no internet");
+        CallToOtherLanguage::showAlert(
+            TextManager::getInstance()->getTextById(kNoInternetTextId).c_str());
+    }
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+}
+
+void GetMoneyToPlayPopup::stopGift() {
+    stopAllActionsByTag(kGiftStartTag);
+    for (eng::Node* node : {imageBox_, imageGlow0_, imageGlow1_}) {
+        if (node) {
+            node->stopAllActions();
+        }
+    }
+}
+
+void GetMoneyToPlayPopup::onVideoRewardEnable(bool enabled, double availableAt) {
+    widget_helper::setVisible({buttonViewAds_}, !enabled);
+    widget_helper::setVisible({buttonVideoBonusReward_}, enabled);
+    stopGift();
+    if (!enabled) {
+        return;
+    }
+    if (imageBox_) {
+        imageBox_->setScale(boxScaleX_, boxScaleY_);
+    }
+    widget_helper::setVisible({imageGlow0_, imageGlow1_}, false);
+    if (availableAt < 0) {
+        return;  // the gift stays still
+    }
+    const double wait =
+        std::max(availableAt - static_cast<double>(GameUtils::getCurrentTime()), 0.0);
+    eng::Action* start = eng::Sequence::create({eng::DelayTime::create(static_cast<float>(wait)),
+                                                eng::CallFunc::create([this] { startGift(); })});
+    start->setTag(kGiftStartTag);
+    runAction(start);
+}
+
+void GetMoneyToPlayPopup::startGift() {
+    if (imageBox_) {
+        imageBox_->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::ScaleTo::create(kPulseSeconds, boxScaleX_ * kPulseWide,
+                                                        boxScaleY_ * kPulseNarrow),
+                                   eng::ScaleTo::create(kPulseSeconds, boxScaleX_ * kPulseNarrow,
+                                                        boxScaleY_ * kPulseWide)})));
+    }
+    for (eng::Node* glow : {imageGlow0_, imageGlow1_}) {
+        if (glow) {
+            glow->setVisible(true);
+            glow->runAction(
+                eng::RepeatForever::create(eng::RotateBy::create(kGlowTurnSeconds, 360.0f)));
+        }
+    }
+}

@@ -1,0 +1,246 @@
+#include "client/rating_popup.h"
+
+#include <string>
+
+#include "client/board_manager.h"
+#include "client/rating_popup_thank.h"
+#include "client/sound_manager.h"
+#include "client/widget_helper.h"
+#include "core/game_utils.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/firebase.h"
+#include "core/json_helper.h"
+#include "core/message_sender.h"
+#include "engine/action.h"
+#include "engine/action_ease.h"
+#include "engine/action_interval.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+constexpr const char* kScreenName = "RatingPopup";
+constexpr int kStoreStars = 4;  // from four stars up the store page opens
+
+}  // namespace
+
+RatingPopup::RatingPopup() {
+    closeOnBackKey = false;
+    closeOnTouchOutside = false;
+}
+
+RatingPopup::~RatingPopup() {
+    MessageHandler::unregisterHandleMessage(this);
+}
+
+bool RatingPopup::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void RatingPopup::onEnter() {
+    InterfacePopupBoard::onEnter();
+    MessageHandler::getInstance()->registerHandleMessage(
+        this, RESPONSE_RATING_SUBMIT,
+        [this](MessageID id, const MessageDocument& document) { onServerResponse(id, document); });
+}
+
+void RatingPopup::onExit() {
+    InterfacePopupBoard::onExit();
+    MessageHandler::unregisterHandleMessage(this);
+}
+
+void RatingPopup::initScreen() {
+    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
+    using widget_helper::find;
+    const TextManager* texts = TextManager::getInstance();
+    textTitle_ = find<eng::ui::TextBMFont>(content, "TextTitle");
+    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
+    if (textTitle_) {
+        textTitle_->setString(GameUtils::formatTemplate(texts->getTextById(kTitleTextId),
+                                                        {GameUtils::getGameName()}));
+    }
+    if (textContent_) {
+        if (content) {
+            widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);
+        }
+        textContent_->setString(texts->getTextById(kContentTextId));
+    }
+    buttonSubmit_ = find<eng::ui::Button>(content, "ButtonSubmit");
+    if (buttonSubmit_) {
+        buttonSubmit_->setEnabled(true);
+        buttonSubmit_->setColor(eng::Color3B::WHITE);
+        buttonSubmit_->addClickEventListener([this](eng::Ref*) { onSubmit(); });
+        labelSubmit_ = widget_helper::label(buttonSubmit_);
+        widget_helper::setText(labelSubmit_, texts->getTextById(kSubmitTextId));
+    }
+    buttonLater_ = find<eng::ui::Button>(content, "ButtonLater");
+    if (buttonLater_) {
+        buttonLater_->addClickEventListener([this](eng::Ref*) { onLater(); });
+        widget_helper::setText(widget_helper::label(buttonLater_),
+                               texts->getTextById(kLaterTextId));
+    }
+    for (int i = 1; i <= kStarCount; ++i) {
+        auto* star = find<eng::ui::Widget>(content, "Star" + std::to_string(i));
+        if (star == nullptr) {
+            continue;
+        }
+        star->setTag(i);
+        star->setTouchEnabled(true);
+        star->addClickEventListener([this](eng::Ref* sender) { onStar(sender); });
+        starWidgets_.push_back(star);
+        if (eng::Node* fill = fillOf(star)) {
+            fill->setOpacity(0);
+        }
+    }
+    startAnimationStar();
+}
+
+eng::Node* RatingPopup::fillOf(eng::Node* star) {
+    return star ? star->getChildByName("SpriteFill") : nullptr;
+}
+
+void RatingPopup::setConditionOpen(const std::string& condition) {
+    conditionOpen_ = condition;
+    Firebase::logOpenRatingPopup(getStateRating(), conditionOpen_);
+}
+
+void RatingPopup::startAnimationStar() {
+    animatingStars_ = true;
+    for (std::size_t k = 0; k < starWidgets_.size(); ++k) {
+        eng::Node* fill = fillOf(starWidgets_[k]);
+        if (fill == nullptr) {
+            continue;
+        }
+        const float start = (static_cast<float>(k) + 10.0f) * kGlitterStep;
+        fill->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(start),
+             eng::Spawn::create(
+                 {eng::ScaleTo::create(0.16f, kFillPeakScale), eng::FadeIn::create(0.05f)}),
+             eng::ScaleTo::create(0.2f, kFillRestScale), eng::DelayTime::create(1.8f - start),
+             eng::ScaleTo::create(0.22f, kFillPeakScale),
+             eng::Spawn::create(
+                 {eng::FadeOut::create(0.1f), eng::ScaleTo::create(0.1f, kFillRestScale)})}));
+    }
+}
+
+void RatingPopup::stopAnimationStar() {
+    animatingStars_ = false;
+    for (eng::ui::Widget* star : starWidgets_) {
+        if (eng::Node* fill = fillOf(star)) {
+            fill->stopAllActions();
+            fill->setScale(kFillRestScale);
+        }
+    }
+}
+
+void RatingPopup::onStar(eng::Ref* sender) {
+    auto* star = dynamic_cast<eng::Node*>(sender);
+    if (star == nullptr) {
+        return;
+    }
+    if (animatingStars_) {
+        if (buttonSubmit_) {
+            buttonSubmit_->setEnabled(true);
+            buttonSubmit_->setColor(eng::Color3B::WHITE);
+        }
+        stopAnimationStar();
+    }
+    if (buttonSubmit_) {
+        buttonSubmit_->runAction(
+            eng::Sequence::create({eng::EaseCubicOut::create(eng::ScaleTo::create(0.1f, 1.2f)),
+                                   eng::EaseCubicOut::create(eng::ScaleTo::create(0.1f, 1.0f))}));
+    }
+    stars_ = star->getTag();
+    for (eng::ui::Widget* each : starWidgets_) {
+        if (eng::Node* fill = fillOf(each)) {
+            fill->setOpacity(each->getTag() <= stars_ ? 255 : 0);
+        }
+    }
+}
+
+void RatingPopup::onSubmit() {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    if (stars_ <= 0) {
+        for (eng::ui::Widget* star : starWidgets_) {
+            star->stopAllActions();
+            star->runAction(eng::Sequence::create(
+                {eng::ScaleTo::create(0.2f, 1.3f),
+                 eng::EaseBackOut::create(eng::ScaleTo::create(0.1f, 1.0f))}));
+        }
+        return;
+    }
+    MessageSender::requestRatingSubmit(stars_);
+    Firebase::logClickStarPopup(getStateRating(), conditionOpen_, stars_);
+    Firebase::logClickButtonRatingPopup(getStateRating(), conditionOpen_, stars_, "Submit",
+                                        kScreenName);
+}
+
+void RatingPopup::onLater() {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    const int stars = stars_;
+    const int state = getStateRating();
+    const std::string condition = conditionOpen_;
+    close(false);
+    Firebase::logClickButtonRatingPopup(state, condition, stars, "Later", kScreenName);
+}
+
+void RatingPopup::onServerResponse(MessageID id, const MessageDocument& document) {
+    if (id == RESPONSE_RATING_SUBMIT) {
+        onSubmitResponse(document);
+    }
+}
+
+void RatingPopup::onSubmitResponse(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) < 1) {
+        return;
+    }
+    RatingPopupThank::Type type = RatingPopupThank::Type::LOW_RATING;
+    if (JsonHelper::getInt(document, "rating_star", 0) >= kStoreStars) {
+        CallToOtherLanguage::openAppInStore();
+        type = RatingPopupThank::Type::STORE_REVIEW;
+    }
+    closeWithAction([this, type] {
+        RatingPopupThank* thanks = BoardManager::createRatingThankPopup();
+        if (thanks == nullptr) {
+            return;
+        }
+        thanks->setType(type);
+        thanks->setCallbackOK([] {});
+        thanks->attach(getParent(), 300);
+    });
+}
+
+void RatingPopup::close(bool) {
+    closeWithAction();
+}
+
+void RatingPopup::closeWithAction(const std::function<void()>& step) {
+    state = State::CLOSED;
+    auto finish = [this] {
+        state = State::CLOSED;
+        removeFromParent();  // last: it may end the prompt
+    };
+    if (content == nullptr) {
+        retain();
+        autorelease();
+        if (step) {
+            step();
+        }
+        finish();
+        return;
+    }
+    content->stopAllActions();
+    std::vector<eng::FiniteTimeAction*> steps = {eng::Spawn::create(
+        {eng::EaseBackIn::create(eng::MoveTo::create(
+             kFlySeconds, eng::Vec2(size.width * 0.5f, size.height * 0.5f + kFlyRise))),
+         eng::Sequence::create({eng::DelayTime::create(0.3f), eng::FadeOut::create(0.1f)})})};
+    if (step) {
+        steps.push_back(eng::CallFunc::create(step));
+    }
+    steps.push_back(eng::CallFunc::create(finish));
+    content->runAction(eng::Sequence::create(steps));
+}

@@ -1,0 +1,201 @@
+#include "client/splash_scene.h"
+
+#include "client/ads_manager.h"
+#include "client/card_store.h"
+#include "client/client_globals.h"
+#include "client/screen_shortcuts.h"
+#include "client/sound_manager.h"
+#include "client/text_manager.h"
+#include "client/user_data.h"
+#include "core/adapter_client_server.h"
+#include "core/app_globals.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/remote_config.h"
+#include "core/json_helper.h"
+#include "core/message_sender.h"
+#include "engine/action.h"
+#include "engine/action_interval.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/ui/text.h"
+#include "server/server_offline.h"
+
+eng::Scene* SplashScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (SplashScene* layer = create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+SplashScene* SplashScene::create() {
+    auto* scene = new SplashScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+SplashScene::~SplashScene() {
+    MessageHandler::unregisterHandleMessage(this);
+}
+
+bool SplashScene::init() {
+    if (!InterfaceScene::init()) {
+        return false;
+    }
+    MessageHandler* bus = MessageHandler::getInstance();
+    const auto handler = [this](MessageID id, const MessageDocument& document) {
+        onServerResponse(id, document);
+    };
+    bus->registerHandleMessage(this, RESPONSE_LOAD_SAVED_MATCH, handler);
+    bus->registerHandleMessage(this, RESPONSE_USER_DATA, handler);
+
+    const eng::Size window = _winSize;
+    eng::Sprite* background = eng::Sprite::create(kBackground);
+    background->setPosition(window.width * 0.5f, window.height * 0.5f);
+    const float backgroundWidth = background->getContentSize().width;
+    if (window.width > backgroundWidth && backgroundWidth > 0.0f) {
+        background->setScaleX(window.width / backgroundWidth);
+    }
+    addChild(background);
+
+    eng::Sprite* logo = eng::Sprite::create(kLogo);
+    logo->setPosition(window.width * 0.5f, window.height * 0.5f + 10.0f);
+    logo->setOpacity(0);
+    logo->setScale(1.0f);
+    addChild(logo);
+    logo->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kLogoDelay), eng::FadeIn::create(kLogoFadeSeconds)}));
+
+    auto* caption = eng::ui::TextBMFont::create(" ", kFont);
+    caption->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+    caption->setPosition(eng::Vec2(window.width * 0.9f, window.height * 0.01f));
+    addChild(caption);
+
+    const float dotsX = caption->getPositionX() + caption->getContentSize().width * 0.5f;
+    for (float offset : {30.0f, 50.0f, 70.0f}) {
+        auto* dot = eng::ui::TextBMFont::create(".", kFont);
+        dot->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+        dot->setPosition(eng::Vec2(dotsX + offset, window.height * 0.01f));
+        dot->setVisible(false);
+        dots_.push_back(dot);
+        addChild(dot);
+    }
+    dot1_ = dots_[0];
+    dot2_ = dots_[1];
+    dot3_ = dots_[2];
+
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kDotsDelay), eng::CallFunc::create([this] {
+             schedule([this](float dt) { updateLoading(dt); }, kDotsInterval, kDotsKey);
+         })}));
+    schedule([this](float dt) { updateCheckStartup(dt); }, kGateInterval, kGateKey);
+    return true;
+}
+
+void SplashScene::onEnter() {
+    InterfaceScene::onEnter();
+}
+
+void SplashScene::onExit() {
+    MessageHandler::unregisterHandleMessage(this);
+    InterfaceScene::onExit();
+}
+
+void SplashScene::updateLoading(float) {
+    for (eng::ui::TextBMFont* dot : dots_) {
+        if (!dot->isVisible()) {
+            dot->setVisible(true);
+            return;
+        }
+    }
+    for (eng::ui::TextBMFont* dot : dots_) {
+        dot->setVisible(false);
+    }
+}
+
+void SplashScene::updateCheckStartup(float dt) {
+    elapsed_ += static_cast<double>(dt);
+    if (!loaded_) {
+        return;
+    }
+    if (elapsed_ < kGateSeconds && !CallToOtherLanguage::checkStartup()) {
+        return;
+    }
+    openGate();
+}
+
+void SplashScene::openGate() {
+    s_versionCode = CallToOtherLanguage::getVersionCode();
+    s_versionName = CallToOtherLanguage::getVersionName();
+    s_enableShowAds = RemoteConfig::getBoolean("function_show_ads", true);
+    s_enableGameService = RemoteConfig::getBoolean("function_game_service_enable", true);
+    s_enableSafeArea = CallToOtherLanguage::hasSafeArea();
+
+    AdapterClientServer::getInstance();
+    AdsManager::getInstance();
+    ServerOffline::getInstance();
+    ServerOffline::getInstance()->resetUserData();
+    TextManager::getInstance()->loadData("localize.json");
+    CardStore::getInstance()->loadCardDefine("card_define.json");
+
+    runAction(eng::Sequence::create({eng::DelayTime::create(kDeferredStartSeconds),
+                                     eng::CallFunc::create([this] { deferredStart(); })}));
+    unschedule(kGateKey);
+}
+
+void SplashScene::deferredStart() {
+    UserData* user = UserData::getInstance();
+    SoundManager* sound = SoundManager::getInstance();
+    if (user->getSoundBackground()) {
+        if (sound->isMusicActive()) {
+            user->setSoundBackground(false);
+            user->setRestoreSoundBG(true);
+            sound->stopBackgroundMusicAuto();
+        } else {
+            user->setRestoreSoundBG(false);
+            sound->stopBackgroundMusicAuto();
+            sound->playBackgroundMusicAuto();
+        }
+    } else {
+        ScreenShortcuts::checkToRestoreSoundBackground();
+    }
+    if (CallToOtherLanguage::havePlayGameService() &&
+        RemoteConfig::getBoolean("function_auto_sign_in_game_service", false)) {
+        CallToOtherLanguage::signinPlayGameService();
+    }
+    MessageSender::requestLoadSavedMatch();
+}
+
+void SplashScene::onServerResponse(MessageID id, const MessageDocument& document) {
+    switch (id) {
+        case RESPONSE_LOAD_SAVED_MATCH:
+            onLoadSave(document);
+            break;
+        case RESPONSE_USER_DATA:
+            onUserData(document);
+            break;
+        default:
+            break;
+    }
+}
+
+void SplashScene::onLoadSave(const MessageDocument&) {
+    SceneManager::getInstance()->openScene(SceneID::LOBBY, eng::Value());
+}
+
+void SplashScene::onUserData(const MessageDocument& document) {
+    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    const std::string name = JsonHelper::getString(document, "name", "");
+    const std::string avatar = JsonHelper::getString(document, "img_path", "");
+    UserData* user = UserData::getInstance();
+    user->setLevel(JsonHelper::getInt(document, "level", 0));
+    user->setLevelExp(JsonHelper::getInt(document, "level_exp", 0));
+    user->setNextLevelExp(JsonHelper::getInt(document, "next_exp", 0));
+    user->setMoney(money);
+    user->setUserName(name);
+    user->setAvatarLink(avatar);
+}

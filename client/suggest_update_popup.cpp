@@ -1,0 +1,55 @@
+#include "client/suggest_update_popup.h"
+
+#include "client/sound_manager.h"
+#include "client/widget_helper.h"
+#include "core/host/call_to_other_language.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+SuggestUpdatePopup::~SuggestUpdatePopup() = default;
+
+bool SuggestUpdatePopup::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void SuggestUpdatePopup::initScreen() {
+    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
+    buttonUpdate_ = widget_helper::find<eng::ui::Button>(content, "ButtonUpdate");
+    buttonLater_ = widget_helper::find<eng::ui::Button>(content, "ButtonLater");
+    for (eng::ui::Button* button : {buttonUpdate_, buttonLater_}) {
+        if (button) {
+            button->addClickEventListener([this](eng::Ref* sender) { onButton(sender); });
+        }
+    }
+    textContent_ = widget_helper::find<eng::ui::Text>(content, "TextContent");
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+}
+
+void SuggestUpdatePopup::changeLanguage(Language) {
+    const TextManager* texts = TextManager::getInstance();
+    if (textContent_) {
+        textContent_->setString(texts->getTextById(kContentTextId));
+    }
+    widget_helper::setText(widget_helper::label(buttonLater_), texts->getTextById(kLaterTextId));
+    widget_helper::setText(widget_helper::label(buttonUpdate_), texts->getTextById(kUpdateTextId));
+}
+
+void SuggestUpdatePopup::initValue(const std::string& text) {
+    if (!text.empty() && textContent_) {
+        textContent_->setString(text);
+    }
+}
+
+void SuggestUpdatePopup::onButton(eng::Ref* sender) {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    if (sender == buttonLater_) {
+        close(false);
+    } else if (sender == buttonUpdate_) {
+        CallToOtherLanguage::openAppInStore();
+        close(false);
+    }
+}

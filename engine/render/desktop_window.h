@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/base/geometry.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+// The game in a window on the desktop (SDL2): the director's frames, drawn by the renderer in
+// memory, presented in a real, resizable window with vsync; the mouse and keyboard as the
+// phone's touch and back key; the director run on the real clock.
+//
+// The director's view follows the window: its frame is the window's size in pixels, with the
+// design resolution of 960 x 640 fitted by height (the width follows the window's aspect ratio)
+// unless the director already has a view with a design resolution of its own. The left mouse
+// button is one finger: pressed, it begins a touch; moved while pressed, it moves it; released,
+// it ends it. Escape (and the keyboard's back key) is the back key, KeyCode::KEY_BACK (6).
+// Closing the window, or the director being asked to end, ends `run`.
+class DesktopWindow {
+  public:
+    static constexpr float kDesignWidth = 960.0f;
+    static constexpr float kDesignHeight = 640.0f;
+
+    DesktopWindow();
+    // Closes the window.
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens the window, `width` x `height` pixels. False, with a log line saying why, when no
+    // display can be had or the window cannot be made.
+    bool open(const std::string& title, int width = 960, int height = 640);
+    bool isOpen() const { return window_ != nullptr; }
+    void close();
+
+    // Handles every waiting event of the window (input, resizes, closing); false once the
+    // window is closed.
+    bool processEvents();
+    // Draws the director's frame and presents it in the window.
+    void present();
+    // Runs frames on the real clock until the window is closed, the director is asked to end,
+    // or `keepRunning` (called once a frame, before the frame's events) answers false. Each
+    // frame handles the events, steps the director by the time passed since the last frame and
+    // presents the picture; vsync paces it, or, without vsync, the director's animation
+    // interval.
+    void run(const std::function<bool()>& keepRunning = {});
+
+    // The design point under a point of the window (in window coordinates, from its top left).
+    Vec2 toDesign(float x, float y) const;
+    // The window point over a design point.
+    Vec2 toWindow(const Vec2& design) const;
+
+    std::uint32_t getWindowId() const;
+    bool isVsync() const { return vsync_; }
+    std::uint64_t getPresentedFrames() const { return presented_; }
+    const Renderer& getRenderer() const { return frames_; }
+
+  private:
+    void handle(const SDL_Event& event);
+    // Follows the window's size: the view's frame, the picture and the streaming texture.
+    void resized();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* presenter_ = nullptr;
+    SDL_Texture* stream_ = nullptr;
+    int streamWidth_ = 0;
+    int streamHeight_ = 0;
+    bool vsync_ = false;
+    bool videoStarted_ = false;
+    bool pressed_ = false;
+    std::uint64_t presented_ = 0;
+    Renderer frames_;
+};
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+#include "lobby/board_widgets.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
+#include "engine/ui/widget.h"
+
+eng::Node* BoardWidgets::loadLayout(const std::string& layout) {
+    return eng::ui::LayoutLoader::createNode(layout);
+}
+
+eng::Node* BoardWidgets::detachChild(eng::Node* parent, const std::string& name) {
+    eng::Node* node = parent ? parent->getChildByName(name) : nullptr;
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    node->autorelease();
+    return node;
+}
+
+eng::Node* BoardWidgets::loadRoot(const std::string& layout) {
+    return detachChild(loadLayout(layout), "Root");
+}
+
+void BoardWidgets::setText(eng::Node* node, const std::string& text) {
+    if (auto* plain = dynamic_cast<eng::ui::Text*>(node)) {
+        plain->setString(text);
+    } else if (auto* font = dynamic_cast<eng::ui::TextBMFont*>(node)) {
+        font->setString(text);
+    } else if (auto* field = dynamic_cast<eng::ui::TextField*>(node)) {
+        field->setString(text);
+    } else if (auto* label = dynamic_cast<eng::Label*>(node)) {
+        label->setString(text);
+    }
+}
+
+std::string BoardWidgets::getText(const eng::Node* node) {
+    if (auto* plain = dynamic_cast<const eng::ui::Text*>(node)) {
+        return plain->getString();
+    }
+    if (auto* font = dynamic_cast<const eng::ui::TextBMFont*>(node)) {
+        return font->getString();
+    }
+    if (auto* field = dynamic_cast<const eng::ui::TextField*>(node)) {
+        return field->getString();
+    }
+    if (auto* label = dynamic_cast<const eng::Label*>(node)) {
+        return label->getString();
+    }
+    return {};
+}
+
+void BoardWidgets::setLabel(eng::Node* parent, const std::string& text) {
+    setText(child(parent, "Label"), text);
+}
+
+void BoardWidgets::setFrame(eng::Node* node, const std::string& frame) {
+    if (auto* image = dynamic_cast<eng::ui::ImageView*>(node)) {
+        image->loadTexture(frame, eng::ui::TextureResType::PLIST);
+    } else if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
+        if (eng::SpriteFrame* found =
+                eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+            sprite->setSpriteFrame(found);
+        }
+    }
+}
+
+void BoardWidgets::onClick(eng::ui::Widget* widget, std::function<void(eng::Ref*)> callback) {
+    if (widget) {
+        widget->addClickEventListener(std::move(callback));
+    }
+}
+
+void BoardWidgets::setEnabled(eng::Node* node, bool enabled) {
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(node)) {
+        widget->setEnabled(enabled);
+    }
+}
+
+void BoardWidgets::setVisible(eng::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
+void BoardWidgets::setColor(eng::Node* node, const eng::Color3B& color) {
+    if (node) {
+        node->setColor(color);
+    }
+}
+
+void BoardWidgets::setOpacity(eng::Node* node, std::uint8_t opacity) {
+    if (node) {
+        node->setOpacity(opacity);
+    }
+}
+
+eng::Size BoardWidgets::sizeOf(const eng::Node* node) {
+    return node ? node->getContentSize() : eng::Size();
+}
+
+eng::Vec2 BoardWidgets::centreOf(const eng::Node* node) {
+    const eng::Size size = sizeOf(node);
+    return eng::Vec2(size.width * 0.5f, size.height * 0.5f);
+}
+
+void BoardWidgets::resize(eng::Node* node, const eng::Size& size) {
+    if (node == nullptr) {
+        return;
+    }
+    if (auto* widget = dynamic_cast<eng::ui::Widget*>(node)) {
+        widget->ignoreContentAdaptWithSize(false);
+    }
+    node->setContentSize(size);
+}
+
+int BoardWidgets::wholeSeconds(double seconds) {
+    if (std::isnan(seconds)) {
+        return 0;
+    }
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    if (seconds <= lowest) {
+        return std::numeric_limits<int>::min();
+    }
+    if (seconds >= highest) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(seconds);
+}

@@ -1,0 +1,262 @@
+#include "lobby/change_avatar_popup.h"
+
+#include <cstdio>
+
+#include "client/avatar.h"
+#include "client/board_manager.h"
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "client/yes_no_confirm_popup.h"
+#include "core/host/firebase.h"
+#include "core/message_sender.h"
+#include "engine/event.h"
+#include "engine/touch.h"
+#include "engine/ui/button.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/text_field.h"
+#include "lobby/avatar_item.h"
+#include "lobby/board_widgets.h"
+
+const std::vector<std::string>& ChangeAvatarPopup::builtInAvatars() {
+    static const std::vector<std::string> paths = [] {
+        const int numbers[] = {54, 2,  1,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                               21, 22, 23, 24, 25, 26, 27, 28, 3,  33, 34, 35, 36, 37, 38, 39, 4,
+                               40, 42, 43, 45, 46, 47, 48, 49, 5,  50, 52, 53, 55, 56, 58};
+        std::vector<std::string> list;
+        for (int number : numbers) {
+            list.push_back("BotAvatar/" + std::to_string(number) + ".png");
+        }
+        return list;
+    }();
+    return paths;
+}
+
+ChangeAvatarPopup::ChangeAvatarPopup() : _avatars(builtInAvatars()) {}
+
+ChangeAvatarPopup::~ChangeAvatarPopup() {
+    releaseItems();
+}
+
+void ChangeAvatarPopup::releaseItems() {
+    for (AvatarItem* item : _items) {
+        item->release();
+    }
+    _items.clear();
+}
+
+bool ChangeAvatarPopup::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void ChangeAvatarPopup::initScreen() {
+    setContentSize(size);
+    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
+    content = BoardWidgets::loadRoot(kLayout);
+    if (content) {
+        addChild(content, 100);
+    }
+    eng::ui::Helper::doLayout(this);
+
+    const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
+    _panelContent = BoardWidgets::below(content, "PanelContent");
+    _panelAvatar = BoardWidgets::below<eng::ui::Widget>(_panelContent, "PanelAvatar");
+    _buttonSave = BoardWidgets::below<eng::ui::Button>(_panelContent, "ButtonSave");
+    if (_buttonSave) {
+        _buttonSave->setPressedActionEnabled(false);
+        _buttonSave->addClickEventListener(click);
+    }
+    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
+    _buttonDevice = BoardWidgets::below<eng::ui::Widget>(content, "ButtonDevice");
+    BoardWidgets::onClick(_buttonClose, click);
+    BoardWidgets::onClick(_buttonDevice, click);
+    _textFieldName = BoardWidgets::below<eng::ui::TextField>(_panelContent, "TextFieldName");
+    if (_textFieldName) {
+        _textFieldName->setTextHorizontalAlignment(eng::TextAlignment::LEFT);
+        _textFieldName->setTextVerticalAlignment(eng::TextVAlignment::CENTER);
+    }
+    _rowTemplate = BoardWidgets::below<eng::ui::Layout>(content, "LayoutRowTemplate");
+    _cellTemplate = BoardWidgets::below<eng::ui::Layout>(content, "LayoutAvatarTemplate");
+    BoardWidgets::setVisible(_rowTemplate, false);
+    BoardWidgets::setVisible(_cellTemplate, false);
+    _listView = BoardWidgets::below<eng::ui::ListView>(content, "ListViewContent");
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+}
+
+void ChangeAvatarPopup::changeLanguage(Language) {
+    const TextManager* texts = TextManager::getInstance();
+    BoardWidgets::setText(BoardWidgets::below(content, "LabelTitle"), texts->getTextById(107));
+    BoardWidgets::setLabel(_buttonSave, texts->getTextById(108));
+    BoardWidgets::setLabel(_buttonDevice, texts->getTextById(109));
+}
+
+void ChangeAvatarPopup::initValue() {
+    const UserData* user = UserData::getInstance();
+    _name = user->getUserName();
+    if (_textFieldName) {
+        _textFieldName->setString(_name);
+    }
+    _avatarPath = user->getAvatarLink();
+    changeAvatar(user->getAvatarLink());
+    initListAvatar();
+    for (AvatarItem* item : _items) {
+        item->setChecked(item->getAvatarPath() == user->getAvatarLink());
+    }
+}
+
+void ChangeAvatarPopup::initListAvatar() {
+    releaseItems();
+    if (_listView == nullptr || _rowTemplate == nullptr || _cellTemplate == nullptr) {
+        return;
+    }
+    _listView->removeAllItems();
+    std::size_t next = 0;
+    while (next < _avatars.size()) {
+        auto* row = dynamic_cast<eng::ui::Layout*>(_rowTemplate->clone());
+        if (row == nullptr) {
+            return;
+        }
+        row->setVisible(true);
+        _listView->pushBackCustomItem(row);
+        int placed = 0;
+        for (int slotNumber = 1; next < _avatars.size(); ++slotNumber) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "LayoutSlot%d", slotNumber);
+            auto* slot = BoardWidgets::below<eng::ui::Layout>(row, name);
+            if (slot == nullptr) {
+                break;
+            }
+            slot->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::NONE);
+            auto* cell = dynamic_cast<eng::ui::Layout*>(_cellTemplate->clone());
+            if (cell == nullptr) {
+                return;
+            }
+            cell->setVisible(true);
+            cell->setPosition(BoardWidgets::centreOf(slot));
+            cell->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::NONE);
+            const float cellWidth = cell->getContentSize().width;
+            if (cellWidth > 0.0f) {
+                cell->setScale(slot->getContentSize().width / cellWidth);
+            }
+            auto* item = new AvatarItem(cell);
+            item->initValue([this](AvatarItem* tapped) { onAvatarAction(tapped); });
+            item->setAvatar(_avatars[next]);
+            item->setChecked(false);
+            item->retain();
+            _items.push_back(item);
+            slot->addChild(cell);
+            ++next;
+            ++placed;
+        }
+        if (placed == 0) {
+            return;  // a row template without slots would never hold a picture
+        }
+    }
+}
+
+void ChangeAvatarPopup::changeAvatar(const std::string& path) {
+    if (_panelAvatar == nullptr) {
+        return;
+    }
+    _panelAvatar->removeChildByTag(kPreviewTag, true);
+    Avatar* avatar = eng::createNode<Avatar>();
+    if (avatar == nullptr) {
+        return;
+    }
+    avatar->setFrameUrl(path, _panelAvatar->getContentSize());
+    avatar->setPosition(BoardWidgets::centreOf(_panelAvatar));
+    avatar->setTag(kPreviewTag);
+    _panelAvatar->addChild(avatar, -1);
+}
+
+void ChangeAvatarPopup::onAvatarAction(AvatarItem* item) {
+    if (item == nullptr) {
+        return;
+    }
+    changeAvatar(item->getAvatarPath());
+    _avatarPath = item->getAvatarPath();
+    for (AvatarItem* other : _items) {
+        other->setChecked(false);
+    }
+    item->setChecked(true);
+    Firebase::logChangeAvatar(item->getAvatarPath());
+}
+
+bool ChangeAvatarPopup::hasChanges() const {
+    const UserData* user = UserData::getInstance();
+    const std::string name = _textFieldName ? _textFieldName->getString() : user->getUserName();
+    return name != user->getUserName() || _avatarPath != user->getAvatarLink();
+}
+
+void ChangeAvatarPopup::onButtonClick(eng::Ref* sender) {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    if (sender == nullptr) {
+        return;
+    }
+    if (sender == _buttonSave) {
+        saveChange();
+        close(false);
+    } else if (sender == _buttonClose) {
+        onCloseClick();
+    }
+}
+
+void ChangeAvatarPopup::onCloseClick() {
+    if (!hasChanges()) {
+        close(false);
+        return;
+    }
+    YesNoConfirmPopup* question = BoardManager::createYesNoConfirmPopup();
+    if (question == nullptr) {
+        close(false);  // no question can be asked: the board closes without saving
+        return;
+    }
+    question->setContent(TextManager::getInstance()->getTextById(110), "");
+    question->attach(this, 300);
+    question->setCallback([this, question](YesNoConfirmResult result) {
+        question->close(false);
+        if (result == YesNoConfirmResult::YES) {
+            saveChange();
+        }
+        close(false);
+    });
+}
+
+void ChangeAvatarPopup::saveChange() {
+    const UserData* user = UserData::getInstance();
+    if (_textFieldName) {
+        const std::string name = _textFieldName->getString();
+        if (name != user->getUserName() && !name.empty()) {
+            MessageSender::requestChangeName(name);
+        }
+    }
+    if (_avatarPath != user->getAvatarLink()) {
+        MessageSender::requestChangeProfilePicture(_avatarPath);
+    }
+}
+
+void ChangeAvatarPopup::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    if (!closeOnTouchOutside || state != State::OPEN || content == nullptr || touch == nullptr) {
+        return;
+    }
+    if (!content->getBoundingBox().containsPoint(convertTouchToNodeSpace(touch))) {
+        SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+        onCloseClick();
+    }
+}
+
+void ChangeAvatarPopup::onKeyReleased(eng::KeyCode key, eng::Event* event) {
+    if (key != eng::KeyCode::KEY_BACK) {
+        return;
+    }
+    if (closeOnBackKey && state == State::OPEN) {
+        SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+        onCloseClick();
+    }
+    event->stopPropagation();
+}

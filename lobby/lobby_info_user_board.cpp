@@ -1,0 +1,250 @@
+#include "lobby/lobby_info_user_board.h"
+
+#include <cstdio>
+
+#include "client/avatar.h"
+#include "client/board_manager.h"
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "core/app_globals.h"
+#include "core/game_utils.h"
+#include "core/host/call_to_other_language.h"
+#include "core/notification_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/layout.h"
+#include "lobby/board_widgets.h"
+#include "lobby/change_avatar_popup.h"
+
+namespace {
+
+const eng::Color3B kGrey(100, 100, 100);
+
+void playClick() {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+}
+
+// The win rate as the board shows it: computed in single precision, "%.2f%%".
+std::string winRateText(int wins, int losses) {
+    float rate = 0.0f;
+    if (wins + losses != 0) {
+        rate = static_cast<float>(wins) * 100.0f /
+               (static_cast<float>(wins) + static_cast<float>(losses));
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f%%", static_cast<double>(rate));
+    return text;
+}
+
+}  // namespace
+
+LobbyInfoUserBoard::~LobbyInfoUserBoard() {
+    NotificationManager::unregisterNotification(this);
+}
+
+bool LobbyInfoUserBoard::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void LobbyInfoUserBoard::initScreen() {
+    setContentSize(size);
+    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
+    content = BoardWidgets::loadRoot(kLayout);
+    if (content) {
+        addChild(content, 100);
+    }
+    eng::ui::Helper::doLayout(this);
+
+    using W = eng::ui::Widget;
+    const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
+    _panelContent = BoardWidgets::below(content, "PanelContent");
+    _textUsername = BoardWidgets::below(_panelContent, "TextUsername");
+    _panelAvatar = BoardWidgets::below<W>(_panelContent, "PanelAvatar");
+    if (_panelAvatar) {
+        _panelAvatar->setTouchEnabled(true);
+        _panelAvatar->addClickEventListener([this](eng::Ref* sender) { onLayoutClick(sender); });
+    }
+    _buttonConfirm = BoardWidgets::below<eng::ui::Button>(_panelContent, "ButtonConfirm");
+    if (_buttonConfirm) {
+        _buttonConfirm->setPressedActionEnabled(false);
+        _buttonConfirm->addClickEventListener(click);
+    }
+
+    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
+    _buttonEdit = BoardWidgets::below<W>(content, "ButtonEdit");
+    BoardWidgets::onClick(_buttonClose, click);
+    BoardWidgets::onClick(_buttonEdit, click);
+    _textTitle = BoardWidgets::below(content, "TextTitle");
+    _labelTotalTitle = BoardWidgets::below(content, "LabelTotalTitle");
+    _labelTotalWinTitle = BoardWidgets::below(content, "LabelTotalWinTitle");
+    _labelTotalWinRateTitle = BoardWidgets::below(content, "LabelTotalWinRateTitle");
+    _labelTotal = BoardWidgets::below(content, "LabelTotal");
+    _labelTotalWin = BoardWidgets::below(content, "LabelTotalWin");
+    _labelTotalWinRate = BoardWidgets::below(content, "LabelTotalWinRate");
+    _labelMoney = BoardWidgets::below(content, "LabelMoney");
+    _labelLevel = BoardWidgets::below(content, "LabelLevel");
+
+    _buttonSignOut = BoardWidgets::below<W>(_panelContent, "ButtonSignOut");
+    BoardWidgets::onClick(_buttonSignOut, [](eng::Ref*) {
+        playClick();
+        CallToOtherLanguage::signoutPlayGameService();
+    });
+    _buttonSignIn = BoardWidgets::below<W>(_panelContent, "ButtonSignIn");
+    BoardWidgets::onClick(_buttonSignIn, [](eng::Ref*) {
+        playClick();
+        CallToOtherLanguage::signinPlayGameService();
+    });
+
+    eng::Node* playGames = BoardWidgets::below(_panelContent, "LayoutPlayGameService");
+    BoardWidgets::setVisible(playGames, false);
+    if (CallToOtherLanguage::havePlayGameService()) {
+        BoardWidgets::setVisible(playGames, true);
+    }
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+}
+
+void LobbyInfoUserBoard::changeLanguage(Language) {
+    const TextManager* texts = TextManager::getInstance();
+    BoardWidgets::setText(_textTitle, texts->getTextById(22));
+    BoardWidgets::setText(_labelTotalTitle, texts->getTextById(23));
+    BoardWidgets::setText(_labelTotalWinTitle, texts->getTextById(24));
+    BoardWidgets::setText(_labelTotalWinRateTitle, texts->getTextById(25));
+    BoardWidgets::setLabel(_buttonSignOut, texts->getTextById(40));
+    BoardWidgets::setText(BoardWidgets::below(_panelContent, "TitleSigned"),
+                          texts->getTextById(38));
+    BoardWidgets::setText(BoardWidgets::below(_panelContent, "TitleNotSign"),
+                          texts->getTextById(39));
+    BoardWidgets::setLabel(_buttonEdit, texts->getTextById(111));
+}
+
+void LobbyInfoUserBoard::initValue(const std::string& name, Avatar* avatar) {
+    _name = name;
+    BoardWidgets::setText(_textUsername, _name);
+
+    if (_panelAvatar) {
+        _panelAvatar->removeChildByTag(kAvatarTag, true);
+        if (avatar) {
+            avatar->setFrameUrl(UserData::getInstance()->getAvatarLink(),
+                                _panelAvatar->getContentSize());
+            avatar->removeFromParentAndCleanup(false);
+            avatar->setPosition(BoardWidgets::centreOf(_panelAvatar));
+            avatar->setTag(kAvatarTag);
+            _panelAvatar->addChild(avatar, -1);
+        }
+    }
+
+    if (_buttonConfirm) {
+        _buttonConfirm->setEnabled(false);
+        _buttonConfirm->setColor(kGrey);
+    }
+
+    const int wins = s_winNumber;
+    const int losses = s_loseNumber;
+    BoardWidgets::setText(_labelTotal, std::to_string(wins + losses));
+    BoardWidgets::setText(_labelTotalWin, std::to_string(wins));
+    BoardWidgets::setText(_labelTotalWinRate, winRateText(wins, losses));
+    BoardWidgets::setText(_labelMoney,
+                          GameUtils::MoneyFormat(UserData::getInstance()->getMoney(), "$"));
+    BoardWidgets::setText(_labelLevel,
+                          "Lv. " + std::to_string(UserData::getInstance()->getLevel()));
+
+    if (CallToOtherLanguage::havePlayGameService()) {
+        showSignedIn(CallToOtherLanguage::isPlayGameServiceSignedIn());
+    }
+}
+
+void LobbyInfoUserBoard::showSignedIn(bool signedIn) {
+    BoardWidgets::setVisible(BoardWidgets::below(_panelContent, "SignedIn"), signedIn);
+    BoardWidgets::setVisible(BoardWidgets::below(_panelContent, "NotSigned"), !signedIn);
+}
+
+void LobbyInfoUserBoard::onEnter() {
+    InterfacePopupBoard::onEnter();
+    const auto replies = [this](MessageID id, const MessageDocument& doc) {
+        onServerResponse(id, doc);
+    };
+    MessageHandler* bus = MessageHandler::getInstance();
+    bus->registerHandleMessage(this, RESPONSE_CHANGE_NAME, replies);
+    bus->registerHandleMessage(this, RESPONSE_CHANGE_AVATAR, replies);
+    const auto notices = [this](void* sender, int id, const eng::Value& payload) {
+        onReceiveNotificationValue(sender, id, payload);
+    };
+    NotificationManager* notifications = NotificationManager::getInstance();
+    notifications->registerNotificationWithData(this, PLAY_GAME_SERVICE_SIGNED_IN, notices);
+    notifications->registerNotificationWithData(this, PLAY_GAME_SERVICE_SIGNED_OUT, notices);
+}
+
+void LobbyInfoUserBoard::onExit() {
+    InterfacePopupBoard::onExit();
+    NotificationManager::unregisterNotification(this, PLAY_GAME_SERVICE_SIGNED_IN);
+    NotificationManager::unregisterNotification(this, PLAY_GAME_SERVICE_SIGNED_OUT);
+    MessageHandler::unregisterHandleMessage(this);
+}
+
+void LobbyInfoUserBoard::onLayoutClick(eng::Ref*) {
+    playClick();
+    openChangeAvatar();
+}
+
+void LobbyInfoUserBoard::onButtonClick(eng::Ref* sender) {
+    playClick();
+    if (sender == nullptr) {
+        return;
+    }
+    if (sender == _buttonEdit) {
+        openChangeAvatar();
+    } else if (sender == _buttonClose) {
+        close(false);
+    }
+}
+
+void LobbyInfoUserBoard::openChangeAvatar() {
+    ChangeAvatarPopup* board = BoardManager::createChangeAvatarPopup();
+    if (board == nullptr || getParent() == nullptr) {
+        return;
+    }
+    board->initValue();
+    board->attach(getParent(), 300);
+}
+
+void LobbyInfoUserBoard::onServerResponse(MessageID id, const MessageDocument& doc) {
+    if (id == RESPONSE_CHANGE_NAME) {
+        onChangeUserName(doc);
+    } else if (id == RESPONSE_CHANGE_AVATAR) {
+        onChangeUserAvatar(doc);
+    }
+}
+
+void LobbyInfoUserBoard::onChangeUserName(const MessageDocument& doc) {
+    if (JsonHelper::getInt(doc, "result", 0) != 1) {
+        return;
+    }
+    UserData::getInstance()->setUserName(JsonHelper::getString(doc, "name", ""));
+    BoardWidgets::setText(_textUsername, UserData::getInstance()->getUserName());
+}
+
+void LobbyInfoUserBoard::onChangeUserAvatar(const MessageDocument& doc) {
+    if (JsonHelper::getInt(doc, "result", 0) != 1) {
+        return;
+    }
+    UserData::getInstance()->setAvatarLink(JsonHelper::getString(doc, "img_path", ""));
+    if (_panelAvatar == nullptr) {
+        return;
+    }
+    if (auto* avatar = dynamic_cast<Avatar*>(_panelAvatar->getChildByTag(kAvatarTag))) {
+        avatar->setFrameUrl(UserData::getInstance()->getAvatarLink(),
+                            _panelAvatar->getContentSize());
+    }
+}
+
+void LobbyInfoUserBoard::onReceiveNotificationValue(void*, int id, const eng::Value&) {
+    if (id == PLAY_GAME_SERVICE_SIGNED_IN) {
+        showSignedIn(true);
+    } else if (id == PLAY_GAME_SERVICE_SIGNED_OUT) {
+        showSignedIn(false);
+    }
+}

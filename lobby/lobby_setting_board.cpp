@@ -1,0 +1,316 @@
+#include "lobby/lobby_setting_board.h"
+
+#include <string>
+
+#include "client/board_manager.h"
+#include "client/client_globals.h"
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "client/yes_no_confirm_popup.h"
+#include "core/app_globals.h"
+#include "core/game_utils.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/firebase.h"
+#include "core/host/remote_config.h"
+#include "core/notification_manager.h"
+#include "engine/action.h"
+#include "engine/action_interval.h"
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/layout.h"
+#include "lobby/board_widgets.h"
+#include "lobby/game_center_popup.h"
+#include "lobby/game_share.h"
+
+namespace {
+
+const eng::Color3B kGrey(100, 100, 100);
+
+void playClick() {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+}
+
+}  // namespace
+
+LobbySettingBoard::~LobbySettingBoard() = default;
+
+bool LobbySettingBoard::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void LobbySettingBoard::initScreen() {
+    setContentSize(size);
+    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
+    content = BoardWidgets::loadRoot(kLayout);
+    if (content) {
+        addChild(content, 100);
+    }
+    eng::ui::Helper::doLayout(this);
+
+    using W = eng::ui::Widget;
+    using Box = eng::ui::CheckBox;
+    _labelTitle = BoardWidgets::below(content, "LabelTitle");
+    _labelLanguage = BoardWidgets::below(content, "LabelLanguage");
+    _labelSound = BoardWidgets::below(content, "LabelSound");
+    _checkBoxLanguageVN = BoardWidgets::below<Box>(content, "CheckBoxLanguageVN");
+    _checkBoxLanguageEN = BoardWidgets::below<Box>(content, "CheckBoxLanguageEN");
+    _checkBoxSoundEffect = BoardWidgets::below<Box>(content, "CheckBoxSoundEffect");
+    _checkBoxSoundBackground = BoardWidgets::below<Box>(content, "CheckBoxSoundBackground");
+    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
+    _buttonMoreGame = BoardWidgets::below<W>(content, "ButtonMoreGame");
+    _buttonPolicy = BoardWidgets::below<W>(content, "ButtonPolicy");
+    _buttonShare = BoardWidgets::below<W>(content, "ButtonShare");
+    _buttonRate = BoardWidgets::below<W>(content, "ButtonRate");
+    _buttonExit = BoardWidgets::below<W>(content, "ButtonExit");
+    for (W* button :
+         {_buttonClose, _buttonMoreGame, _buttonPolicy, _buttonShare, _buttonRate, _buttonExit}) {
+        BoardWidgets::onClick(button, [this](eng::Ref* sender) { onButtonClick(sender); });
+    }
+    const UserData* user = UserData::getInstance();
+    BoardWidgets::setVisible(_buttonMoreGame, user->isEnableGameCenterPopup());
+    BoardWidgets::setVisible(_buttonRate, user->isEnableButtonRating());
+
+    Box* boxes[] = {_checkBoxLanguageVN, _checkBoxLanguageEN, _checkBoxSoundEffect,
+                    _checkBoxSoundBackground};
+    for (Box* box : boxes) {
+        if (box) {
+            box->addEventListener(
+                [this](eng::Ref* sender, Box::EventType event) { onCheckBoxClick(sender, event); });
+        }
+    }
+    W** labels[] = {&_labelLanguageVN, &_labelLanguageEN, &_labelSoundEffect,
+                    &_labelSoundBackground};
+    for (int i = 0; i < 4; ++i) {
+        *labels[i] = BoardWidgets::child<W>(boxes[i], "Label");
+        if (W* label = *labels[i]) {
+            label->setTouchEnabled(true);
+            label->addTouchEventListener(
+                [this](eng::Ref* sender, W::TouchEventType type) { onLabelTouch(sender, type); });
+        }
+    }
+    showStoredState();
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+}
+
+void LobbySettingBoard::showStoredState() {
+    selectLanguage(TextManager::getInstance()->getLanguageType(), true);
+    resetBox(_checkBoxSoundEffect, UserData::getInstance()->getSoundEffect());
+    selectSoundBackground(UserData::getInstance()->getSoundBackground(), true);
+}
+
+void LobbySettingBoard::changeLanguage(Language) {
+    const TextManager* texts = TextManager::getInstance();
+    BoardWidgets::setText(_labelTitle, texts->getTextById(21));
+    BoardWidgets::setText(_labelLanguage, texts->getTextById(17));
+    BoardWidgets::setText(_labelSound, texts->getTextById(18));
+    BoardWidgets::setText(_labelLanguageVN, texts->getTextById(15));
+    BoardWidgets::setText(_labelLanguageEN, texts->getTextById(16));
+    BoardWidgets::setText(_labelSoundEffect, texts->getTextById(19));
+    BoardWidgets::setText(_labelSoundBackground, texts->getTextById(20));
+    BoardWidgets::setLabel(_buttonExit, texts->getTextById(49));
+    BoardWidgets::setLabel(_buttonMoreGame, texts->getTextById(59));
+    BoardWidgets::setLabel(_buttonPolicy, texts->getTextById(114));
+    BoardWidgets::setLabel(_buttonShare, texts->getTextById(115));
+    BoardWidgets::setLabel(_buttonRate, texts->getTextById(116));
+    const std::string version = s_versionName + "." + std::to_string(s_versionCode);
+    BoardWidgets::setText(BoardWidgets::below(content, "TextVersion"),
+                          GameUtils::formatTemplate(texts->getTextById(117),
+                                                    {version, GameUtils::getDeveloperName()}));
+}
+
+void LobbySettingBoard::initValue(int mode) {
+    showStoredState();
+    if (_buttonExit == nullptr) {
+        return;
+    }
+    if (mode == SETTING_FROM_GAME) {
+        _buttonExit->setColor(kGrey);
+        _buttonExit->setEnabled(false);
+    } else if (mode == SETTING_FROM_LOBBY) {
+        _buttonExit->setColor(eng::Color3B::WHITE);
+        _buttonExit->setEnabled(true);
+    }
+}
+
+void LobbySettingBoard::pulse(eng::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->stopAllActions();
+    node->runAction(eng::Sequence::create(
+        {eng::ScaleBy::create(0.1f, kPulseScale), eng::ScaleTo::create(0.05f, 1.0f)}));
+}
+
+void LobbySettingBoard::resetBox(eng::ui::CheckBox* box, bool selected) {
+    if (box == nullptr) {
+        return;
+    }
+    box->stopAllActions();
+    box->setScale(1.0f);
+    box->setSelected(selected);
+}
+
+void LobbySettingBoard::selectLanguage(Language language, bool initialising) {
+    if (language != TextManager::getInstance()->getLanguageType()) {
+        notifyChangeLanguage(language);
+    }
+    resetBox(_checkBoxLanguageVN, false);
+    resetBox(_checkBoxLanguageEN, false);
+    eng::ui::CheckBox* selected = nullptr;
+    if (language == Language::VIETNAMESE) {
+        selected = _checkBoxLanguageVN;
+    } else if (language == Language::ENGLISH) {
+        selected = _checkBoxLanguageEN;
+    } else {
+        return;
+    }
+    if (selected) {
+        selected->setSelected(true);
+        if (!initialising) {
+            pulse(selected);
+        }
+    }
+}
+
+void LobbySettingBoard::notifyChangeLanguage(Language language) {
+    TextManager* texts = TextManager::getInstance();
+    if (language == texts->getLanguageType()) {
+        return;
+    }
+    texts->setLanguageType(language);
+    NotificationManager::getInstance()->postNotification(
+        CHANGE_LANGUAGE,
+        eng::Value(eng::ValueMap{{"language_type", eng::Value(static_cast<int>(language))}}));
+    playChangeLanguageEffect();
+}
+
+void LobbySettingBoard::playChangeLanguageEffect() {
+    eng::ui::Layout* flash = eng::ui::Layout::create();
+    flash->setContentSize(eng::Size(size.width + 5.0f, size.height + 5.0f));
+    flash->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    flash->setPosition(size.width * 0.5f, size.height * 0.5f);
+    flash->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::SOLID);
+    flash->setBackGroundColor(eng::Color3B(0, 0, 0));
+    flash->setBackGroundColorOpacity(255);
+    flash->setOpacity(0);
+    addChild(flash, 300);
+    flash->runAction(
+        eng::Sequence::create({eng::FadeIn::create(0.05f), eng::FadeOut::create(0.1f),
+                               eng::CallFunc::create([flash] { flash->removeFromParent(); })}));
+}
+
+void LobbySettingBoard::selectSoundEffect(bool on, bool initialising) {
+    resetBox(_checkBoxSoundEffect, on);
+    UserData* user = UserData::getInstance();
+    if (user->getSoundEffect() != on) {
+        user->setSoundEffect(on);
+    }
+    if (!initialising) {
+        pulse(_checkBoxSoundEffect);
+    }
+}
+
+void LobbySettingBoard::selectSoundBackground(bool on, bool initialising) {
+    resetBox(_checkBoxSoundBackground, on);
+    UserData* user = UserData::getInstance();
+    if (user->getSoundBackground() != on) {
+        user->setSoundBackground(on);
+        if (!on) {
+            SoundManager::getInstance()->stopBackgroundMusicAuto();
+        } else {
+            if (user->getRestoreSoundBG()) {
+                user->setRestoreSoundBG(false);
+                CallToOtherLanguage::forceToRegisterAudioFocusListenner();
+            }
+            SoundManager::getInstance()->playBackgroundMusicAuto();
+        }
+    }
+    if (!initialising) {
+        pulse(_checkBoxSoundBackground);
+    }
+}
+
+void LobbySettingBoard::onCheckBoxClick(eng::Ref* sender, eng::ui::CheckBox::EventType event) {
+    const bool selected = event == eng::ui::CheckBox::EventType::SELECTED;
+    if (sender == nullptr) {
+        return;
+    }
+    if (sender == _checkBoxLanguageVN) {
+        selectLanguage(Language::VIETNAMESE, false);
+    } else if (sender == _checkBoxLanguageEN) {
+        selectLanguage(Language::ENGLISH, false);
+    } else if (sender == _checkBoxSoundEffect) {
+        selectSoundEffect(selected, false);
+    } else if (sender == _checkBoxSoundBackground) {
+        selectSoundBackground(selected, false);
+    }
+}
+
+void LobbySettingBoard::onLabelTouch(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+    if (type != eng::ui::Widget::TouchEventType::BEGAN || sender == nullptr) {
+        return;
+    }
+    playClick();
+    if (sender == _labelLanguageVN) {
+        selectLanguage(Language::VIETNAMESE, false);
+    } else if (sender == _labelLanguageEN) {
+        selectLanguage(Language::ENGLISH, false);
+    } else if (sender == _labelSoundEffect && _checkBoxSoundEffect) {
+        selectSoundEffect(!_checkBoxSoundEffect->isSelected(), false);
+    } else if (sender == _labelSoundBackground && _checkBoxSoundBackground) {
+        selectSoundBackground(!_checkBoxSoundBackground->isSelected(), false);
+    }
+}
+
+void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
+    playClick();
+    if (sender == nullptr) {
+        return;
+    }
+    const TextManager* texts = TextManager::getInstance();
+    if (sender == _buttonClose) {
+        close(false);
+    } else if (sender == _buttonExit) {
+        YesNoConfirmPopup* question = BoardManager::createYesNoConfirmPopup();
+        if (question == nullptr) {
+            return;
+        }
+        question->setContent(texts->getTextById(48), "");
+        question->setButtonLabel(texts->getTextById(49), texts->getTextById(2));
+        question->setCallback([question](YesNoConfirmResult result) {
+            if (result == YesNoConfirmResult::NO) {
+                question->close(false);
+            } else if (result == YesNoConfirmResult::YES) {
+                eng::Director::getInstance()->end();
+            }
+        });
+        question->attach(getParent(), 300);
+        close(true);
+    } else if (sender == _buttonMoreGame) {
+        if (!UserData::getInstance()->isEnableGameCenterPopup()) {
+            CallToOtherLanguage::showAlert(texts->getTextById(66).c_str());
+            return;
+        }
+        GameCenterPopup* games = BoardManager::createGameCenterPopup();
+        if (games == nullptr) {
+            return;
+        }
+        games->attach(getParent(), 300);
+        close(true);
+    } else if (sender == _buttonPolicy) {
+        const std::string link = RemoteConfig::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault);
+        if (eng::Application* application = eng::Application::getInstance()) {
+            application->openURL(link);
+        }
+    } else if (sender == _buttonShare) {
+        GameShare::shareToMessenger();
+    } else if (sender == _buttonRate) {
+        Firebase::logOpenAppRating();
+        CallToOtherLanguage::openAppInStore();
+    }
+}

@@ -1,0 +1,169 @@
+#include "lobby/mailbox_popup.h"
+
+#include <algorithm>
+
+#include "client/board_manager.h"
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "core/host/call_to_other_language.h"
+#include "core/message_sender.h"
+#include "core/notification_manager.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
+#include "lobby/board_widgets.h"
+#include "lobby/game_share.h"
+#include "lobby/lobby_scene.h"
+#include "lobby/mailbox_content_popup.h"
+#include "lobby/mailbox_item.h"
+
+MailboxPopup::~MailboxPopup() {
+    NotificationManager::unregisterNotification(this);
+    eng::safeRelease(_rowTemplate);
+    releaseItems();
+}
+
+void MailboxPopup::releaseItems() {
+    for (MailboxItem* item : _items) {
+        item->release();
+    }
+    _items.clear();
+}
+
+bool MailboxPopup::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void MailboxPopup::initScreen() {
+    setContentSize(size);
+    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
+    eng::Node* loaded = BoardWidgets::loadLayout(kLayout);
+    content = BoardWidgets::detachChild(loaded, "Root");
+    if (content) {
+        addChild(content, 100);
+    }
+    eng::ui::Helper::doLayout(this);
+    _labelTitle = BoardWidgets::below(content, "LabelTitle");
+    _labelEmpty = BoardWidgets::below(content, "LabelEmpty");
+    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
+    BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onButtonClick(sender); });
+    _listView = BoardWidgets::below<eng::ui::ListView>(content, "ListViewContent");
+    if (auto* row = dynamic_cast<eng::ui::Layout*>(
+            BoardWidgets::detachChild(loaded, "LayoutMailBoxItem"))) {
+        row->retain();
+        _rowTemplate = row;
+    }
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+}
+
+void MailboxPopup::changeLanguage(Language) {
+    const TextManager* texts = TextManager::getInstance();
+    BoardWidgets::setText(_labelTitle, texts->getTextById(87));
+    BoardWidgets::setText(_labelEmpty, texts->getTextById(89));
+}
+
+void MailboxPopup::onButtonClick(eng::Ref* sender) {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+    if (sender != nullptr && sender == _buttonClose) {
+        close(false);
+    }
+}
+
+void MailboxPopup::initValue(const PoolValue& mails, LobbyScene* lobby) {
+    _lobbyScene = lobby;
+    if (mails.IsArray() && _rowTemplate && _listView) {
+        for (const PoolValue& mail : mails.GetArray()) {
+            auto* row = dynamic_cast<eng::ui::Layout*>(_rowTemplate->clone());
+            if (row == nullptr) {
+                continue;
+            }
+            _listView->pushBackCustomItem(row);
+            auto* item = new MailboxItem(row);
+            item->initValue(mail, [this](MailboxItem* tapped) { onMailboxAction(tapped); });
+            item->retain();
+            _items.push_back(item);
+        }
+    }
+    BoardWidgets::setVisible(_labelEmpty, false);
+    BoardWidgets::setVisible(_labelEmpty, _items.empty());
+}
+
+bool MailboxPopup::isValidMailboxItem(const PoolValue&) const {
+    return true;
+}
+
+void MailboxPopup::onMailboxAction(MailboxItem* mail) {
+    if (mail == nullptr) {
+        return;
+    }
+    const std::string type = mail->getType();
+    if (type == "read") {
+        if (MailboxContentPopup* text = BoardManager::createMailboxContentPopup()) {
+            text->initValue(mail->getTitle(), mail->getFullContent());
+            text->attach(this, 300);
+        }
+    } else if (type == "share") {
+        GameShare::shareToMessenger();
+    } else if (type == "update") {
+        close(true);  // may end the popup: nothing of it is used after this
+        CallToOtherLanguage::openAppInStore();
+    } else if (type == "function") {
+        const std::string data = mail->getData();
+        if (data.empty()) {
+            return;
+        }
+        LobbyScene* lobby = _lobbyScene;
+        if (data == "play" || data == "quick_play") {
+            const UserData* user = UserData::getInstance();
+            MessageSender::requestOpenTicket(user->getIdPlaceSelected(),
+                                             user->getIdTableSelected());
+        } else if (lobby && data == "shop_table") {
+            lobby->openShopTable();
+        } else if (lobby && data == "game_center") {
+            lobby->openGameCenter();
+        } else if (lobby && data == "leader_board") {
+            lobby->openLeaderboard();
+        }
+        close(true);
+    }
+}
+
+void MailboxPopup::removeMailboxItems(
+    const std::vector<std::pair<std::string, std::string>>& mails) {
+    for (const auto& [type, id] : mails) {
+        const auto found = std::find_if(_items.begin(), _items.end(), [&](MailboxItem* item) {
+            return item->getType() == type && item->getId() == id;
+        });
+        if (found == _items.end()) {
+            continue;
+        }
+        MailboxItem* item = *found;
+        if (_listView && item->getLayout()) {
+            _listView->removeChild(item->getLayout(), true);
+            _listView->doLayout();
+        }
+        _items.erase(found);
+        item->release();
+    }
+}
+
+void MailboxPopup::setMailboxRead() {
+    std::vector<std::string> keys;
+    keys.reserve(_items.size());
+    for (const MailboxItem* item : _items) {
+        keys.push_back(item->getKey());
+    }
+    UserData::getInstance()->setMailRead(keys);
+}
+
+void MailboxPopup::onExit() {
+    InterfacePopupBoard::onExit();
+    setMailboxRead();
+    if (_lobbyScene) {
+        _lobbyScene->checkNewMail();
+    }
+}

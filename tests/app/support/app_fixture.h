@@ -1,0 +1,44 @@
+#pragma once
+
+// The ground of the application-entry tests: the client fixture's store, clock, silent audio and
+// writable folder, the repository's assets as the asset root (the entry adds "cstd" and "data"
+// itself), and an empty director, as when the engine has just started.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/app_entry.h"
+#include "client/support/client_fixture.h"
+#include "engine/base/file_utils.h"
+#include "engine/director.h"
+#include "server/server_offline.h"
+
+namespace app_test {
+
+template <typename Base>
+class AppTestOn : public Base {
+  protected:
+    void SetUp() override {
+        Base::SetUp();
+        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+        eng::FileUtils::getInstance()->setAssetRoot(std::string(source ? source : ".") + "/assets");
+        eng::Director::destroyInstance();
+        this->director = eng::Director::getInstance();
+        this->scene = nullptr;
+    }
+    void TearDown() override {
+        Instance::destroyInstance();
+        SceneManager::setSceneBuilder(SceneID::SPLASH, nullptr);
+        for (int id = 1000; id < 1100; ++id) {
+            BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
+        }
+        ServerOffline::setMatchEngineProvider(nullptr);
+        Base::TearDown();
+    }
+};
+
+using AppTest = AppTestOn<client_test::ClientTest>;
+
+}  // namespace app_test

@@ -1,0 +1,266 @@
+// The desktop window on a real display (an Xvfb of the test's own): frames presented on the
+// real clock, a scripted click pressing a button, the mouse as touches, Escape as the back key,
+// resizing with the design height kept, and closing. Without any display the tests are skipped,
+// unless TL_REQUIRE_DISPLAY=1 (CI) makes that a failure.
+
+#include "engine/render/desktop_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/asset_scene_support.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
+#include "engine/gl_view.h"
+#include "engine/layer.h"
+#include "engine/media/image.h"
+#include "engine/touch.h"
+#include "engine/ui/button.h"
+#include "support/virtual_display.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TL_LEAK_CHECK_PAUSE() __lsan_disable()
+#define TL_LEAK_CHECK_RESUME() __lsan_enable()
+#else
+#define TL_LEAK_CHECK_PAUSE()
+#define TL_LEAK_CHECK_RESUME()
+#endif
+
+namespace {
+
+using eng::DesktopWindow;
+using eng::Vec2;
+
+test_support::VirtualDisplay* s_display = nullptr;
+
+struct DesktopWindowTest : AssetSceneTest {
+    static void SetUpTestSuite() { s_display = new test_support::VirtualDisplay(); }
+    static void TearDownTestSuite() {
+        delete s_display;
+        s_display = nullptr;
+    }
+
+    // What is allocated while a window lives is not checked for leaks: the window system's
+    // libraries (X11 and D-Bus through SDL, the GL driver) keep allocations for the life of the
+    // process and are unloaded at SDL's end, after which LeakSanitizer takes them for this
+    // program's. Memory errors are still caught; the engine's and the renderer's own leaks are
+    // checked by their tests.
+    void SetUp() override {
+        AssetSceneTest::SetUp();
+        TL_LEAK_CHECK_PAUSE();
+        std::string missing;
+        if (!s_display->ok()) {
+            missing = s_display->why();
+        } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            missing = std::string("SDL reaches no display: ") + SDL_GetError();
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (!missing.empty()) {
+            const char* required = std::getenv("TL_REQUIRE_DISPLAY");
+            if (required && std::string(required) == "1") {
+                FAIL() << "no display can be had (" << missing
+                       << "), and TL_REQUIRE_DISPLAY=1 asks for the window tests to run";
+            }
+            GTEST_SKIP() << "no display can be had (" << missing
+                         << "): the window tests need Xvfb or a desktop";
+        }
+    }
+
+    // Posts an event as the window system would.
+    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void mouse(Uint32 type, const Vec2& at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.windowID = window.getWindowId();
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.windowID = window.getWindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        push(event);
+    }
+    void key(Uint32 type, SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = window.getWindowId();
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        push(event);
+    }
+    void closeWindow() {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window.getWindowId();
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        push(event);
+    }
+
+    void TearDown() override {
+        window.close();
+        TL_LEAK_CHECK_RESUME();
+        AssetSceneTest::TearDown();
+    }
+
+    DesktopWindow window;
+};
+
+TEST_F(DesktopWindowTest, AScriptedClickPressesAButtonAndClosingTheWindowEndsTheRun) {
+    // A green button of 200 x 80 in the middle of the screen.
+    std::vector<unsigned char> green(200 * 80 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 200;
+        green[i + 3] = 255;
+    }
+    eng::Image picture;
+    ASSERT_TRUE(picture.initWithRawData(green.data(), green.size(), 200, 80));
+    writeAsset("button.png", picture.encodePng());
+    auto* button = eng::ui::Button::create("button.png");
+    ASSERT_NE(button, nullptr);
+    button->setPosition(Vec2(480, 320));
+    int clicks = 0;
+    button->addClickEventListener([&](eng::Ref*) { ++clicks; });
+    scene->addChild(button);
+
+    ASSERT_TRUE(window.open("window test", 960, 640));
+    EXPECT_TRUE(window.isOpen());
+    EXPECT_EQ(director->getWinSize(), eng::Size(960, 640));
+    const Vec2 centre = window.toWindow(Vec2(480, 320));
+    EXPECT_TRUE(near(window.toDesign(centre.x, centre.y), Vec2(480, 320)));
+
+    int frames = 0;
+    window.run([&] {
+        ++frames;
+        if (frames == 3) {
+            mouse(SDL_MOUSEBUTTONDOWN, centre);
+        } else if (frames == 4) {
+            mouse(SDL_MOUSEMOTION, centre + Vec2(5, 0));
+        } else if (frames == 5) {
+            mouse(SDL_MOUSEBUTTONUP, centre + Vec2(5, 0));
+        } else if (frames == 8) {
+            closeWindow();
+        }
+        return frames < 300;  // only a broken window runs this long
+    });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_LT(frames, 300);
+    EXPECT_GE(window.getPresentedFrames(), 7u);
+    EXPECT_GE(director->getTotalFrames(), 7u);
+    EXPECT_GT(director->getFrameTime(), 0.0);
+    // The frames presented are the renderer's: the button where the scene has it.
+    const eng::Image last = window.getRenderer().toImage();
+    ASSERT_EQ(last.getWidth(), 960);
+    EXPECT_EQ(last.getPixel(480, 320), 0x00C800FFu);
+    EXPECT_EQ(last.getPixel(10, 10), 0x000000FFu);
+    // Closed, it runs nothing more and may be closed again.
+    window.run();
+    window.close();
+}
+
+TEST_F(DesktopWindowTest, TheMouseIsOneFingerAndEscapeTheBackKey) {
+    struct Heard {
+        eng::EventTouch::EventCode code;
+        Vec2 at;
+    };
+    std::vector<Heard> touches;
+    std::vector<std::pair<eng::KeyCode, bool>> keys;
+    auto* layer = eng::Layer::create();
+    scene->addChild(layer);
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](eng::Touch* t, eng::Event*) {
+        touches.push_back({eng::EventTouch::EventCode::BEGAN, t->getLocation()});
+        return true;
+    };
+    listener->onTouchMoved = [&](eng::Touch* t, eng::Event*) {
+        touches.push_back({eng::EventTouch::EventCode::MOVED, t->getLocation()});
+    };
+    listener->onTouchEnded = [&](eng::Touch* t, eng::Event*) {
+        touches.push_back({eng::EventTouch::EventCode::ENDED, t->getLocation()});
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+    auto* keyboard = eng::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](eng::KeyCode code, eng::Event*) { keys.push_back({code, true}); };
+    keyboard->onKeyReleased = [&](eng::KeyCode code, eng::Event*) {
+        keys.push_back({code, false});
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyboard, layer);
+
+    ASSERT_TRUE(window.open("input test", 960, 640));
+    int frames = 0;
+    window.run([&] {
+        ++frames;
+        switch (frames) {
+            case 2:
+                mouse(SDL_MOUSEMOTION, Vec2(50, 50));  // no button down: no touch
+                mouse(SDL_MOUSEBUTTONDOWN, Vec2(100, 40));
+                break;
+            case 3:
+                mouse(SDL_MOUSEMOTION, Vec2(150, 90));
+                break;
+            case 4:
+                mouse(SDL_MOUSEBUTTONUP, Vec2(200, 140));
+                key(SDL_KEYDOWN, SDLK_a);  // other keys are not the back key
+                key(SDL_KEYDOWN, SDLK_ESCAPE);
+                key(SDL_KEYUP, SDLK_ESCAPE);
+                break;
+            case 6:
+                closeWindow();
+                break;
+            default:
+                break;
+        }
+        return frames < 300;
+    });
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].code, eng::EventTouch::EventCode::BEGAN);
+    EXPECT_TRUE(near(touches[0].at, Vec2(100, 600)));
+    EXPECT_EQ(touches[1].code, eng::EventTouch::EventCode::MOVED);
+    EXPECT_TRUE(near(touches[1].at, Vec2(150, 550)));
+    EXPECT_EQ(touches[2].code, eng::EventTouch::EventCode::ENDED);
+    EXPECT_TRUE(near(touches[2].at, Vec2(200, 500)));
+    EXPECT_EQ(keys, (std::vector<std::pair<eng::KeyCode, bool>>{{eng::KeyCode::KEY_BACK, true},
+                                                                {eng::KeyCode::KEY_BACK, false}}));
+}
+
+TEST_F(DesktopWindowTest, AResizedWindowKeepsTheDesignHeightAndTheDirectorAskingToEndClosesIt) {
+    ASSERT_TRUE(window.open("resize test", 960, 640));
+    int frames = 0;
+    bool resized = false;
+    window.run([&] {
+        ++frames;
+        if (frames == 2) {
+            SDL_SetWindowSize(SDL_GetWindowFromID(window.getWindowId()), 1440, 720);
+        }
+        if (!resized && director->getOpenGLView()->getFrameSize() == eng::Size(1440, 720)) {
+            resized = true;
+            director->end();
+        }
+        return frames < 600;
+    });
+    ASSERT_TRUE(resized) << "the window never took its new size";
+    // 720 pixels high show the 640 design units; the width follows: 1440 / 1.125.
+    EXPECT_EQ(director->getWinSize(), eng::Size(1280, 640));
+    EXPECT_FLOAT_EQ(window.getRenderer().getScale(), 1.125f);
+    EXPECT_EQ(window.getRenderer().getWidth(), 1440);
+    const Vec2 corner = window.toWindow(Vec2(1280, 640));
+    EXPECT_TRUE(near(corner, Vec2(1440, 0)));
+    // run ended because the director asked to end; the window stays open until closed.
+    EXPECT_TRUE(window.isOpen());
+    window.close();
+    EXPECT_FALSE(window.isOpen());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+// The lobby fixture over the embedded Java VM of the host bridge tests: the stand-in host classes
+// answer (online, ads ready, Play Games signed in, every package installed, the app's own package
+// "org.hostkit.velmora") and record every call, and the remote values a test sets are answered.
+// Include from exactly one source file of a test program.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/jni_embedded_jvm.h"
+#include "lobby/support/lobby_fixture.h"
+
+namespace lobby_test {
+
+class LobbyJvmTest : public LobbyTest {
+  protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        const jvm_test::Start& started = jvm_test::start();
+        if (started.vm == nullptr) {
+#if defined(TL_SANITIZE_BUILD)
+            GTEST_SKIP() << "The embedded Java VM does not start under the sanitizers ("
+                         << started.failure << "); these tests run in the normal build.";
+#else
+            FAIL() << "The embedded Java VM did not start: " << started.failure;
+#endif
+        }
+        eng::JniHelper::setJavaVM(started.vm);
+        jvm_test::setThrowing(false);
+        jvm_test::clearRemote();
+        jvm_test::takeHostLog();
+    }
+    void TearDown() override {
+        if (jvm_test::start().vm != nullptr) {
+            jvm_test::setThrowing(false);
+            jvm_test::clearRemote();
+        }
+        LobbyTest::TearDown();
+    }
+
+    // The host calls since the last take whose line starts with one of the prefixes (the remote
+    // configuration's reads are left out unless asked for).
+    static std::vector<std::string> hostCalls(const std::vector<std::string>& prefixes) {
+        std::vector<std::string> calls;
+        std::istringstream lines(jvm_test::takeHostLog());
+        std::string line;
+        while (std::getline(lines, line)) {
+            for (const std::string& prefix : prefixes) {
+                if (line.rfind(prefix, 0) == 0) {
+                    calls.push_back(line);
+                    break;
+                }
+            }
+        }
+        return calls;
+    }
+};
+
+}  // namespace lobby_test
