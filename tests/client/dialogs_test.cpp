@@ -111,9 +111,11 @@ TEST_F(DialogsTest, EveryAnswerOfTheQuestionPlaysTheClickAndLeavesTheDialogToIts
 
     // The owner closes it from the callback.
     question->setCallback([question](Result) { question->close(false); });
+    question->retain();  // held here so the closed dialog can still be asked for its parent
     tap(find(question, "ButtonYes"));
     runFor(0.2);
     EXPECT_EQ(question->getParent(), nullptr);
+    question->release();
 }
 
 TEST_F(DialogsTest, AQuestionWithoutCallbackOnlyClicksAndAClosingOneHearsNoKeyOrTapOutside) {

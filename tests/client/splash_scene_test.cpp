@@ -140,6 +140,7 @@ TEST_F(SplashSceneTest, TheDotsStepEveryFifthOfASecondFromOneSecondOnNoneOneTwoT
 
 TEST_F(SplashSceneTest, WithoutAHostTheGateOpensAtSevenSecondsAndTheStartUpReachesTheLobby) {
     SplashScene* splash = start();
+    splash->retain();  // held here so the scene can still be asked once it has gone
     deliverSheets();
     EXPECT_TRUE(splash->isLoaded());
     runFor(5.9);
@@ -186,6 +187,7 @@ TEST_F(SplashSceneTest, WithoutAHostTheGateOpensAtSevenSecondsAndTheStartUpReach
     EXPECT_EQ(MessageHandler::getInstance()->subscriptionCount(RESPONSE_USER_DATA), 0u);
     runFor(10.0);
     EXPECT_NEAR(splash->getElapsed(), 7.0, 0.05);  // the gate never ticked again
+    splash->release();
 }
 
 TEST_F(SplashSceneTest, WithoutTheSheetsTheGateNeverOpensHoweverLongItWaits) {

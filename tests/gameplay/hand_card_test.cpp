@@ -142,8 +142,10 @@ TEST_F(HandCardTest, ATapRaisesWithTheSelectionSoundAndATapOnARaisedCardLowersSi
 TEST_F(HandCardTest, RemovingTakesTheCardOffAtOnceWhateverTheFlag) {
     for (bool animated : {true, false}) {
         TLCard* card = onHand(pose({300, 100}, 0.0f));
+        card->retain();  // held here so the removed card can still be asked for its parent
         card->cardCloseAndRemove(animated);
         EXPECT_EQ(card->getParent(), nullptr);
+        card->release();
     }
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
