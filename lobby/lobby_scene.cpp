@@ -1,5 +1,8 @@
 #include "lobby/lobby_scene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/ads_manager.h"
 #include "client/avatar.h"
 #include "client/board_manager.h"
@@ -516,8 +519,22 @@ void LobbyScene::openShopTable() {
         return;
     }
     board->setLobbyScene(this);
+    // Building the rows selects the stored table, which may open its buy confirmation or its
+    // notice on the scene before the board is attached: those go back on top of the board, or
+    // the board would cover them.
+    const std::vector<eng::Node*> before = getChildren();
     board->initValue(JsonHelper::getValue(stored, "list_tables"));
+    std::vector<InterfacePopupBoard*> opened;
+    for (eng::Node* child : getChildren()) {
+        auto* popup = dynamic_cast<InterfacePopupBoard*>(child);
+        if (popup && std::find(before.begin(), before.end(), child) == before.end()) {
+            opened.push_back(popup);
+        }
+    }
     board->attach(this, kPopupZ);
+    for (InterfacePopupBoard* popup : opened) {
+        popup->attach(this, kPopupZ);
+    }
 }
 
 void LobbyScene::openLeaderboard() {

@@ -328,16 +328,23 @@ void LobbyScene::showNotEnoughMoneyNotice() {
     }
 }
 
-void LobbyScene::onUnlockCity(const MessageDocument& document) {
+bool LobbyScene::acceptPurchaseReply(const MessageDocument& document) {
     const int result = JsonHelper::getInt(document, "result", 0);
     if (result == -1) {
         showNotEnoughMoneyNotice();
-        return;
+        return false;
     }
     if (result != 1) {
-        return;
+        return false;
     }
     _tablesData = JsonHelper::convertDocumentToString(document);
+    return true;
+}
+
+void LobbyScene::onUnlockCity(const MessageDocument& document) {
+    if (!acceptPurchaseReply(document)) {
+        return;
+    }
     const double before = UserData::getInstance()->getMoney();
     changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
     if (LobbyPlace* place =
@@ -350,15 +357,9 @@ void LobbyScene::onUnlockCity(const MessageDocument& document) {
 }
 
 void LobbyScene::onUnlockTable(const MessageDocument& document) {
-    const int result = JsonHelper::getInt(document, "result", 0);
-    if (result == -1) {
-        showNotEnoughMoneyNotice();
+    if (!acceptPurchaseReply(document)) {
         return;
     }
-    if (result != 1) {
-        return;
-    }
-    _tablesData = JsonHelper::convertDocumentToString(document);
     const double before = UserData::getInstance()->getMoney();
     changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
     const int bought = JsonHelper::getInt(document, "table_id", 0);

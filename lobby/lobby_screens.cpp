@@ -3,6 +3,7 @@
 #include "client/board_manager.h"
 #include "client/scene_manager.h"
 #include "lobby/continue_to_play_confirm_popup.h"
+#include "lobby/lobby_board_builders.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_shop_table_board.h"
 #include "lobby/lobby_ticket_flight_board.h"
@@ -21,4 +22,5 @@ void installLobbyScreens() {
     installBoard<LobbyTicketFlightBoard>(LOBBY_TICKET_FLIGHT_BOARD);
     installBoard<ContinueToPlayConfirmPopup>(CONTINUE_TO_PLAY_CONFIRM_POPUP);
     installBoard<LobbyShopTableBoard>(LOBBY_SHOP_TABLE_BOARD);
+    installLobbyBoardBuilders();
 }

@@ -15,19 +15,19 @@
 #include "engine/ui/helper.h"
 #include "engine/ui/text.h"
 #include "lobby/continue_to_play_confirm_popup.h"
-#include "lobby/support/lobby_fixture.h"
+#include "lobby/support/lobby_scene_fixture.h"
 #include "server/svr_user_profile.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 using Code = eng::EventTouch::EventCode;
 
-class ContinueBoardTest : public LobbyTest {
+class ContinueBoardTest : public LobbySceneTest {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
+        LobbySceneTest::SetUp();
         runPlainScene();
         frame();
         s_betRange[0][1] = {{0, {100, 200, 500}}, {100000, {1000, 2000, 5000, 10000}}};
@@ -37,7 +37,7 @@ class ContinueBoardTest : public LobbyTest {
     }
     void TearDown() override {
         s_betRange.clear();
-        LobbyTest::TearDown();
+        LobbySceneTest::TearDown();
     }
     ContinueToPlayConfirmPopup* open(bool forceContinue) {
         auto* popup = BoardManager::createContinueToPlayConfirmPopup();

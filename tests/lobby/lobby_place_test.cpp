@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "client/board_manager.h"
 #include "client/user_data.h"
 #include "core/notification_manager.h"
 #include "engine/director.h"
@@ -16,20 +17,22 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "lobby/lobby_place.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/lobby_scene.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using Code = eng::EventTouch::EventCode;
 using State = LobbyPlace::State;
 
-class LobbyPlaceTest : public LobbyTest {
+class LobbyPlaceTest : public LobbySceneTest {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
+        LobbySceneTest::SetUp();
         runPlainScene();
         frame();
         eng::Node* top = eng::ui::LayoutLoader::createNode("ui/LobbyScene/LobbyScene");
@@ -46,7 +49,7 @@ class LobbyPlaceTest : public LobbyTest {
         for (LobbyPlace* place : made) {
             place->release();
         }
-        LobbyTest::TearDown();
+        LobbySceneTest::TearDown();
     }
     eng::ui::Layout* panel(const char* name) const {
         return dynamic_cast<eng::ui::Layout*>(eng::ui::Helper::seekWidgetByName(root, name));
@@ -143,16 +146,28 @@ TEST_F(LobbyPlaceTest, TheUnlockButtonAsksToBuyTheCity) {
     EXPECT_EQ(awaitRequest(REQUEST_UNLOCK_CITY, 0.0), R"({"message_id":9,"city_id":3})");
 }
 
-TEST_F(LobbyPlaceTest, TheGuideButtonExplainsOnlyTheJackpotTable) {
-    LobbyPlace* jackpot = place("PanelRoomJackpot", 4, State::UNLOCKED, 0);
-    tap(find(jackpot, "ButtonGuide"));
-    EXPECT_THAT(stand_in::callsStartingWith("ScreenShortcuts"),
-                ElementsAre("ScreenShortcuts.showJackpotExplain(null|empty)"));
+// The city panels of a running lobby.
+using LobbyPlaceOnSceneTest = LobbySceneTest;
+
+TEST_F(LobbyPlaceOnSceneTest, TheGuideButtonExplainsOnlyTheJackpotTable) {
+    LobbyScene* scene = enterWithGift();
+    ASSERT_NE(scene, nullptr);
+    LobbyPlace* jackpot = LobbyPlace::getLobbyPlaceByID(4);
+    ASSERT_NE(jackpot, nullptr);
+    tap(eng::ui::Helper::seekWidgetByName(jackpot->getLayout(), "ButtonGuide"));
+    eng::Node* notice = popup(NOTIFY_POPUP);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_THAT(textIn(notice, "TextContent"), HasSubstr("$10M"));
+    EXPECT_THAT(noticeOf(notice), EndsWith("|Got it|700x460"));
     EXPECT_EQ(clicksIn(takeEffects()), 1);
+    // The same button on another city does nothing.
+    closePopups();
+    frame();
     jackpot->setID(1);
-    tap(find(jackpot, "ButtonGuide"));
-    EXPECT_EQ(stand_in::callsStartingWith("ScreenShortcuts").size(), 1u);
+    tap(eng::ui::Helper::seekWidgetByName(jackpot->getLayout(), "ButtonGuide"));
+    EXPECT_EQ(popup(NOTIFY_POPUP), nullptr);
     EXPECT_EQ(clicksIn(takeEffects()), 0);
+    jackpot->setID(4);
 }
 
 TEST_F(LobbyPlaceTest, TheSpinStoresTheCityAndLeavesARippleThatGoes) {

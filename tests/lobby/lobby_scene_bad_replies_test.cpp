@@ -14,12 +14,11 @@
 #include "engine/ui/text.h"
 #include "lobby/lobby_place.h"
 #include "lobby/lobby_scene.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 
 constexpr int kReplies[] = {4,  6,  8,  10, 12, 14, 16, 18, 20, 22, 24,
                             27, 29, 33, 37, 41, 43, 45, 47, 49, 55};
@@ -44,7 +43,7 @@ const std::vector<std::string>& badBodies() {
     return bodies;
 }
 
-class BadRepliesTest : public LobbyTest {};
+class BadRepliesTest : public LobbySceneTest {};
 
 TEST_F(BadRepliesTest, EveryHandledReplyToleratesMissingAndMistypedMembers) {
     LobbyScene* scene = enterWithGift();

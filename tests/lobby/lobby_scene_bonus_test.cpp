@@ -9,32 +9,35 @@
 
 #include "client/ads_manager.h"
 #include "client/board_manager.h"
+#include "client/daily_bonus_popup.h"
+#include "client/get_money_to_play_popup.h"
+#include "client/rating_popup.h"
+#include "client/reward_popup.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
 #include "core/message_sender.h"
 #include "engine/base/kv_store.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/mailbox_popup.h"
+#include "lobby/news_popup.h"
+#include "lobby/support/lobby_scene_fixture.h"
+#include "lobby/video_rewards_popup.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 
-std::string textOf(eng::Node* node) {
-    auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node);
-    return bm ? bm->getString() : "<no text>";
-}
-
-class LobbyBonusTest : public LobbyTest {
+class LobbyBonusTest : public LobbySceneTest {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
+        LobbySceneTest::SetUp();
         scene = enterWithGift();
         ASSERT_NE(scene, nullptr);
     }
@@ -42,10 +45,36 @@ class LobbyBonusTest : public LobbyTest {
         return std::to_string(static_cast<long long>(seconds));
     }
     static double now() { return static_cast<double>(GameUtils::getCurrentTime()); }
-    std::vector<std::string> callsOf(int tag) const {
-        eng::Node* found = popup(tag);
-        return found ? stand_in::of(found).calls : std::vector<std::string>{"<no popup>"};
+    // The out-of-money popup's video and free-gold buttons, as "enabled|caption".
+    std::string videoButton() const {
+        eng::Node* rescue = popup(GET_MONEY_TO_PLAY_POPUP);
+        auto* button = rescue ? widgetIn(rescue, "ButtonViewAds") : nullptr;
+        return button ? std::string(button->isEnabled() ? "on|" : "off|") +
+                            textIn(button, "LabelViewAds")
+                      : "<no popup>";
     }
+    std::string freeGoldButton() const {
+        eng::Node* rescue = popup(GET_MONEY_TO_PLAY_POPUP);
+        auto* button = rescue ? widgetIn(rescue, "ButtonGetGold") : nullptr;
+        return button
+                   ? std::string(button->isEnabled() ? "on|" : "off|") + textIn(button, "LabelGold")
+                   : "<no popup>";
+    }
+    static eng::ui::Widget* widgetIn(eng::Node* node, const std::string& name) {
+        return eng::ui::Helper::seekWidgetByName(node, name);
+    }
+    // The reward popup's message and the amount on its collect button.
+    static std::string rewardTexts(eng::Node* reward) {
+        return textIn(reward, "TextContent") + "|" +
+               textIn(widgetIn(reward, "ButtonGetGold"), "Label");
+    }
+    // The rows the mailbox lists.
+    static std::size_t mailRows(eng::Node* mailbox) {
+        auto* list = dynamic_cast<eng::ui::ListView*>(widgetIn(mailbox, "ListViewContent"));
+        return list ? list->getItems().size() : 0;
+    }
+    // The rating prompt the lobby opened on itself, or null.
+    RatingPopup* ratingPrompt() const { return dynamic_cast<RatingPopup*>(popup(RATING_POPUP)); }
     LobbyScene* scene = nullptr;
 };
 
@@ -65,10 +94,9 @@ TEST_F(LobbyBonusTest, AVideoBonusCountsTheMoneyAndTheVideosAndRefreshesTheOutOf
     // With the out-of-money popup open it offers the next video.
     deliver(
         R"({"message_id":24,"result":1,"savior_list":[{"savior_type":1,"savior_status":0,"free_money":50000}]})");
+    EXPECT_EQ(videoButton(), "off|+50.000");
     deliver(R"({"message_id":20,"result":1,"money":200000,"ads_money":70000})");
-    EXPECT_THAT(callsOf(GET_MONEY_TO_PLAY_POPUP),
-                ElementsAre("setEnableViewAds(false)", "setTextOfViewAds(+50.000)",
-                            "setEnableViewAds(true)", "setTextOfViewAds(+70.000)"));
+    EXPECT_EQ(videoButton(), "on|+70.000");
     s_watchVideoCount = 0;
 }
 
@@ -90,25 +118,31 @@ TEST_F(LobbyBonusTest, TheOutOfMoneyPopupIsFilledEntryByEntry) {
          "video_reward_available_at":1718200900},
         {"savior_type":1,"savior_status":1,"free_money":50000,"video_reward_enable":"true"},
         {"savior_type":7,"savior_status":1,"free_money":1}]})");
-    EXPECT_THAT(callsOf(GET_MONEY_TO_PLAY_POPUP),
-                ElementsAre("setEnableFreeGold(true)", "setTextOfGetGold(+10.000)",
-                            "onVideoRewardEnable(true|1.7182e+09)", "setEnableViewAds(true)",
-                            "setTextOfViewAds(+50.000)"));
-    EXPECT_EQ(popup(GET_MONEY_TO_PLAY_POPUP)->getLocalZOrder(), 300);
+    ASSERT_EQ(popups(GET_MONEY_TO_PLAY_POPUP).size(), 1u);
+    eng::Node* rescue = popup(GET_MONEY_TO_PLAY_POPUP);
+    EXPECT_NE(dynamic_cast<GetMoneyToPlayPopup*>(rescue), nullptr);
+    EXPECT_EQ(rescue->getLocalZOrder(), 300);
+    EXPECT_EQ(freeGoldButton(), "on|+10.000");
+    // The first video entry offers the ladder's gift; the second (a text, not the boolean) the
+    // video again; the unknown type changes nothing.
+    EXPECT_TRUE(widgetIn(rescue, "ButtonVideoBonusReward")->isVisible());
+    EXPECT_EQ(videoButton(), "on|+50.000");
 }
 
 TEST_F(LobbyBonusTest, TheLogInBonusShowsTheDailyPopupOrTheWelcomeBackReward) {
     deliver(
         R"({"message_id":29,"result":1,"money":120000,"bonus_money":20000,"next_bonus_money":30000})");
-    eng::Node* daily = nullptr;
-    for (eng::Node* child : scene->getChildren()) {
-        if (stand_in::of(child).kind == "DailyBonusPopup") {
-            daily = child;
-        }
-    }
-    ASSERT_NE(daily, nullptr);
-    EXPECT_THAT(stand_in::of(daily).calls, ElementsAre("setContent(120000|20000|30000)", "show()"));
-    stand_in::of(daily).receive(120000, 20000);
+    const std::vector<DailyBonusPopup*> dailies = childrenOf<DailyBonusPopup>(scene);
+    ASSERT_EQ(dailies.size(), 1u);
+    DailyBonusPopup* daily = dailies.front();
+    EXPECT_EQ(daily->getLocalZOrder(), 300);
+    EXPECT_EQ(textIn(daily, "text_money"), "+20.000");
+    EXPECT_EQ(textIn(daily, "text_next_money"),
+              text(DailyBonusPopup::kNextBonusTextId) + " +30.000");
+    // It grows in; then the receive button hands the money back.
+    runFor(1.6);
+    tap(eng::ui::Helper::seekWidgetByName(daily, "ButtonReceive"));
+    runFor(0.5);
     EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 120000);
     EXPECT_EQ(AdsManager::getInstance()->getCallbackName(), "getmoneybonus");
 
@@ -116,16 +150,16 @@ TEST_F(LobbyBonusTest, TheLogInBonusShowsTheDailyPopupOrTheWelcomeBackReward) {
         R"({"message_id":29,"result":2,"money":150000,"bonus_money":30000,"welcome_back_day":3})");
     eng::Node* reward = popup(REWARD_POPUP);
     ASSERT_NE(reward, nullptr);
-    EXPECT_THAT(stand_in::of(reward).calls,
-                ElementsAre("setContent(Welcome back! Here is a gift for you.)",
-                            "setRewardContent(+30.000)", "setClaimRewardCallback()"));
-    stand_in::claim(reward);
+    EXPECT_EQ(rewardTexts(reward), "Welcome back! Here is a gift for you.|+30.000");
+    claim(reward);
     EXPECT_EQ(awaitRequest(REQUEST_USER_DATA, 0.0), R"({"message_id":13})");
 
     // Other kinds show nothing.
-    stand_in::log().clear();
+    runFor(0.5);
+    const std::size_t before = scene->getChildrenCount();
     deliver(R"({"message_id":29,"result":7,"money":1,"bonus_money":1})");
-    EXPECT_TRUE(stand_in::log().empty());
+    EXPECT_EQ(scene->getChildrenCount(), before);
+    EXPECT_EQ(popup(REWARD_POPUP), nullptr);
 }
 
 TEST_F(LobbyBonusTest, NothingToGiveShowsThePendingRatingPromptInsteadOfTheNews) {
@@ -133,13 +167,14 @@ TEST_F(LobbyBonusTest, NothingToGiveShowsThePendingRatingPromptInsteadOfTheNews)
     EXPECT_EQ(scene->getPendingRatingState(), 2);
     EXPECT_EQ(scene->getPendingRatingCondition(), "win_streak");
     deliver(R"({"message_id":29,"result":0})");
-    EXPECT_TRUE(stand_in::callsStartingWith("NewsPopup").empty());
+    EXPECT_TRUE(childrenOf<NewsPopup>(scene).empty());
     runFor(1.4);
-    EXPECT_TRUE(stand_in::callsStartingWith("ScreenShortcuts.showRatingPopup").empty());
+    EXPECT_EQ(ratingPrompt(), nullptr);
     // 1.5 s later the review is asked; without the in-app review the lobby opens its prompt.
     runFor(0.2);
-    EXPECT_THAT(stand_in::callsStartingWith("ScreenShortcuts.showRatingPopup"),
-                ElementsAre("ScreenShortcuts.showRatingPopup(parent|2|win_streak)"));
+    ASSERT_NE(ratingPrompt(), nullptr);
+    EXPECT_EQ(ratingPrompt()->getStateRating(), 2);
+    EXPECT_EQ(ratingPrompt()->getConditionOpen(), "win_streak");
     EXPECT_EQ(scene->getPendingRatingState(), 0);
     EXPECT_TRUE(scene->getPendingRatingCondition().empty());
 
@@ -147,8 +182,7 @@ TEST_F(LobbyBonusTest, NothingToGiveShowsThePendingRatingPromptInsteadOfTheNews)
     deliver(R"({"message_id":37,"result":0,"rating_state":2,"rating_condition":"x"})");
     EXPECT_TRUE(scene->getPendingRatingCondition().empty());
     deliver(R"({"message_id":29,"result":0})");
-    EXPECT_THAT(stand_in::callsStartingWith("NewsPopup"),
-                ElementsAre("NewsPopup.showNewsPopup(parent|false)"));
+    EXPECT_TRUE(childrenOf<NewsPopup>(scene).empty());  // no host: no news
     EXPECT_TRUE(takeRequests().empty());
 }
 
@@ -187,13 +221,11 @@ TEST_F(LobbyBonusTest, ClaimingTheHourlyBonusSlidesTheButtonOutAndBackCounting) 
     // The server credits the bonus; the popup shows the gain before the player model changes.
     eng::Node* reward = popup(REWARD_POPUP);
     ASSERT_NE(reward, nullptr);
-    EXPECT_THAT(stand_in::of(reward).calls,
-                ElementsAre("setContent(Congratulations! You received:)",
-                            "setRewardContent(+50.000)", "setClaimRewardCallback()"));
+    EXPECT_EQ(rewardTexts(reward), "Congratulations! You received:|+50.000");
     runFor(0.8);
     EXPECT_FLOAT_EQ(button->getPositionX(), home.x + button->getContentSize().width + 100.0f);
     EXPECT_EQ(button->getOpacity(), 0);
-    stand_in::claim(reward);
+    claim(reward);
     EXPECT_EQ(awaitRequest(REQUEST_USER_DATA, 0.0), R"({"message_id":13})");
     EXPECT_FALSE(button->isEnabled());
     double next = 0;
@@ -217,14 +249,14 @@ TEST_F(LobbyBonusTest, TheMailboxOpensOnceAndRewardMailsAreCollected) {
     EXPECT_EQ(awaitRequest(REQUEST_MAILBOX, 0.0), R"({"message_id":42})");
     eng::Node* mailbox = popup(MAILBOX_POPUP);
     ASSERT_NE(mailbox, nullptr);
-    ASSERT_EQ(stand_in::of(mailbox).calls.size(), 1u);
-    EXPECT_EQ(stand_in::of(mailbox).calls[0].rfind("initValue([{", 0), 0u);
+    EXPECT_NE(dynamic_cast<MailboxPopup*>(mailbox), nullptr);
+    const std::size_t first = mailRows(mailbox);
+    EXPECT_GT(first, 0u);
     // A second list goes to the open mailbox; the badge is left as it was.
     const bool badge = widget("ButtonMail")->getChildByName("ImageNotify")->isVisible();
     deliver(R"({"message_id":43,"mailbox_list":[{"mailbox_type":"read","mailbox_id":"rules"}]})");
     EXPECT_EQ(popups(MAILBOX_POPUP).size(), 1u);
-    EXPECT_EQ(stand_in::of(mailbox).calls.back(),
-              R"(initValue([{"mailbox_type":"read","mailbox_id":"rules"}]|lobby))");
+    EXPECT_EQ(mailRows(mailbox), first + 1);
     EXPECT_EQ(scene->getMailboxData(), R"([{"mailbox_type":"read","mailbox_id":"rules"}])");
     EXPECT_EQ(widget("ButtonMail")->getChildByName("ImageNotify")->isVisible(), badge);
 
@@ -232,12 +264,11 @@ TEST_F(LobbyBonusTest, TheMailboxOpensOnceAndRewardMailsAreCollected) {
                 "bonus_money":25000,"mailbox_list":[]})");
     eng::Node* reward = popup(REWARD_POPUP);
     ASSERT_NE(reward, nullptr);
-    EXPECT_THAT(stand_in::of(reward).calls,
-                ElementsAre("setContent(Congratulations! You received:)",
-                            "setRewardContent(+25.000)", "setClaimRewardCallback()"));
+    EXPECT_EQ(rewardTexts(reward), "Congratulations! You received:|+25.000");
     EXPECT_EQ(scene->getMailboxData(), "[]");
-    stand_in::claim(reward);
-    EXPECT_EQ(stand_in::of(mailbox).calls.back(), "removeMailboxItems(reward_welcome_gift;)");
+    claim(reward);
+    // The collected mail leaves the open mailbox.
+    EXPECT_EQ(mailRows(mailbox), first);
     EXPECT_EQ(awaitRequest(REQUEST_USER_DATA, 0.0), R"({"message_id":13})");
 
     // Another kind of mail, or no money: only the list text changes ("null" without a list).
@@ -274,14 +305,20 @@ TEST_F(LobbyBonusTest, TheVideoRewardSwitchChoosesTheButtonAndTimesThePulse) {
     EXPECT_FALSE(widget("ImageGlow0")->isVisible());
     // The open out-of-money popup hears the switch too.
     deliver(R"({"message_id":24,"result":1,"savior_list":[]})");
+    eng::Node* rescue = popup(GET_MONEY_TO_PLAY_POPUP);
+    ASSERT_NE(rescue, nullptr);
+    EXPECT_FALSE(widgetIn(rescue, "ButtonVideoBonusReward")->isVisible());
     deliver(R"({"message_id":47,"result":true,"video_reward_available_at":5})");
-    EXPECT_THAT(callsOf(GET_MONEY_TO_PLAY_POPUP), ElementsAre("onVideoRewardEnable(true|5)"));
+    EXPECT_TRUE(widgetIn(rescue, "ButtonVideoBonusReward")->isVisible());
+    EXPECT_FALSE(widgetIn(rescue, "ButtonViewAds")->isVisible());
 }
 
 TEST_F(LobbyBonusTest, TheLadderButtonOpensTheLadderAndTheNotificationPlanIsKept) {
     tap(widget("ButtonVideoBonusReward"));
     EXPECT_EQ(awaitRequest(REQUEST_VIDEO_REWARD_INFO, 0.0), R"({"message_id":48})");
-    EXPECT_THAT(callsOf(VIDEO_REWARDS_POPUP), ElementsAre("setData(49|true)"));
+    ASSERT_EQ(popups(VIDEO_REWARDS_POPUP).size(), 1u);
+    EXPECT_NE(dynamic_cast<VideoRewardsPopup*>(popup(VIDEO_REWARDS_POPUP)), nullptr);
+    EXPECT_EQ(popup(VIDEO_REWARDS_POPUP)->getLocalZOrder(), 300);
 
     const std::string before = s_localNotficationData;
     deliver(R"({"message_id":55,"result":0,"notifications":[{"id":1}]})");

@@ -12,27 +12,17 @@
 #include "engine/ui/helper.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "lobby/change_avatar_popup.h"
 #include "lobby/lobby_place.h"
 #include "lobby/lobby_scene.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 
-std::string textOf(eng::Node* node) {
-    if (auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node)) {
-        return bm->getString();
-    }
-    if (auto* plain = dynamic_cast<eng::ui::Text*>(node)) {
-        return plain->getString();
-    }
-    return "<no text>";
-}
-
-class LobbyEntryTest : public LobbyTest {
+class LobbyEntryTest : public LobbySceneTest {
   protected:
     // The first start: the lobby opens on a fresh record and reads the first answers.
     LobbyScene* enterFirstTime() {
@@ -104,10 +94,10 @@ TEST_F(LobbyEntryTest, TheFirstStartGiftIsCollectedThenTheAvatarBoardOpens) {
     LobbyScene* scene = enterFirstTime();
     eng::Node* reward = popup(REWARD_POPUP);
     ASSERT_NE(reward, nullptr);
-    EXPECT_THAT(stand_in::of(reward).calls,
-                ElementsAre("setContent(Welcome to Velmora! Here is a gift for you.)",
-                            "setRewardContent(+100.000)", "setClaimRewardCallback()"));
-    stand_in::claim(reward);
+    EXPECT_EQ(textIn(reward, "TextContent"), "Welcome to Velmora! Here is a gift for you.");
+    EXPECT_EQ(textIn(eng::ui::Helper::seekWidgetByName(reward, "ButtonGetGold"), "Label"),
+              "+100.000");
+    claim(reward);
     EXPECT_THAT(pendingRequestIds(), ElementsAre(13));
     frame();  // reply 14 counts the money on the label
     runFor(1.1);
@@ -118,7 +108,7 @@ TEST_F(LobbyEntryTest, TheFirstStartGiftIsCollectedThenTheAvatarBoardOpens) {
     // One second after the claim the avatar board opens on the engine scene.
     eng::Node* board = scene->getParent()->getChildByTag(CHANGE_AVATAR_POPUP);
     ASSERT_NE(board, nullptr);
-    EXPECT_THAT(stand_in::of(board).calls, ElementsAre("initValue()"));
+    EXPECT_NE(dynamic_cast<ChangeAvatarPopup*>(board), nullptr);
     EXPECT_EQ(board->getLocalZOrder(), 300);
 }
 

@@ -9,48 +9,24 @@
 
 #include "client/ads_manager.h"
 #include "client/board_manager.h"
+#include "client/suggest_update_popup.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
-#include "engine/jni_embedded_jvm.h"
 #include "engine/ui/text.h"
 #include "lobby/game_center_popup.h"
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_jvm_fixture.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class LobbyHostTest : public LobbyTest {
-  protected:
-    void SetUp() override {
-        LobbyTest::SetUp();
-        const jvm_test::Start& started = jvm_test::start();
-        if (started.vm == nullptr) {
-#if defined(TL_SANITIZE_BUILD)
-            GTEST_SKIP() << "The embedded Java VM does not start under the sanitizers ("
-                         << started.failure << "); these tests run in the normal build.";
-#else
-            FAIL() << "The embedded Java VM did not start: " << started.failure;
-#endif
-        }
-        eng::JniHelper::setJavaVM(started.vm);
-        jvm_test::setThrowing(false);
-        jvm_test::clearRemote();
-        jvm_test::takeHostLog();
-    }
-    void TearDown() override {
-        if (jvm_test::start().vm != nullptr) {
-            jvm_test::clearRemote();
-        }
-        LobbyTest::TearDown();
-    }
-};
+using LobbyHostTest = lobby_test::LobbyJvmTestOn<LobbySceneTest>;
 
 TEST_F(LobbyHostTest, AfterAMatchTheEntryAlsoAsksTheRatingCheckAndTheNotificationPlan) {
     jvm_test::setRemote("function_rating_enable", "true");
@@ -93,12 +69,9 @@ TEST_F(LobbyHostTest, TheHostButtonsShowAndReachTheHost) {
 }
 
 TEST_F(LobbyHostTest, AnInstalledPromotedGameOpensByPackageEvenWithALink) {
-    GameCenterData game;
-    game.packageId = "org.other.cards";
-    game.icon = "ui/ImageGameIcon/ic_default.png";
-    game.highlight = 1;
-    game.link = "https://store.example/cards";
-    GameCenterPopup::_listGameItemsData = {game};
+    jvm_test::setRemote(GameCenterPopup::kRemoteKey,
+                        gamesData({{"org.other.cards", "ui/ImageGameIcon/ic_default.png", 1,
+                                    "https://store.example/cards"}}));
     enterWithGift();
     ASSERT_NE(widget("org.other.cards"), nullptr);
     jvm_test::takeHostLog();
@@ -113,7 +86,7 @@ TEST_F(LobbyHostTest, WithTheMoreGamesSwitchOffTheButtonIsHiddenAndOpeningSaysSo
     jvm_test::setRemote("function_game_center_enable", "false");
     LobbyScene* scene = enterWithGift();
     EXPECT_FALSE(widget("ButtonGameCenter")->isVisible());
-    EXPECT_TRUE(stand_in::callsStartingWith("GameCenterPopup.loadItemsData").empty());
+    EXPECT_TRUE(GameCenterPopup::_dataGameCenterJson.empty());  // the list was not loaded
     jvm_test::takeHostLog();
     scene->openGameCenter();
     EXPECT_EQ(popup(GAME_CENTER_POPUP), nullptr);
@@ -130,7 +103,7 @@ TEST_F(LobbyHostTest, AnUpdateIsSuggestedOncePerNewerVersion) {
     deliver(reply);
     eng::Node* popup41 = popup(SUGGEST_UPDATE_POPUP);
     ASSERT_NE(popup41, nullptr);
-    EXPECT_THAT(stand_in::of(popup41).calls, ElementsAre("initValue(A new table awaits)"));
+    EXPECT_EQ(textIn(popup41, "TextContent"), "A new table awaits");
     EXPECT_EQ(UserData::getInstance()->getSuggestUpdateVersionCode(), 5);
     closePopups();
     deliver(reply);
@@ -142,7 +115,8 @@ TEST_F(LobbyHostTest, AnUpdateIsSuggestedOncePerNewerVersion) {
     // An empty content keeps the popup's own text.
     deliver(R"({"message_id":41,"suggest_version":10,"suggest_content":""})");
     ASSERT_NE(popup(SUGGEST_UPDATE_POPUP), nullptr);
-    EXPECT_THAT(stand_in::of(popup(SUGGEST_UPDATE_POPUP)).calls, ElementsAre("initValue()"));
+    EXPECT_EQ(textIn(popup(SUGGEST_UPDATE_POPUP), "TextContent"),
+              text(SuggestUpdatePopup::kContentTextId));
     // With nothing else to show after the log-in bonus, the suggestion is checked.
     closePopups();
     takeRequests();

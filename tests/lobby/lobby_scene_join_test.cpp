@@ -8,20 +8,22 @@
 #include <string>
 
 #include "client/board_manager.h"
+#include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/json_helper.h"
 #include "engine/ui/helper.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_ticket_flight_board.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
 
-class LobbyJoinTest : public LobbyTest {
+class LobbyJoinTest : public LobbySceneTest {
   protected:
     LobbyTicketFlightBoard* board() const {
         return dynamic_cast<LobbyTicketFlightBoard*>(popup(LOBBY_TICKET_FLIGHT_BOARD));
@@ -92,31 +94,36 @@ TEST_F(LobbyJoinTest, TheJackpotTableRefusesTooLittleMoneyWithAConfirmationThatE
     EXPECT_EQ(board(), nullptr);
     eng::Node* confirm = popup(YES_NO_CONFIRM_POPUP);
     ASSERT_NE(confirm, nullptr);
-    EXPECT_THAT(stand_in::of(confirm).calls,
-                ElementsAre("setButtonLabel(Learn more|OK)",
-                            "setContent(You need at least $10M to sit at the jackpot table.|)",
-                            "setSize(570|220)", "setCallback()"));
+    EXPECT_EQ(questionOf(confirm),
+              "You need at least $10M to sit at the jackpot table.||Learn more|OK|570x220");
     // Yes explains the jackpot table and closes the confirmation at once.
-    stand_in::answer(confirm, YesNoConfirmResult::YES);
-    EXPECT_THAT(stand_in::callsStartingWith("ScreenShortcuts"),
-                ElementsAre("ScreenShortcuts.showJackpotExplain(parent|empty)"));
+    runFor(0.3);
+    answer(confirm, true);
     EXPECT_EQ(popup(YES_NO_CONFIRM_POPUP), nullptr);
+    eng::Node* explain = popup(NOTIFY_POPUP);
+    ASSERT_NE(explain, nullptr);
+    // The jackpot's notice: its minimum money, its button and its size.
+    EXPECT_THAT(textIn(explain, "TextContent"), HasSubstr("$10M"));
+    EXPECT_THAT(noticeOf(explain), EndsWith("|Got it|700x460"));
+    closePopups();
+    frame();
 
     // A ticket refused without a requirement shows the amount of 0; No closes with the animation.
     deliver(R"({"message_id":6,"result":0})");
     confirm = popup(YES_NO_CONFIRM_POPUP);
     ASSERT_NE(confirm, nullptr);
-    EXPECT_EQ(stand_in::of(confirm).calls[1],
-              "setContent(You need at least $0 to sit at the jackpot table.|)");
-    stand_in::answer(confirm, YesNoConfirmResult::NO);
+    EXPECT_EQ(questionOf(confirm),
+              "You need at least $0 to sit at the jackpot table.||Learn more|OK|570x220");
+    runFor(0.3);
+    answer(confirm, false);
     EXPECT_NE(popup(YES_NO_CONFIRM_POPUP), nullptr);
     runFor(0.2);
     EXPECT_EQ(popup(YES_NO_CONFIRM_POPUP), nullptr);
     // A join refused for the jackpot's requirement asks the same.
     deliver(R"({"message_id":8,"result":-1,"require":20000000})");
     ASSERT_NE(popup(YES_NO_CONFIRM_POPUP), nullptr);
-    EXPECT_EQ(stand_in::of(popup(YES_NO_CONFIRM_POPUP)).calls[1],
-              "setContent(You need at least $20M to sit at the jackpot table.|)");
+    EXPECT_EQ(questionOf(popup(YES_NO_CONFIRM_POPUP)),
+              "You need at least $20M to sit at the jackpot table.||Learn more|OK|570x220");
     EXPECT_TRUE(gameScenes.empty());
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "client/board_manager.h"
+#include "client/rating_popup.h"
+#include "client/rating_popup_thank.h"
 #include "client/user_data.h"
 #include "core/notification_manager.h"
 #include "engine/base/kv_store.h"
@@ -16,19 +18,19 @@
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_shop_table_board.h"
 #include "lobby/lobby_table_new.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 eng::Value map(std::initializer_list<std::pair<const std::string, eng::Value>> entries) {
     return eng::Value(eng::ValueMap(entries));
 }
 
-class LobbyNotificationTest : public LobbyTest {
+class LobbyNotificationTest : public LobbySceneTest {
   protected:
     bool shopBadge() const {
         return widget("ButtonShop")->getChildByName("ImageNotify")->isVisible();
@@ -99,16 +101,16 @@ TEST_F(LobbyNotificationTest, AnInterstitialClosedForExitGameAsksToQuitAndYesEnd
            map({{"name_function", eng::Value("exitgame")}, {"closed", eng::Value(true)}}));
     eng::Node* confirm = scene->getParent()->getChildByTag(YES_NO_CONFIRM_POPUP);
     ASSERT_NE(confirm, nullptr);
-    EXPECT_THAT(stand_in::of(confirm).calls,
-                ElementsAre("setContent(Do you want to quit the game?|)", "setButtonLabel(Quit|No)",
-                            "setCallback()"));
-    stand_in::answer(confirm, YesNoConfirmResult::NO);
+    EXPECT_THAT(questionOf(confirm), StartsWith("Do you want to quit the game?||Quit|No|"));
+    EXPECT_EQ(confirm->getLocalZOrder(), 300);
+    runFor(0.3);
+    answer(confirm, false);
     runFor(0.2);
     EXPECT_EQ(scene->getParent()->getChildByTag(YES_NO_CONFIRM_POPUP), nullptr);
     EXPECT_FALSE(director->isEnded());
     notify(INTERSTITIAL_HIDE, map({{"name_function", eng::Value("exitgame")}}));
-    stand_in::answer(scene->getParent()->getChildByTag(YES_NO_CONFIRM_POPUP),
-                     YesNoConfirmResult::YES);
+    runFor(0.3);
+    answer(scene->getParent()->getChildByTag(YES_NO_CONFIRM_POPUP), true);
     EXPECT_TRUE(director->isEnded());
 }
 
@@ -120,15 +122,20 @@ TEST_F(LobbyNotificationTest, TheSignOutIsStoredAndTheRatingFlowOpensItsDialogs)
 
     notify(SHOW_RATING_AND_REVIEW,
            map({{"state", eng::Value(3)}, {"condition", eng::Value("level_up")}}));
-    EXPECT_TRUE(stand_in::callsStartingWith("ScreenShortcuts.showRatingPopup").empty());
+    EXPECT_EQ(scene->getChildByTag(RATING_POPUP), nullptr);
     frame();  // the call-back runs at the scene's next action step
-    EXPECT_THAT(stand_in::callsStartingWith("ScreenShortcuts.showRatingPopup"),
-                ElementsAre("ScreenShortcuts.showRatingPopup(parent|3|level_up)"));
+    auto* prompt = dynamic_cast<RatingPopup*>(scene->getChildByTag(RATING_POPUP));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getStateRating(), 3);
+    EXPECT_EQ(prompt->getConditionOpen(), "level_up");
 
     notify(COMPLETED_APP_REVIEW, eng::Value());
     eng::Node* thanks = scene->getChildByTag(RATING_POPUP_THANK);
     ASSERT_NE(thanks, nullptr);
-    EXPECT_THAT(stand_in::of(thanks).calls, ElementsAre("setType(1)", "setCallbackOK(empty)"));
+    auto* thank = dynamic_cast<RatingPopupThank*>(thanks);
+    ASSERT_NE(thank, nullptr);
+    EXPECT_EQ(thank->getType(), RatingPopupThank::Type::STORE_REVIEW);
+    EXPECT_FALSE(thank->getCallbackOK());
     EXPECT_EQ(thanks->getLocalZOrder(), 300);
 }
 

@@ -15,21 +15,15 @@
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_shop_table_board.h"
 #include "lobby/lobby_table_new.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 #include "server/svr_shop.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 
-std::string textOf(eng::Node* node) {
-    auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node);
-    return bm ? bm->getString() : "<no text>";
-}
-
-class LobbyPurchaseTest : public LobbyTest {
+class LobbyPurchaseTest : public LobbySceneTest {
   protected:
     // The player owns cities 1 and 2 (city 3 is for sale, city 4 waits for it) and has the money.
     LobbyScene* enterOwningTwoCities(double money) {
@@ -44,7 +38,6 @@ class LobbyPurchaseTest : public LobbyTest {
         runFor(2.5);
         takeRequests();
         takeEffects();
-        stand_in::log().clear();
         return lobby();
     }
     LobbyShopTableBoard* openShop() {
@@ -97,8 +90,7 @@ TEST_F(LobbyPurchaseTest, ACityTheMoneyDoesNotCoverIsRefusedWithANotice) {
     frame();
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls,
-                ElementsAre("initValue(You do not have enough money.)"));
+    EXPECT_EQ(textIn(notice, "TextContent"), "You do not have enough money.");
     EXPECT_EQ(city->getState(), LobbyPlace::State::PURCHASABLE);
     // The other refusals show nothing.
     closePopups();
@@ -133,11 +125,10 @@ TEST_F(LobbyPurchaseTest, ATableIsBoughtInTheShopAfterAConfirmationAndBecomesThe
     EXPECT_EQ(clicksIn(takeEffects()), 1);
     eng::Node* confirm = popup(YES_NO_CONFIRM_POPUP);
     ASSERT_NE(confirm, nullptr);
-    EXPECT_THAT(stand_in::of(confirm).calls,
-                ElementsAre("setContent(Do you want to buy this table?|)", "setButtonLabel(Buy|No)",
-                            "setSize(440|240)", "setCallback()"));
+    // The question's own 600 x 360, 40 wider.
+    EXPECT_EQ(questionOf(confirm), "Do you want to buy this table?||Buy|No|640x360");
     EXPECT_TRUE(takeRequests().empty());
-    stand_in::answer(confirm, YesNoConfirmResult::YES);
+    answer(confirm, true);
     EXPECT_EQ(awaitRequest(REQUEST_UNLOCK_TABLE, 0.1), R"({"message_id":11,"table_id":2})");
     EXPECT_NE(confirm->getParent(), nullptr);  // closing with its animation
     // Reply 12: the bought table is owned and selected, the old one only owned.
@@ -168,17 +159,15 @@ TEST_F(LobbyPurchaseTest, TheShopRefusesAnUnaffordableOrUnavailableTable) {
     takeRequests();
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls,
-                ElementsAre("initValue(You do not have enough money.)"));
-    stand_in::pressOk(notice);
+    EXPECT_EQ(textIn(notice, "TextContent"), "You do not have enough money.");
+    pressOk(notice);
     runFor(0.2);
     // A table whose turn has not come explains itself.
     tap(eng::ui::Helper::seekWidgetByName(LobbyTableNew::getLobbyTableByID(3)->getLayout(),
                                           "ButtonListView"));
     notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls,
-                ElementsAre("initValue(Buy the table before it first.)"));
+    EXPECT_EQ(textIn(notice, "TextContent"), "Buy the table before it first.");
     runFor(0.1);
     EXPECT_TRUE(takeRequests().empty());
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -16,22 +17,24 @@
 #include "engine/gl_view.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/ui/helper.h"
 #include "lobby/game_center_popup.h"
+#include "lobby/lobby_info_user_board.h"
 #include "lobby/lobby_scene.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/lobby_setting_board.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 using Code = eng::EventTouch::EventCode;
 
-class LobbyScreenTest : public LobbyTest {
+class LobbyScreenTest : public LobbySceneTest {
   protected:
     void TearDown() override {
         s_enableSafeArea = false;
-        LobbyTest::TearDown();
+        LobbySceneTest::TearDown();
     }
     // A screen of the aspect ratio: the design height 640 and a width that follows it.
     void useScreen(float ratio) {
@@ -41,13 +44,6 @@ class LobbyScreenTest : public LobbyTest {
         view->setDesignResolutionSize(960.0f, 640.0f, eng::ResolutionPolicy::FIXED_HEIGHT);
         director->setOpenGLView(view);
     }
-    static GameCenterData game(const std::string& package, const std::string& icon, int highlight) {
-        GameCenterData data;
-        data.packageId = package;
-        data.icon = icon;
-        data.highlight = highlight;
-        return data;
-    }
 };
 
 TEST_F(LobbyScreenTest, TheButtonsOpenTheirBoardsAndEveryClickSounds) {
@@ -55,7 +51,9 @@ TEST_F(LobbyScreenTest, TheButtonsOpenTheirBoardsAndEveryClickSounds) {
     tap(widget("ButtonSetting"));
     eng::Node* settings = popup(LOBBY_SETTING_BOARD);
     ASSERT_NE(settings, nullptr);
-    EXPECT_THAT(stand_in::of(settings).calls, ElementsAre("initValue(0)"));
+    ASSERT_NE(dynamic_cast<LobbySettingBoard*>(settings), nullptr);
+    // Opened from the lobby: its exit button works.
+    EXPECT_TRUE(eng::ui::Helper::seekWidgetByName(settings, "ButtonExit")->isEnabled());
     EXPECT_EQ(settings->getLocalZOrder(), 300);
     EXPECT_EQ(clicksIn(takeEffects()), 1);
     closePopups();
@@ -65,7 +63,9 @@ TEST_F(LobbyScreenTest, TheButtonsOpenTheirBoardsAndEveryClickSounds) {
     EXPECT_EQ(clicksIn(takeEffects()), 1);
     EXPECT_EQ(scene->getChildrenCount(), 1u);  // nothing but the layout
 
-    stand_in::gameCenterNew = true;
+    // A newer list of games than the player has seen.
+    GameCenterPopup::_versionGameCenter = UserData::getInstance()->getGameCenterVersion() + 1;
+    ASSERT_TRUE(GameCenterPopup::isNew());
     tap(widget("ButtonGameCenter"));
     ASSERT_NE(popup(GAME_CENTER_POPUP), nullptr);
     // The popup marks the list as seen when it enters, so the badge goes out.
@@ -114,17 +114,20 @@ TEST_F(LobbyScreenTest, TheProfilePanelPressesAndOpensTheProfileBoardWhenRelease
     runFor(0.15);
     eng::Node* board = popup(LOBBY_INFO_USER_BOARD);
     ASSERT_NE(board, nullptr);
-    EXPECT_THAT(stand_in::of(board).calls, ElementsAre("initValue(B\xE1\xBA\xA1n|avatar)"));
+    ASSERT_NE(dynamic_cast<LobbyInfoUserBoard*>(board), nullptr);
+    EXPECT_EQ(textIn(board, "TextUsername"), "B\xE1\xBA\xA1n");
+    EXPECT_NE(eng::ui::Helper::seekWidgetByName(board, "PanelAvatar")
+                  ->getChildByTag(LobbyInfoUserBoard::kAvatarTag),
+              nullptr);
     EXPECT_EQ(clicksIn(takeEffects()), 1);
 }
 
 TEST_F(LobbyScreenTest, OnlyTheFirstTwoHighlightedGamesWithAnIconArePromoted) {
-    GameCenterPopup::_listGameItemsData = {
-        game("org.plain", "ui/ImageGameIcon/ic_default.png", 0),
-        game("org.remote", "http://127.0.0.1:1/icon.png", 1),
-        game("org.framed", "no/such/frame.png", 2),
-        game("org.third", "ui/ImageGameIcon/ic_default.png", 1),
-    };
+    writeData("list_games_data.json",
+              gamesData({{"org.plain", "ui/ImageGameIcon/ic_default.png", 0, ""},
+                         {"org.remote", "http://127.0.0.1:1/icon.png", 1, ""},
+                         {"org.framed", "no/such/frame.png", 2, ""},
+                         {"org.third", "ui/ImageGameIcon/ic_default.png", 1, ""}}));
     startServer();
     openLobby();
     frame();
@@ -151,6 +154,10 @@ struct ScreenCase {
     float groupScale;
     float placeWidthShare;  // of the root's width; 0: the layout's own width
 };
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+    *out << "ratio " << screen.ratio;
+}
 
 class LobbyScreenFitTest : public LobbyScreenTest,
                            public ::testing::WithParamInterface<ScreenCase> {};

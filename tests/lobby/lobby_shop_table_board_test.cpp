@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -18,12 +20,11 @@
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_shop_table_board.h"
 #include "lobby/lobby_table_new.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 using State = LobbyTableNew::State;
 
@@ -33,22 +34,17 @@ constexpr const char* kTables = R"([
     {"table_id":3,"table_price":200000,"bonus":0.15},
     {"table_id":4,"table_price":500000,"bonus":0.2,"table_status":-1}])";
 
-std::string textOf(eng::Node* node) {
-    auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node);
-    return bm ? bm->getString() : "<no text>";
-}
-
-class ShopBoardTest : public LobbyTest {
+class ShopBoardTest : public LobbySceneTest {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
+        LobbySceneTest::SetUp();
         enterWithGift();
         NotificationManager::getInstance()->registerNotificationWithData(
             this, SHOP_TABLE_BOARD_EXIT, [this](void*, int, const eng::Value&) { ++exits; });
     }
     void TearDown() override {
         NotificationManager::unregisterNotification(this);
-        LobbyTest::TearDown();
+        LobbySceneTest::TearDown();
     }
     LobbyShopTableBoard* open(double money, const std::string& tables = kTables) {
         UserData::getInstance()->setMoney(money);
@@ -121,23 +117,39 @@ TEST_F(ShopBoardTest, SelectingAnOwnedTableUnselectsTheOtherAndTheSelectedOneSta
     EXPECT_EQ(selected, 1);
 }
 
-TEST_F(ShopBoardTest, OpeningOnAStoredTableToBuyStartsItsBuyFlowOrItsNotice) {
-    UserData::getInstance()->setIdTableSelected(3);
-    open(300000);
+TEST_F(ShopBoardTest, OpeningOnAStoredTableToBuyStartsItsBuyFlowOrItsNoticeAboveTheShop) {
+    // The lobby's shop over the server's tables: 2 is for sale, 3 waits for 2.
+    const auto above = [this](eng::Node* popup) {
+        const auto& children = lobby()->getChildren();
+        const auto board =
+            std::find(children.begin(), children.end(), this->popup(LOBBY_SHOP_TABLE_BOARD));
+        const auto found = std::find(children.begin(), children.end(), popup);
+        return board != children.end() && found != children.end() && found > board;
+    };
+    UserData::getInstance()->setIdTableSelected(2);
+    lobby()->openShopTable();
+    runFor(0.3);
     eng::Node* confirm = popup(YES_NO_CONFIRM_POPUP);
     ASSERT_NE(confirm, nullptr);
-    stand_in::answer(confirm, YesNoConfirmResult::NO);
+    EXPECT_TRUE(above(confirm));
+    answer(confirm, false);  // the confirmation takes the tap, not the shop beneath it
     runFor(0.2);
     EXPECT_EQ(popup(YES_NO_CONFIRM_POPUP), nullptr);
     EXPECT_TRUE(takeRequests().empty());
     closePopups();
+    frame();
 
-    UserData::getInstance()->setIdTableSelected(4);
-    open(300000);
+    UserData::getInstance()->setIdTableSelected(3);
+    lobby()->openShopTable();
+    runFor(0.3);
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls,
-                ElementsAre("initValue(Buy the table before it first.)"));
+    EXPECT_TRUE(above(notice));
+    EXPECT_EQ(textIn(notice, "TextContent"), "Buy the table before it first.");
+    pressOk(notice);
+    runFor(0.2);
+    EXPECT_EQ(popup(NOTIFY_POPUP), nullptr);
+    EXPECT_NE(popup(LOBBY_SHOP_TABLE_BOARD), nullptr);
 }
 
 TEST_F(ShopBoardTest, TheBuyBadgeShowsOnATableToBuyExactlyWhenTheMoneyReachesItsPrice) {

@@ -17,23 +17,19 @@
 #include "engine/ui/text.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_ticket_flight_board.h"
-#include "lobby/support/lobby_fixture.h"
-#include "lobby/support/stand_ins.h"
+#include "lobby/support/lobby_scene_fixture.h"
 #include "server/svr_user_profile.h"
 
 namespace {
 
-using lobby_test::LobbyTest;
+using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 using Code = eng::EventTouch::EventCode;
 using Bets = std::vector<double>;
 
-std::string textOf(eng::Node* node) {
-    auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node);
-    return bm ? bm->getString() : "<no text>";
-}
-
-class TicketBoardTest : public LobbyTest {
+class TicketBoardTest : public LobbySceneTest {
   protected:
     // The bet table of these tests, in place of the one the server loads when it starts.
     static void useBetTable() {
@@ -52,7 +48,7 @@ class TicketBoardTest : public LobbyTest {
     }
     void TearDown() override {
         s_betRange.clear();
-        LobbyTest::TearDown();
+        LobbySceneTest::TearDown();
     }
     // A bet board for the city on the lobby scene, opened.
     LobbyTicketFlightBoard* open(int city, double money, double bet = 1234, float lucky = 0.05f) {
@@ -73,7 +69,6 @@ class TicketBoardTest : public LobbyTest {
         runFor(0.3);
         takeEffects();
         takeRequests();
-        stand_in::log().clear();
         return board;
     }
     static eng::ui::Widget* find(eng::Node* board, const char* name) {
@@ -314,8 +309,8 @@ TEST_F(TicketBoardTest, TheBoardShowsTheLuckyValueAndTheStoredTableAndTheJackpot
     EXPECT_EQ(textOf(find(board, "TextLuckyPercent")), "12.5 %");
     ASSERT_TRUE(find(board, "JackpotTitle")->isVisible());
     tap(find(board, "JackpotTitle"));
-    EXPECT_THAT(stand_in::callsStartingWith("ScreenShortcuts"),
-                ElementsAre("ScreenShortcuts.showJackpotExplain(parent|empty)"));
+    // The jackpot's notice opens on the lobby.
+    EXPECT_THAT(noticeOf(popup(NOTIFY_POPUP)), EndsWith("|Got it|700x460"));
     EXPECT_EQ(clicksIn(takeEffects()), 1);
 }
 
@@ -324,8 +319,8 @@ TEST_F(TicketBoardTest, TheLuckyPanelExplainsTheBonusAndTheTablePanelOpensTheSho
     tap(find(board, "PanelLucky"));
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_THAT(stand_in::of(notice).calls,
-                ElementsAre("initValue(A x2/x3 bonus with a 15% chance.)", "setSize(650|450)"));
+    EXPECT_THAT(noticeOf(notice), StartsWith("A x2/x3 bonus with a 15% chance.|"));
+    EXPECT_THAT(noticeOf(notice), EndsWith("|650x450"));
     EXPECT_EQ(clicksIn(takeEffects()), 1);
     closePopups();
     board = open(1, 100000);

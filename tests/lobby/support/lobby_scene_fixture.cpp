@@ -1,10 +1,14 @@
-#include "lobby/support/lobby_fixture.h"
+#include "lobby/support/lobby_scene_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
+#include "client/client_screens.h"
 #include "client/interface_popup_board.h"
 #include "client/support/client_fixture.h"
+#include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "core/adapter_client_server.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
@@ -18,11 +22,11 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/transition.h"
 #include "engine/ui/helper.h"
+#include "lobby/game_center_popup.h"
 #include "lobby/lobby_place.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_screens.h"
 #include "lobby/lobby_table_new.h"
-#include "lobby/support/stand_ins.h"
 #include "match/support/match_fixture.h"
 #include "match/tien_len_game_match_manager.h"
 #include "server/server_offline.h"
@@ -46,26 +50,32 @@ void stopServer() {
 }  // namespace
 
 // Logs every message that reaches the screens' end.
-struct LobbyTest::Listener : eng::Node {};
+struct LobbySceneTest::Listener : eng::Node {};
 
-LobbyTest::LobbyTest() : writable_("tl_lobby") {}
+LobbySceneTest::LobbySceneTest() : writable_("tl_lobby"), overlay_("tl_lobby_data") {}
 
-void LobbyTest::SetUp() {
+void LobbySceneTest::writeData(const std::string& name, const std::string& text) const {
+    std::ofstream(overlay_.string() + "/" + name, std::ios::binary) << text;
+}
+
+void LobbySceneTest::SetUp() {
     ::setenv("TL_AUDIO", "silent", 1);
     stopServer();
     client_test::tearDownClient();
     eng::Director::destroyInstance();
     server_test::resetServerRunStatics();
     match_test::resetMatchStatics();
-    stand_in::reset();
     eng::seedSharedRandomEngine(20240612);
     s_resolution_ratio = 1.5f;
     s_enableShowAds = true;
     s_versionCode = 0;
     LobbyScene::_backFromGameScene = false;
+    GameCenterPopup::_listGameItemsData.clear();
+    GameCenterPopup::_versionGameCenter = 0;
+    GameCenterPopup::_dataGameCenterJson.clear();
 
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setSearchPaths({""});
+    files->setSearchPaths({overlay_.string(), ""});
     files->addSearchPath("cstd");
     files->addSearchPath("data");
     files->setWritablePath(writable_.string());
@@ -79,8 +89,8 @@ void LobbyTest::SetUp() {
     TextManager::getInstance()->setLanguageType(Language::ENGLISH);
     AdapterClientServer::getInstance();
 
+    installClientScreens();
     installLobbyScreens();
-    stand_in::installStandIns();
     SceneManager::setGameSceneBuilder(
         [this](int city, int table, int rule, double bet, float bonus, float, bool jackpot) {
             gameScenes.push_back({city, table, rule, bet, bonus, jackpot});
@@ -106,7 +116,7 @@ void LobbyTest::SetUp() {
     }
 }
 
-void LobbyTest::TearDown() {
+void LobbySceneTest::TearDown() {
     MessageHandler::unregisterHandleMessage(listener_);
     eng::safeRelease(listener_);
     stopServer();
@@ -115,29 +125,34 @@ void LobbyTest::TearDown() {
     LobbyTableNew::setListTable({});
     LobbyPlace::setListPlace({});
     client_test::tearDownClient();
-    stand_in::removeStandIns();
-    stand_in::reset();
+    for (int id = 1000; id < 1100; ++id) {
+        BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
+    }
+    SceneManager::setSceneBuilder(SceneID::SPLASH, {});
     SceneManager::setGameSceneBuilder({});
     SceneManager::setSceneBuilder(SceneID::LOBBY, {});
     server_test::resetServerRunStatics();
     match_test::resetMatchStatics();
     LobbyScene::_backFromGameScene = false;
+    GameCenterPopup::_listGameItemsData.clear();
+    GameCenterPopup::_versionGameCenter = 0;
+    GameCenterPopup::_dataGameCenterJson.clear();
     s_resolution_ratio = 1.0f;
     s_versionCode = 0;
 }
 
-void LobbyTest::startServer() {
+void LobbySceneTest::startServer() {
     ServerOffline::getInstance()->resetUserData();
     installMatchEngine();
 }
 
-LobbyScene* LobbyTest::openLobby() {
+LobbyScene* LobbySceneTest::openLobby() {
     SceneManager::getInstance()->openScene(SceneID::LOBBY, eng::Value());
     // The fade brings the new scene in at once and lets the old one go at its end.
     return lobby();
 }
 
-LobbyScene* LobbyTest::lobby() const {
+LobbyScene* LobbySceneTest::lobby() const {
     eng::Node* scene = director->getRunningScene();
     if (auto* transition = dynamic_cast<eng::TransitionScene*>(scene)) {
         scene = transition->getInScene();
@@ -153,11 +168,11 @@ LobbyScene* LobbyTest::lobby() const {
     return nullptr;
 }
 
-void LobbyTest::runPlainScene() {
+void LobbySceneTest::runPlainScene() {
     director->runWithScene(eng::Scene::create());
 }
 
-void LobbyTest::runFor(double seconds) {
+void LobbySceneTest::runFor(double seconds) {
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
     for (int i = 0; i < frames; ++i) {
         micros_ += 1000000 / 60;
@@ -166,16 +181,16 @@ void LobbyTest::runFor(double seconds) {
     }
 }
 
-void LobbyTest::advanceClock(double seconds) {
+void LobbySceneTest::advanceClock(double seconds) {
     micros_ += static_cast<std::int64_t>(seconds * 1000000.0);
     clock_.setMicroseconds(micros_);
 }
 
-std::vector<std::string> LobbyTest::pendingRequests() const {
+std::vector<std::string> LobbySceneTest::pendingRequests() const {
     return AdapterClientServer::getInstance()->pendingClientMessages();
 }
 
-std::vector<int> LobbyTest::pendingRequestIds() const {
+std::vector<int> LobbySceneTest::pendingRequestIds() const {
     std::vector<int> ids;
     for (const std::string& text : pendingRequests()) {
         ids.push_back(JsonHelper::getInt(JsonHelper::parseStringToJson(text), "message_id", -1));
@@ -183,7 +198,7 @@ std::vector<int> LobbyTest::pendingRequestIds() const {
     return ids;
 }
 
-std::string LobbyTest::awaitRequest(int id, double seconds) {
+std::string LobbySceneTest::awaitRequest(int id, double seconds) {
     const int frames = std::max(1, static_cast<int>(seconds * 60.0 + 0.5));
     for (int i = 0; i <= frames; ++i) {
         for (auto it = requests_.begin(); it != requests_.end(); ++it) {
@@ -200,13 +215,13 @@ std::string LobbyTest::awaitRequest(int id, double seconds) {
     return "";
 }
 
-std::vector<std::pair<int, std::string>> LobbyTest::takeRequests() {
+std::vector<std::pair<int, std::string>> LobbySceneTest::takeRequests() {
     std::vector<std::pair<int, std::string>> taken;
     taken.swap(requests_);
     return taken;
 }
 
-std::vector<int> LobbyTest::takeRequestIds() {
+std::vector<int> LobbySceneTest::takeRequestIds() {
     std::vector<int> ids;
     for (const auto& [id, text] : takeRequests()) {
         ids.push_back(id);
@@ -214,12 +229,12 @@ std::vector<int> LobbyTest::takeRequestIds() {
     return ids;
 }
 
-LobbyScene* LobbyTest::enterWithGift() {
+LobbyScene* LobbySceneTest::enterWithGift() {
     startServer();
     openLobby();
     frame();
     if (eng::Node* reward = popup(REWARD_POPUP)) {
-        stand_in::claim(reward);
+        claim(reward);
     }
     runFor(2.5);
     closePopups();
@@ -227,11 +242,10 @@ LobbyScene* LobbyTest::enterWithGift() {
     takeReplies();
     takeRequests();
     takeEffects();
-    stand_in::log().clear();
     return lobby();
 }
 
-void LobbyTest::closePopups() {
+void LobbySceneTest::closePopups() {
     std::vector<InterfacePopupBoard*> open;
     for (eng::Node* parent :
          {static_cast<eng::Node*>(lobby()), lobby() ? lobby()->getParent() : nullptr}) {
@@ -249,13 +263,74 @@ void LobbyTest::closePopups() {
     }
 }
 
-std::vector<std::pair<int, std::string>> LobbyTest::takeReplies() {
+void LobbySceneTest::claim(eng::Node* reward) {
+    tap(eng::ui::Helper::seekWidgetByName(reward, "ButtonGetGold"));
+}
+
+void LobbySceneTest::pressOk(eng::Node* notice) {
+    tap(eng::ui::Helper::seekWidgetByName(notice, "ButtonOk"));
+}
+
+void LobbySceneTest::answer(eng::Node* question, bool yes) {
+    tap(eng::ui::Helper::seekWidgetByName(question, yes ? "ButtonYes" : "ButtonNo"));
+}
+
+std::string LobbySceneTest::textOf(eng::Node* node) {
+    return node ? widget_helper::getText(node) : "<no text>";
+}
+
+std::string LobbySceneTest::text(int id) {
+    return TextManager::getInstance()->getTextById(id);
+}
+
+std::string LobbySceneTest::textIn(eng::Node* node, const std::string& name) {
+    eng::Node* widget = node ? eng::ui::Helper::seekWidgetByName(node, name) : nullptr;
+    return widget ? widget_helper::getText(widget) : "<none>";
+}
+
+namespace {
+
+std::string sizeText(const eng::Node* popup) {
+    const auto* board = dynamic_cast<const InterfacePopupBoard*>(popup);
+    const eng::Node* content = board ? board->getChildByName("Root") : nullptr;
+    if (content == nullptr) {
+        return "?";
+    }
+    const eng::Size size = content->getContentSize();
+    return std::to_string(static_cast<int>(size.width)) + "x" +
+           std::to_string(static_cast<int>(size.height));
+}
+
+}  // namespace
+
+std::string LobbySceneTest::questionOf(eng::Node* question) {
+    if (question == nullptr) {
+        return "<none>";
+    }
+    eng::Node* second = eng::ui::Helper::seekWidgetByName(question, "TextContent2");
+    return textIn(question, "TextContent1") + "|" +
+           (second && second->isVisible() ? widget_helper::getText(second) : "") + "|" +
+           textIn(eng::ui::Helper::seekWidgetByName(question, "ButtonYes"), "Label") + "|" +
+           textIn(eng::ui::Helper::seekWidgetByName(question, "ButtonNo"), "Label") + "|" +
+           sizeText(question);
+}
+
+std::string LobbySceneTest::noticeOf(eng::Node* notice) {
+    if (notice == nullptr) {
+        return "<none>";
+    }
+    return textIn(notice, "TextContent") + "|" +
+           textIn(eng::ui::Helper::seekWidgetByName(notice, "ButtonOk"), "Label") + "|" +
+           sizeText(notice);
+}
+
+std::vector<std::pair<int, std::string>> LobbySceneTest::takeReplies() {
     std::vector<std::pair<int, std::string>> taken;
     taken.swap(replies_);
     return taken;
 }
 
-std::vector<int> LobbyTest::takeReplyIds() {
+std::vector<int> LobbySceneTest::takeReplyIds() {
     std::vector<int> ids;
     for (const auto& [id, text] : takeReplies()) {
         ids.push_back(id);
@@ -263,31 +338,31 @@ std::vector<int> LobbyTest::takeReplyIds() {
     return ids;
 }
 
-void LobbyTest::deliver(const std::string& json) {
+void LobbySceneTest::deliver(const std::string& json) {
     AdapterClientServer::getInstance()->addMessagServerSender(JsonHelper::parseStringToJson(json));
     frame();
 }
 
-void LobbyTest::post(int id, const std::string& json) {
+void LobbySceneTest::post(int id, const std::string& json) {
     MessageHandler::getInstance()->postMessage(static_cast<MessageID>(id),
                                                JsonHelper::parseStringToJson(json));
 }
 
-void LobbyTest::notify(int id, const eng::Value& value) {
+void LobbySceneTest::notify(int id, const eng::Value& value) {
     NotificationManager::getInstance()->postNotification(id, value);
 }
 
-eng::ui::Widget* LobbyTest::widget(const std::string& name) const {
+eng::ui::Widget* LobbySceneTest::widget(const std::string& name) const {
     LobbyScene* scene = lobby();
     return scene ? eng::ui::Helper::seekWidgetByName(scene->getRootNode(), name) : nullptr;
 }
 
-eng::Node* LobbyTest::popup(int tag) const {
+eng::Node* LobbySceneTest::popup(int tag) const {
     LobbyScene* scene = lobby();
     return scene ? scene->getChildByTag(tag) : nullptr;
 }
 
-std::vector<eng::Node*> LobbyTest::popups(int tag) const {
+std::vector<eng::Node*> LobbySceneTest::popups(int tag) const {
     std::vector<eng::Node*> found;
     if (LobbyScene* scene = lobby()) {
         for (eng::Node* child : scene->getChildren()) {
@@ -299,30 +374,30 @@ std::vector<eng::Node*> LobbyTest::popups(int tag) const {
     return found;
 }
 
-eng::Vec2 LobbyTest::centreOf(eng::Node* node) {
+eng::Vec2 LobbySceneTest::centreOf(eng::Node* node) {
     const eng::Size size = node->getContentSize();
     return node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
-void LobbyTest::touchAt(const eng::Vec2& point, eng::EventTouch::EventCode code) {
+void LobbySceneTest::touchAt(const eng::Vec2& point, eng::EventTouch::EventCode code) {
     director->getEventDispatcher()->dispatchTouch(code, point);
 }
 
-void LobbyTest::touch(eng::Node* node, eng::EventTouch::EventCode code) {
+void LobbySceneTest::touch(eng::Node* node, eng::EventTouch::EventCode code) {
     ASSERT_NE(node, nullptr);
     touchAt(centreOf(node), code);
 }
 
-void LobbyTest::tap(eng::Node* node) {
+void LobbySceneTest::tap(eng::Node* node) {
     touch(node, eng::EventTouch::EventCode::BEGAN);
     touch(node, eng::EventTouch::EventCode::ENDED);
 }
 
-void LobbyTest::backKey() {
+void LobbySceneTest::backKey() {
     director->getEventDispatcher()->dispatchKey(eng::KeyCode::KEY_BACK, false);
 }
 
-std::vector<std::string> LobbyTest::takeEffects() {
+std::vector<std::string> LobbySceneTest::takeEffects() {
     std::vector<std::string> effects;
     if (auto* audio = dynamic_cast<eng::SilentAudioEngine*>(eng::AudioEngine::getInstance())) {
         for (const eng::AudioCall& call : audio->getCalls()) {
@@ -335,7 +410,7 @@ std::vector<std::string> LobbyTest::takeEffects() {
     return effects;
 }
 
-int LobbyTest::clicksIn(const std::vector<std::string>& effects) const {
+int LobbySceneTest::clicksIn(const std::vector<std::string>& effects) const {
     int clicks = 0;
     for (const std::string& path : effects) {
         clicks += path == "sound/effect/button_click2.mp3" ? 1 : 0;
@@ -343,7 +418,18 @@ int LobbyTest::clicksIn(const std::vector<std::string>& effects) const {
     return clicks;
 }
 
-void LobbyTest::setServerMoney(double money) {
+std::string LobbySceneTest::gamesData(const std::vector<Game>& games) {
+    std::string entries;
+    for (const Game& game : games) {
+        entries += std::string(entries.empty() ? "" : ",") + R"({"pi":")" + game.package +
+                   R"(","nau":{"ENGLISH":")" + game.icon + R"(","VIETNAMESE":")" + game.icon +
+                   R"("},"hl":)" + std::to_string(game.highlight) + R"(,"l":")" + game.link +
+                   R"("})";
+    }
+    return R"({"version":1,"games":[)" + entries + "]}";
+}
+
+void LobbySceneTest::setServerMoney(double money) {
     SvrUserProfile::setMoney("Test", money - SvrUserProfile::getMoney());
 }
 
