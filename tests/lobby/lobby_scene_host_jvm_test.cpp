@@ -17,6 +17,7 @@
 #include "lobby/game_center_popup.h"
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
+#include "lobby/news_popup.h"
 #include "lobby/support/lobby_jvm_fixture.h"
 #include "lobby/support/lobby_scene_fixture.h"
 
@@ -144,6 +145,24 @@ TEST_F(LobbyHostTest, TheRewardInterstitialFollowsItsSwitch) {
     deliver(R"({"message_id":22,"result":1,"money":110000})");
     runFor(1.1);
     EXPECT_NE(AdsManager::getInstance()->getCallbackName(), "getmoneydefault");
+}
+
+TEST_F(LobbyHostTest, NewsShownAfterTheLogInBonusTakesThePlaceOfTheUpdateCheck) {
+    jvm_test::setRemote("function_suggest_update_enable", "true");
+    jvm_test::setRemote("function_news_popup_enable", "true");
+    enterWithGift();
+    GameUtils::setIntegerForKeyUserDefault("match_count_2", 60);
+    writeData("news.json",
+              R"({"data": [{"type": 0, "ads_image_path": "background/table/table_1.png",
+                            "icon_image_path": "BotAvatar/1.png", "game_name": "Phom",
+                            "bundle_id": "org.other.phom", "firebase_log_string": "news"}]})");
+    takeRequests();
+    deliver(R"({"message_id":29,"result":0})");
+    EXPECT_NE(dynamic_cast<NewsPopup*>(popup(NEWS_POPUP)), nullptr);
+    runFor(0.2);
+    for (int id : takeRequestIds()) {
+        EXPECT_NE(id, REQUEST_CHECK_SUGGEST_UPDATE);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// The common ground of the lobby's tests: the server's ground (a fresh in-memory store, a fixed
-// clock and time zone, the repository's assets with their layouts, texts and sprite sheets), a
-// writable folder of its own, the silent audio engine, a fresh director with a running scene, the
+// The common ground of the lobby scene's tests: the server's ground (a fresh in-memory store, a
+// fixed clock and time zone, the repository's assets with their layouts, texts and sprite sheets),
+// a writable folder of its own, the silent audio engine, a fresh director with a running scene, the
 // buses and the transport, the real offline server with the match engine, the screens of the
 // client framework and of the lobby as the program installs them, a recording builder in place of
 // the gameplay scene, and every singleton torn down afterwards.
