@@ -15,7 +15,6 @@
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
 #include "engine/director.h"
-#include "engine/layout_component.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
 #include "engine/ui/helper.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "gameplay/gameplay_tags.h"
+#include "gameplay/screen_fit.h"
 
 float GPTLControlCardLayer::_r = 0.0f;
 float GPTLControlCardLayer::_angleBetweenTwoCards = 0.0f;
@@ -108,26 +108,12 @@ void GPTLControlCardLayer::initLayout(const eng::Size& size) {
     }
 
     layoutContent = eng::ui::Helper::seekWidgetByName(root, "LayoutContent");
-    if (s_enableSafeArea && layoutContent) {
-        eng::LayoutComponent* margins = eng::LayoutComponent::bindLayoutComponent(layoutContent);
-        margins->setLeftMargin(margins->getLeftMargin() + kSafeAreaMargin);
-        margins->setRightMargin(margins->getRightMargin() + kSafeAreaMargin);
-        margins->refreshLayout();
+    if (s_enableSafeArea) {
+        widenForSafeArea(layoutContent);
     }
     eng::ui::Helper::doLayout(this);
-    if (s_resolution_ratio <= 1.6f && layoutContent) {
-        const float s = s_resolution_ratio <= 1.4f ? 0.86f : 0.88f;
-        const eng::Size scaled = layerSize / s;
-        const eng::Size content = layoutContent->getContentSize();
-        eng::LayoutComponent* margins = eng::LayoutComponent::bindLayoutComponent(layoutContent);
-        const float dx = (scaled.width - content.width) * 0.5f;
-        const float dy = (scaled.height - content.height) * 0.5f;
-        margins->setLeftMargin(margins->getLeftMargin() - dx);
-        margins->setRightMargin(margins->getRightMargin() - dx);
-        margins->setTopMargin(margins->getTopMargin() - dy);
-        margins->setBottomMargin(margins->getBottomMargin() - dy);
-        margins->refreshLayout();
-        layoutContent->setScale(s);
+    if (isNarrowScreen(s_resolution_ratio) && layoutContent) {
+        stretchForScale(layoutContent, layerSize, screenFitScale(s_resolution_ratio));
         eng::ui::Helper::doLayout(this);
     }
 

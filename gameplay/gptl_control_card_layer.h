@@ -4,6 +4,7 @@
 
 #include "client/text_manager.h"
 #include "engine/layer.h"
+#include "gameplay/screen_fit.h"
 #include "gameplay/tl_card.h"
 #include "gameplay/tl_card_property.h"
 
@@ -49,7 +50,7 @@ class GPTLControlCardLayer : public eng::Layer {
 
     static constexpr const char* kLayoutFile = "ui/GameplayScene/TienLen/GPTLControlLayer";
     static constexpr int kRootZOrder = 100;
-    static constexpr float kSafeAreaMargin = 45.0f;
+    static constexpr float kSafeAreaMargin = kSafeAreaInset;
     static constexpr float kRevealStep = 0.02f;     // seconds between the cards turning up
     static constexpr float kHandReadyDelay = 0.4f;  // from the reveal to taps and Sort
     static constexpr float kRelayoutTime = 0.2f;

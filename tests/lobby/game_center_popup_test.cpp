@@ -241,6 +241,7 @@ TEST_F(GameCenterPopupTest, AnIconUrlShowsThePlaceholderUntilThePictureArrives) 
     media_test::LoopbackHttpServer server;
     ASSERT_TRUE(server.ok());
     server.route("/icon.png", {200, media_test::pngBytes(64, 64)});
+    server.hold("/icon.png");  // the picture waits until the placeholder has been seen
     const std::string url = server.url("/icon.png");
     writeData("list_games_data.json",
               list(1, {game("a.first", R"("nau": {"VIETNAMESE": ")" + url + R"("})")}));
@@ -251,6 +252,7 @@ TEST_F(GameCenterPopupTest, AnIconUrlShowsThePlaceholderUntilThePictureArrives) 
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getSpriteFrame(), eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(
                                             GameCenterItem::kDefaultIcon));
+    server.release("/icon.png");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (DownloadManager::getInstance()->getPendingUrlCount() > 0 &&
            std::chrono::steady_clock::now() < deadline) {

@@ -3,7 +3,9 @@
 // The common ground of the gameplay screen's tests: the client framework's ground (temporary
 // writable folder, in-memory store, silent audio, a fresh director with a running scene on the
 // virtual clock) with the repository's own assets: the layouts, sprite sheets, texts and card
-// definitions the screen ships with. The seats model is dropped before and after each test.
+// definitions the screen ships with. The seats model is dropped before and after each test. The
+// same ground stands over the client fixture's embedded-host variant for the tests that need the
+// host's answers.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +29,20 @@
 
 namespace gameplay_test {
 
-class GameplayTest : public client_test::ClientTest {
+template <typename Base>
+class GameplayTestOn : public Base {
   protected:
+    using Base::audio;
+    using Base::director;
+    using Base::frame;
+    using Base::runFor;
+    using Base::scene;
+
     void SetUp() override {
-        ClientTest::SetUp();
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) {
+            return;
+        }
         SlotManager::destroyInstance();
         const char* source = std::getenv("TL_TEST_SOURCE_DIR");
         eng::FileUtils* files = eng::FileUtils::getInstance();
@@ -48,7 +60,7 @@ class GameplayTest : public client_test::ClientTest {
     }
     void TearDown() override {
         SlotManager::destroyInstance();
-        ClientTest::TearDown();
+        Base::TearDown();
     }
 
     // A finger down and up at world points (the same point by default).
@@ -74,6 +86,8 @@ class GameplayTest : public client_test::ClientTest {
         return played;
     }
 };
+
+using GameplayTest = GameplayTestOn<client_test::ClientTest>;
 
 // The 52 cards in a seeded random order.
 inline std::vector<int> shuffledDeck(std::mt19937& random) {
