@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "client/board_manager.h"
@@ -15,6 +17,8 @@
 #include "core/app_globals.h"
 #include "engine/director.h"
 #include "engine/gl_view.h"
+#include "engine/media/support/loopback_http_server.h"
+#include "engine/media/support/media_test_support.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/helper.h"
@@ -123,9 +127,14 @@ TEST_F(LobbyScreenTest, TheProfilePanelPressesAndOpensTheProfileBoardWhenRelease
 }
 
 TEST_F(LobbyScreenTest, OnlyTheFirstTwoHighlightedGamesWithAnIconArePromoted) {
+    // The remote icon waits on a local server until the test has seen it pending.
+    media_test::LoopbackHttpServer server;
+    ASSERT_TRUE(server.ok());
+    server.route("/icon.png", {200, media_test::pngBytes(64, 64)});
+    server.hold("/icon.png");
     writeData("list_games_data.json",
               gamesData({{"org.plain", "ui/ImageGameIcon/ic_default.png", 0, ""},
-                         {"org.remote", "http://127.0.0.1:1/icon.png", 1, ""},
+                         {"org.remote", server.url("/icon.png"), 1, ""},
                          {"org.framed", "no/such/frame.png", 2, ""},
                          {"org.third", "ui/ImageGameIcon/ic_default.png", 1, ""}}));
     startServer();
@@ -139,14 +148,22 @@ TEST_F(LobbyScreenTest, OnlyTheFirstTwoHighlightedGamesWithAnIconArePromoted) {
     EXPECT_EQ(widget("ButtonPromoteGame1"), nullptr);  // renamed to the packages
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(second->isVisible());
-    // The URL (a closed local port: nothing leaves the machine) is downloaded over the
-    // placeholder; a missing frame falls back to the default.
+    // The URL is downloaded over the placeholder; a missing frame falls back to the default.
     EXPECT_EQ(DownloadManager::getInstance()->getPendingUrlCount(), 1u);
     auto* framed = dynamic_cast<eng::Sprite*>(second->getChildByName("SpriteGame"));
     EXPECT_EQ(framed->getSpriteFrame(), eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(
                                             "ui/ImageGameIcon/ic_default.png"));
     EXPECT_FLOAT_EQ(framed->getScaleX() * framed->getContentSize().width,
                     second->getContentSize().width);
+    // The picture arrives; nothing is left downloading when the test ends.
+    server.release("/icon.png");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (DownloadManager::getInstance()->getPendingUrlCount() > 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(server.requests("/icon.png"), 1);
 }
 
 struct ScreenCase {
