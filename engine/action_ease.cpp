@@ -63,6 +63,8 @@ TL_DEFINE_EASE(EaseBackIn, TweenType::BACK_IN)
 TL_DEFINE_EASE(EaseBackOut, TweenType::BACK_OUT)
 TL_DEFINE_EASE(EaseBackInOut, TweenType::BACK_IN_OUT)
 TL_DEFINE_EASE(EaseBounceOut, TweenType::BOUNCE_OUT)
+TL_DEFINE_EASE(EaseQuinticOut, TweenType::QUINTIC_OUT)
+TL_DEFINE_EASE(EaseCircleOut, TweenType::CIRCLE_OUT)
 
 #undef TL_DEFINE_EASE
 

@@ -48,6 +48,8 @@ TL_DECLARE_EASE(EaseBackIn)
 TL_DECLARE_EASE(EaseBackOut)
 TL_DECLARE_EASE(EaseBackInOut)
 TL_DECLARE_EASE(EaseBounceOut)
+TL_DECLARE_EASE(EaseQuinticOut)
+TL_DECLARE_EASE(EaseCircleOut)
 
 #undef TL_DECLARE_EASE
 

@@ -1,5 +1,6 @@
 #include "engine/tween_function.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -79,6 +80,14 @@ float tween(TweenType type, float t, float parameter) {
         }
         case TweenType::BOUNCE_OUT:
             return bounceOut(t);
+        case TweenType::QUINTIC_OUT: {
+            const float u = t - 1.0f;
+            return u * u * u * u * u + 1.0f;
+        }
+        case TweenType::CIRCLE_OUT: {
+            const float u = t - 1.0f;
+            return std::sqrt(std::max(0.0f, 1.0f - u * u));
+        }
     }
     return t;
 }
@@ -98,6 +107,8 @@ std::optional<TweenType> tweenTypeFromName(std::string_view name) {
         {"backInOut", TweenType::BACK_IN_OUT},
         {"elasticOut", TweenType::ELASTIC_OUT},
         {"bounceOut", TweenType::BOUNCE_OUT},
+        {"quinticOut", TweenType::QUINTIC_OUT},
+        {"circleOut", TweenType::CIRCLE_OUT},
     };
     for (const auto& [key, type] : kNames) {
         if (key == name) {

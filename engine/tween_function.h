@@ -21,6 +21,8 @@ enum class TweenType {
     BACK_IN_OUT,
     ELASTIC_OUT,
     BOUNCE_OUT,
+    QUINTIC_OUT,
+    CIRCLE_OUT,
 };
 
 // The elastic curve's default period.

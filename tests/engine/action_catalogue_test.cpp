@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         TweenCase{"BackInOutQuarter", eng::TweenType::BACK_IN_OUT, 0.25f, -0.0996818f},
         TweenCase{"ElasticOut", eng::TweenType::ELASTIC_OUT, 0.5f, 1.015625f},
         TweenCase{"BounceOutHalf", eng::TweenType::BOUNCE_OUT, 0.5f, 0.765625f},
-        TweenCase{"BounceOutLastHop", eng::TweenType::BOUNCE_OUT, 0.9f, 0.988125f}),
+        TweenCase{"BounceOutLastHop", eng::TweenType::BOUNCE_OUT, 0.9f, 0.988125f},
+        TweenCase{"QuinticOut", eng::TweenType::QUINTIC_OUT, 0.5f, 0.96875f},
+        TweenCase{"CircleOut", eng::TweenType::CIRCLE_OUT, 0.5f, 0.8660254f}),
     [](const ::testing::TestParamInfo<TweenCase>& info) { return info.param.name; });
 
 struct EaseCase {
@@ -234,7 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto* a) { return eng::EaseElasticOut::create(a, 0.45f); },
                  eng::TweenType::ELASTIC_OUT, 0.45f},
         EaseCase{"BounceOut", [](auto* a) { return eng::EaseBounceOut::create(a); },
-                 eng::TweenType::BOUNCE_OUT, 0.3f}),
+                 eng::TweenType::BOUNCE_OUT, 0.3f},
+        EaseCase{"QuinticOut", [](auto* a) { return eng::EaseQuinticOut::create(a); },
+                 eng::TweenType::QUINTIC_OUT, 0.3f},
+        EaseCase{"CircleOut", [](auto* a) { return eng::EaseCircleOut::create(a); },
+                 eng::TweenType::CIRCLE_OUT, 0.3f}),
     [](const ::testing::TestParamInfo<EaseCase>& info) { return info.param.name; });
 
 using CompositeTest = KernelTest;
