@@ -25,11 +25,13 @@
 #include "engine/base/file_utils.h"
 #include "engine/director.h"
 #include "engine/gl_view.h"
+#include "lobby/lobby_screens.h"
 #include "match/tien_len_game_match_manager.h"
 #include "server/server_offline.h"
 
 void installGame() {
     installClientScreens();
+    installLobbyScreens();
     installMatchEngine();
 }
 

@@ -141,6 +141,9 @@ class LobbyScene : public InterfaceScene {
     void placeAvatar();
     // The notice with text 36 (a purchase refused for money).
     void showNotEnoughMoneyNotice();
+    // The common head of the purchase replies (10, 12): a refusal for money (-1) shows the notice;
+    // only a success (1) is accepted, its document then kept as the tables' data.
+    bool acceptPurchaseReply(const MessageDocument& document);
     void releasePlaces();
     // The reply's mail list as text; "null" when the reply lacks it.
     static std::string mailListText(const MessageDocument& document);

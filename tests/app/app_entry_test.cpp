@@ -11,6 +11,7 @@
 #include "app/support/app_fixture.h"
 #include "client/client_screens.h"
 #include "client/debug_layer.h"
+#include "client/reward_popup.h"
 #include "client/splash_scene.h"
 #include "client/support/dialog_fixture.h"
 #include "client/user_data.h"
@@ -21,6 +22,8 @@
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "engine/transition.h"
+#include "lobby/lobby_scene.h"
 #include "match/tien_len_game_match_manager.h"
 
 namespace {
@@ -29,6 +32,18 @@ using app_test::AppTest;
 
 class AppEntryTest : public AppTest {
   protected:
+    LobbyScene* runningLobby() const {
+        eng::Node* running = director->getRunningScene();
+        if (running == nullptr || dynamic_cast<eng::TransitionScene*>(running) != nullptr) {
+            return nullptr;
+        }
+        for (eng::Node* child : running->getChildren()) {
+            if (auto* lobby = dynamic_cast<LobbyScene*>(child)) {
+                return lobby;
+            }
+        }
+        return nullptr;
+    }
     SplashScene* runningSplash() const {
         eng::Node* running = director->getRunningScene();
         if (running == nullptr || running->getChildren().empty()) {
@@ -100,10 +115,32 @@ TEST_F(AppEntryTest, TheStartUpWalksToTheSavedMatchRequestAndItsReplyOnTheVirtua
     EXPECT_EQ(seen.ids(), (std::vector<int>{30, 31}));
     EXPECT_NEAR(waited, 9.0, 0.25);
     EXPECT_TRUE(ServerOffline::hasInstance());
-    // The lobby's builder is not installed yet (the lobby is not part of the program yet): the
-    // reply's scene change does nothing and the start-up scene stays.
-    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneID(), SceneID::SPLASH);
-    EXPECT_NE(runningSplash(), nullptr);
+    // The reply opens the lobby.
+    EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneID(), SceneID::LOBBY);
+}
+
+TEST_F(AppEntryTest, TheStartUpWalkEndsInARunningLobby) {
+    client_test::MessageLog seen({RESPONSE_LOAD_SAVED_MATCH, RESPONSE_USER_PROFILE});
+    AppEntry app;
+    app.launch();
+    director->getTextureCache()->waitForAsyncLoads();
+    double waited = 0.0;
+    while (SceneManager::getInstance()->getCurrentSceneID() != SceneID::LOBBY && waited < 15.0) {
+        runFor(0.1);
+        waited += 0.1;
+    }
+    // The saved-match reply at 9 s opens the lobby; its fade then lets the start-up scene go.
+    EXPECT_NEAR(waited, 9.0, 0.25);
+    runFor(1.0);
+    LobbyScene* lobby = runningLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(runningSplash(), nullptr);
+    EXPECT_TRUE(lobby->isRunning());
+    EXPECT_NE(lobby->getRootNode(), nullptr);
+    // The lobby asked for the player's profile and read the answer; on a first start the
+    // welcome gift waits on it.
+    EXPECT_EQ(seen.ids(), (std::vector<int>{31, 4}));
+    EXPECT_NE(dynamic_cast<RewardPopup*>(lobby->getChildByTag(REWARD_POPUP)), nullptr);
 }
 
 TEST_F(AppEntryTest, WithoutAHostGoingToTheBackgroundPausesAndComingBackResumes) {

@@ -31,6 +31,7 @@ class AppTestOn : public Base {
     void TearDown() override {
         Instance::destroyInstance();
         SceneManager::setSceneBuilder(SceneID::SPLASH, nullptr);
+        SceneManager::setSceneBuilder(SceneID::LOBBY, nullptr);
         for (int id = 1000; id < 1100; ++id) {
             BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
         }

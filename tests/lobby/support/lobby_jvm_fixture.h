@@ -1,6 +1,7 @@
 #pragma once
 
-// The lobby fixture over the embedded Java VM of the host bridge tests: the stand-in host classes
+// A lobby fixture (the boards' LobbyTest, or the scene's LobbySceneTest) over the embedded Java VM
+// of the host bridge tests: the stand-in host classes
 // answer (online, ads ready, Play Games signed in, every package installed, the app's own package
 // "org.hostkit.velmora") and record every call, and the remote values a test sets are answered.
 // Include from exactly one source file of a test program.
@@ -14,10 +15,14 @@
 
 namespace lobby_test {
 
-class LobbyJvmTest : public LobbyTest {
+template <typename Base>
+class LobbyJvmTestOn : public Base {
   protected:
     void SetUp() override {
-        LobbyTest::SetUp();
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) {
+            return;
+        }
         const jvm_test::Start& started = jvm_test::start();
         if (started.vm == nullptr) {
 #if defined(TL_SANITIZE_BUILD)
@@ -37,7 +42,7 @@ class LobbyJvmTest : public LobbyTest {
             jvm_test::setThrowing(false);
             jvm_test::clearRemote();
         }
-        LobbyTest::TearDown();
+        Base::TearDown();
     }
 
     // The host calls since the last take whose line starts with one of the prefixes (the remote
@@ -57,5 +62,7 @@ class LobbyJvmTest : public LobbyTest {
         return calls;
     }
 };
+
+using LobbyJvmTest = LobbyJvmTestOn<LobbyTest>;
 
 }  // namespace lobby_test

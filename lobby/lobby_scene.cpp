@@ -1,0 +1,555 @@
+#include "lobby/lobby_scene.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "client/ads_manager.h"
+#include "client/avatar.h"
+#include "client/board_manager.h"
+#include "client/client_globals.h"
+#include "client/screen_shortcuts.h"
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "core/app_globals.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/firebase.h"
+#include "core/host/remote_config.h"
+#include "core/message_sender.h"
+#include "core/notification_manager.h"
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/layout_component.h"
+#include "engine/scene.h"
+#include "engine/ui/action_timeline.h"
+#include "engine/ui/button.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "lobby/game_center_popup.h"
+#include "lobby/leaderboard_popup.h"
+#include "lobby/lobby_actions.h"
+#include "lobby/lobby_globals.h"
+#include "lobby/lobby_info_user_board.h"
+#include "lobby/lobby_place.h"
+#include "lobby/lobby_scene_tags.h"
+#include "lobby/lobby_setting_board.h"
+#include "lobby/lobby_shop_table_board.h"
+
+bool LobbyScene::_backFromGameScene = false;
+
+namespace {
+
+using lobby_scene::kEventDecorTag;
+using lobby_scene::kPopupZ;
+
+constexpr int kRootZ = 100;
+constexpr int kChoosePlaceZ = 200;
+constexpr float kSafeAreaMargin = 45.0f;
+constexpr float kNarrowRatio = 1.4f;
+constexpr float kMediumRatio = 1.6f;
+constexpr float kNarrowScale = 0.86f;
+constexpr float kMediumScale = 0.88f;
+constexpr float kNarrowPlaceWidth = 0.75f;
+constexpr double kWidePlaceWidth = 0.62;
+constexpr float kWideWindowWidth = 1200.0f;
+constexpr float kPressed = 0.95f;
+
+// Texts of the scene.
+constexpr int kTextVideoHint = 27;
+constexpr int kTextHourlyTitle = 26;
+constexpr int kTextGetNow = 14;
+constexpr int kTextGameCenter = 59;
+constexpr int kTextVideoMessage = 83;
+constexpr int kTextPromoteGame = 47;
+constexpr int kTextNoVideo = 10;
+constexpr int kTextNoInternet = 8;
+constexpr int kTextNotAvailable = 66;
+
+const char* const kButtons[] = {
+    "ButtonSetting",     "ButtonRating",       "ButtonFreeGold",     "ButtonVideoBonusReward",
+    "ButtonGameCenter",  "ButtonPromoteGame1", "ButtonPromoteGame2", "ButtonHelp",
+    "ButtonLeaderboard", "ButtonMail",         "ButtonShop",
+};
+const char* const kScaledGroups[] = {"TopRight",    "TopCenter",  "TopLeft",
+                                     "BottomRight", "BottomLeft", "CenterRight"};
+const char* const kRooms[] = {"PanelRoom2", "PanelRoom4", "PanelRoomJackpot"};
+
+std::string text(int id) {
+    return TextManager::getInstance()->getTextById(id);
+}
+
+void show(eng::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
+// Adds to the left and right margins of a panel's layout component and places it again.
+void widenMargins(eng::Node* panel, float margin) {
+    if (eng::LayoutComponent* layout = eng::LayoutComponent::bindLayoutComponent(panel)) {
+        layout->setLeftMargin(layout->getLeftMargin() + margin);
+        layout->setRightMargin(layout->getRightMargin() + margin);
+        layout->refreshLayout();
+    }
+}
+
+}  // namespace
+
+eng::Scene* LobbyScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    auto* layer = new LobbyScene();
+    if (layer->init()) {
+        layer->autorelease();
+        scene->addChild(layer);
+    } else {
+        delete layer;
+    }
+    return scene;
+}
+
+LobbyScene::LobbyScene() = default;
+
+LobbyScene::~LobbyScene() {
+    MessageHandler::unregisterHandleMessage(this);
+    NotificationManager::unregisterNotification(this);
+    releasePlaces();
+}
+
+void LobbyScene::releasePlaces() {
+    std::vector<LobbyPlace*> places;
+    places.swap(_places);
+    for (LobbyPlace* place : places) {
+        place->release();
+    }
+}
+
+bool LobbyScene::init() {
+    if (!InterfaceScene::init()) {
+        return false;
+    }
+    static constexpr MessageID kReplies[] = {
+        RESPONSE_USER_PROFILE,
+        RESPONSE_USER_DATA,
+        RESPONSE_UNLOCK_CITY,
+        RESPONSE_UNLOCK_TABLE,
+        RESPONSE_CHANGE_NAME,
+        RESPONSE_CHANGE_AVATAR,
+        RESPONSE_OPEN_TICKET,
+        RESPONSE_JOIN_GAME,
+        RESPONSE_BONUS_MONEY_WATCH_VIDEO,
+        RESPONSE_GOLD_BONUS,
+        RESPONSE_GOLD_BONUS_POPUP,
+        RESPONSE_VIDEO_ADS_MONEY,
+        RESPONSE_LOGIN_BONUS,
+        RESPONSE_HOURLY_BONUS,
+        RESPONSE_CHECK_RATING_POPUP,
+        RESPONSE_VIDEO_REWARD_ENABLE,
+        RESPONSE_VIDEO_REWARD_INFO,
+        RESPONSE_CHECK_SUGGEST_UPDATE,
+        RESPONSE_MAILBOX,
+        RESPONSE_CLAIM_MAILBOX_REWARD,
+        RESPONSE_LOCAL_NOTIFICATION_DATA,
+    };
+    MessageHandler* bus = MessageHandler::getInstance();
+    for (MessageID id : kReplies) {
+        bus->registerHandleMessage(this, id,
+                                   [this](MessageID received, const MessageDocument& document) {
+                                       onServerResponse(received, document);
+                                   });
+    }
+    initScreen();
+    return true;
+}
+
+void LobbyScene::initScreen() {
+    setKeyboardEnabled(true);
+    setContentSize(_winSize);
+    eng::Node* loaded = eng::ui::LayoutLoader::createNode(kLayout);
+    _rootNode = loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
+    if (_rootNode == nullptr) {
+        // Without its layout the lobby is an empty screen that still answers its replies.
+        _rootNode = eng::ui::Layout::create();
+        _rootNode->setName("Root");
+        _rootNode->setContentSize(_winSize);
+    }
+    _rootNode->retain();
+    _rootNode->removeFromParent();
+    _rootNode->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    _rootNode->setPosition(_winSize.width * 0.5f, _winSize.height * 0.5f);
+    addChild(_rootNode, kRootZ);
+    _rootNode->release();
+
+    eng::Node* topPanel = LobbyActions::seek(_rootNode, "TopPanel");
+    _panelBottom = LobbyActions::seek(_rootNode, "PanelBottom");
+    if (s_enableSafeArea) {
+        widenMargins(topPanel, kSafeAreaMargin);
+        widenMargins(_panelBottom, kSafeAreaMargin);
+    }
+    eng::ui::Helper::doLayout(this);
+
+    const auto seek = [this](const char* name) { return LobbyActions::seek(_rootNode, name); };
+    for (const char* name : kButtons) {
+        if (eng::ui::Widget* button = seek(name)) {
+            button->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
+        }
+    }
+    _buttonSetting = seek("ButtonSetting");
+    _buttonRating = seek("ButtonRating");
+    show(_buttonRating, UserData::getInstance()->isEnableButtonRating());
+    _buttonFreeGold = seek("ButtonFreeGold");
+    _textFreeGold =
+        dynamic_cast<eng::ui::TextBMFont*>(LobbyActions::seek(_buttonFreeGold, "TextBMFreeGold"));
+    _buttonVideoBonusReward = seek("ButtonVideoBonusReward");
+    show(_buttonVideoBonusReward, false);
+    _textVideoMessage = dynamic_cast<eng::ui::TextBMFont*>(
+        LobbyActions::seek(_buttonVideoBonusReward, "TextBMMesage"));
+    _imageBox = LobbyActions::seek(_buttonVideoBonusReward, "ImageBox");
+    if (_imageBox) {
+        _videoBoxScaleX = _imageBox->getScaleX();
+        _videoBoxScaleY = _imageBox->getScaleY();
+    }
+    _imageGlow0 = LobbyActions::seek(_buttonVideoBonusReward, "ImageGlow0");
+    _imageGlow1 = LobbyActions::seek(_buttonVideoBonusReward, "ImageGlow1");
+    _buttonGameCenter = seek("ButtonGameCenter");
+    show(_buttonGameCenter, UserData::getInstance()->isEnableGameCenterPopup());
+    _labelGameCenter = LobbyActions::seek(_buttonGameCenter, "LabelGameCenter");
+    _gameCenterNotify = LobbyActions::seek(_buttonGameCenter, "ImageNotify");
+    _buttonPromoteGame1 = seek("ButtonPromoteGame1");
+    _buttonPromoteGame2 = seek("ButtonPromoteGame2");
+    show(_buttonPromoteGame1, false);
+    show(_buttonPromoteGame2, false);
+    _buttonHelp = seek("ButtonHelp");
+    _buttonLeaderboard = seek("ButtonLeaderboard");
+    _buttonLeaderboardShadow = seek("ButtonLeaderboardShadow");
+    show(_buttonLeaderboard, false);
+    show(_buttonLeaderboardShadow, false);
+    if (CallToOtherLanguage::havePlayGameService()) {
+        show(_buttonLeaderboard, true);
+        show(_buttonLeaderboardShadow, true);
+    }
+    _buttonMail = seek("ButtonMail");
+    _buttonShop = seek("ButtonShop");
+    _textVideoHint = LobbyActions::seek(_panelBottom, "TextVideoHint");
+    _textMoneyUser = dynamic_cast<eng::ui::TextBMFont*>(seek("TextBMMoneyUser"));
+    _panelInfoUser = seek("PanelInfoUser");
+    if (_panelInfoUser) {
+        _panelInfoUser->setTouchEnabled(true);
+        _panelInfoUser->addTouchEventListener(
+            [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+                onLayoutClick(sender, type);
+            });
+    }
+    _panelAvatar = LobbyActions::seek(_panelInfoUser, "PanelAvatar");
+    _textNameUser = LobbyActions::seek(_panelInfoUser, "TextBMNameUser");
+    _textLevel = LobbyActions::seek(_panelInfoUser, "TextLevel");
+    _levelSlider =
+        dynamic_cast<eng::ui::Slider*>(LobbyActions::seek(_panelInfoUser, "LevelSlider"));
+    if (_levelSlider) {
+        _levelSlider->setMaxPercent(100);
+    }
+    _panelChoosePlace = seek("PanelChoosePlace");
+    if (_panelChoosePlace) {
+        _panelChoosePlace->setLocalZOrder(kChoosePlaceZ);
+        for (const char* name : kRooms) {
+            if (eng::ui::Widget* room = LobbyActions::seek(_panelChoosePlace, name)) {
+                room->setTouchEnabled(true);
+                room->addTouchEventListener(
+                    [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+                        onTouchLayoutPlaceListener(sender, type);
+                    });
+                room->setVisible(false);
+            }
+        }
+    }
+    _panelEventBackground = seek("PanelEventBackground");
+    checkAndEnableEventDecorLayer();
+    _buttonHourlyBonus = dynamic_cast<eng::ui::Button*>(seek("ButtonHourlyBonus"));
+    if (_buttonHourlyBonus) {
+        _buttonHourlyBonus->setPressedActionEnabled(false);
+        _buttonHourlyBonus->addClickEventListener(
+            [this](eng::Ref* sender) { onButtonClick(sender); });
+        _panelParticle =
+            dynamic_cast<eng::ui::Widget*>(_buttonHourlyBonus->getChildByName("PanelParticle"));
+    }
+    _hourlyMoney = dynamic_cast<eng::ui::TextBMFont*>(seek("BMLabelMoney"));
+    _hourlyCountDown = dynamic_cast<eng::ui::TextBMFont*>(seek("BMLabelCountDown"));
+    // The title is looked up under the bottom panel first; the one found from the root counts.
+    _hourlyTitle = LobbyActions::seek(_panelBottom, "BMLabelTitle");
+    _hourlyTitle = seek("BMLabelTitle");
+    _hourlyGet = seek("ImgGet");
+    _hourlyGetNow = seek("BMLabelGetNow");
+    LobbyActions::setText(_hourlyCountDown, "");
+    if (_buttonHourlyBonus) {
+        _hourlyButtonPosition = _buttonHourlyBonus->getPosition();
+    }
+
+    changeLanguage(TextManager::getInstance()->getLanguageType());
+    scaleForScreen();
+}
+
+void LobbyScene::scaleForScreen() {
+    const float ratio = s_resolution_ratio;
+    auto* places = dynamic_cast<eng::ui::Layout*>(_panelChoosePlace);
+    if (ratio <= kMediumRatio) {
+        const float scale = ratio <= kNarrowRatio ? kNarrowScale : kMediumScale;
+        for (const char* name : kScaledGroups) {
+            if (eng::Node* group = LobbyActions::seek(_rootNode, name)) {
+                group->setScale(scale);
+            }
+        }
+        if (places) {
+            places->setContentSize(eng::Size(_rootNode->getContentSize().width * kNarrowPlaceWidth,
+                                             places->getContentSize().height));
+            places->setScale(1.0f);
+            eng::ui::Helper::doLayout(places);
+        }
+    } else if (_winSize.width <= kWideWindowWidth && places) {
+        const double width =
+            static_cast<double>(_rootNode->getContentSize().width) * kWidePlaceWidth;
+        places->setContentSize(
+            eng::Size(static_cast<float>(width), places->getContentSize().height));
+        eng::ui::Helper::doLayout(places);
+    }
+}
+
+void LobbyScene::onEnter() {
+    InterfaceScene::onEnter();
+    NotificationManager* notifications = NotificationManager::getInstance();
+    for (NotificationID id : {CHANGE_LANGUAGE, MONEY_CHANGED, PLAY_GAME_SERVICE_SIGNED_OUT,
+                              INTERSTITIAL_HIDE, SHOW_RATING_AND_REVIEW, COMPLETED_APP_REVIEW}) {
+        notifications->registerNotificationWithData(
+            this, id, [this](void* sender, int received, const eng::Value& value) {
+                onNotify(sender, received, value);
+            });
+    }
+    UserData* user = UserData::getInstance();
+    if (user->getSoundBackground()) {
+        SoundManager::getInstance()->stopBackgroundMusicAuto();
+        SoundManager::getInstance()->playBackgroundMusicAuto();
+    } else {
+        ScreenShortcuts::checkToRestoreSoundBackground();
+    }
+    s_showInterstitial = RemoteConfig::getInteger("function_ads_show_ingame_frequency", 3);
+    MessageSender::requestUserProfile("lobby", s_versionCode);
+    if (_backFromGameScene && user->isEnableShowRatingPopup()) {
+        MessageSender::requestCheckShowRatingPopup(1);
+    }
+    MessageSender::requestVideoAdsMoney();
+    MessageSender::requestLogInBonus();
+    MessageSender::requestVideoRewardEnable();
+    if (user->isEnableLocalNotification()) {
+        MessageSender::requestLocalNotificationData();
+    }
+    AdsManager::getInstance()->initAds();
+    if (CallToOtherLanguage::checkInternet()) {
+        AdsManager::getInstance()->fetchRewardedAds();
+    } else {
+        CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
+    }
+}
+
+void LobbyScene::onExit() {
+    InterfaceScene::onExit();
+    MessageHandler::unregisterHandleMessage(this);
+    NotificationManager::unregisterNotification(this);
+}
+
+void LobbyScene::onKeyReleased(eng::KeyCode, eng::Event*) {}
+
+void LobbyScene::onLoadResourcesSyncDone() {}
+
+void LobbyScene::onLoadResourcesAsyncDone() {}
+
+SceneID LobbyScene::getSceneID() {
+    return SceneID::LOBBY;
+}
+
+LobbyTableNew* LobbyScene::getLobbyTableSelected() const {
+    return _lobbyTableSelected;
+}
+
+void LobbyScene::setLobbyTableSelected(LobbyTableNew* row) {
+    _lobbyTableSelected = row;
+}
+
+void LobbyScene::changeLanguage(Language) {
+    LobbyActions::setText(_textVideoHint, text(kTextVideoHint));
+    LobbyActions::setText(_hourlyTitle, text(kTextHourlyTitle));
+    LobbyActions::setText(_hourlyGetNow, text(kTextGetNow));
+    LobbyActions::setText(_labelGameCenter, text(kTextGameCenter));
+    LobbyActions::setText(_textVideoMessage, text(kTextVideoMessage));
+    for (eng::ui::Widget* button : {_buttonPromoteGame1, _buttonPromoteGame2}) {
+        if (button) {
+            LobbyActions::setText(button->getChildByName("Label"), text(kTextPromoteGame));
+        }
+    }
+}
+
+void LobbyScene::checkAndEnableEventDecorLayer() {
+    const bool enabled = UserData::getInstance()->isEventDecorEnabled();
+    show(_panelEventBackground, enabled);
+    _rootNode->stopActionByTag(kEventDecorTag);
+    if (!enabled) {
+        return;
+    }
+    if (eng::ui::ActionTimeline* timeline = eng::ui::LayoutLoader::createTimeline(kLayout)) {
+        timeline->setTag(kEventDecorTag);
+        _rootNode->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, true);
+    }
+}
+
+void LobbyScene::onButtonClick(eng::Ref* sender) {
+    if (sender == nullptr) {
+        // Nothing to compare: only the click below.
+    } else if (sender == _buttonSetting) {
+        if (auto* board = BoardManager::createLobbySettingBoard()) {
+            board->initValue(0);
+            board->attach(this, kPopupZ);
+        }
+    } else if (sender == _buttonRating) {
+        Firebase::logOpenAppRating();
+        CallToOtherLanguage::openAppInStore();
+    } else if (sender == _buttonFreeGold) {
+        AdsManager* ads = AdsManager::getInstance();
+        if (ads->isRewardedAdsAvailable()) {
+            Firebase::logOpenWatchVideo("available");
+            ads->showRewardedAds(VideoAdsRequestSourceEnum::BONUS_MONEY_WATCH_VIDEO);
+        } else if (CallToOtherLanguage::checkInternet()) {
+            ads->fetchRewardedAds();
+            Firebase::logOpenWatchVideo("not available");
+            CallToOtherLanguage::showAlert(text(kTextNoVideo).c_str());
+        } else {
+            Firebase::logOpenWatchVideo("no internet");
+            CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
+        }
+    } else if (sender == _buttonHelp) {
+        // Only the click.
+    } else if (sender == _buttonShop) {
+        openShopTable();
+    } else if (sender == _buttonHourlyBonus) {
+        MessageSender::requestHourlyBonus();
+    } else if (sender == _buttonPromoteGame1 || sender == _buttonPromoteGame2) {
+        openPromotedGame(static_cast<eng::ui::Widget*>(sender));
+    } else if (sender == _buttonLeaderboard) {
+        openLeaderboard();
+    } else if (sender == _buttonMail) {
+        MessageSender::requestMailbox();
+    } else if (sender == _buttonGameCenter) {
+        openGameCenter();
+    } else if (sender == _buttonVideoBonusReward) {
+        MessageSender::requestVideoRewardInfo();
+    }
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+}
+
+void LobbyScene::openPromotedGame(eng::ui::Widget* button) {
+    const std::string package = button->getName();
+    const GameCenterData game = GameCenterPopup::getGameCenterData(package);
+    if (!CallToOtherLanguage::isPackageInstalled(game.packageId) && !game.link.empty()) {
+        CallToOtherLanguage::openAnotherAppInStoreByLink(game.link);
+    } else {
+        CallToOtherLanguage::openAnotherAppInStore(package);
+    }
+    Firebase::logOpenApp(package);
+}
+
+void LobbyScene::onLayoutClick(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
+    if (sender == nullptr || _panelInfoUser == nullptr ||
+        (sender != _panelInfoUser && sender != _panelAvatar)) {
+        return;
+    }
+    _panelInfoUser->stopAllActions();
+    switch (type) {
+        case eng::ui::Widget::TouchEventType::BEGAN:
+            _panelInfoUser->runAction(LobbyActions::pressScale(kPressed));
+            break;
+        case eng::ui::Widget::TouchEventType::CANCELED:
+            _panelInfoUser->runAction(LobbyActions::pressScale(1.0f));
+            break;
+        case eng::ui::Widget::TouchEventType::ENDED:
+            _panelInfoUser->runAction(eng::Sequence::create(
+                {LobbyActions::pressScale(1.0f), eng::CallFunc::create([this] {
+                     if (auto* board = BoardManager::createLobbyInfoUserBoard()) {
+                         auto* avatar = eng::createNode<Avatar>();
+                         board->initValue(UserData::getInstance()->getUserName(), avatar);
+                         board->attach(this, kPopupZ);
+                     }
+                     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+                 })}));
+            break;
+        default:
+            break;
+    }
+}
+
+void LobbyScene::onTouchLayoutPlaceListener(eng::Ref* sender,
+                                            eng::ui::Widget::TouchEventType type) {
+    auto* layout = dynamic_cast<eng::ui::Layout*>(sender);
+    const std::vector<LobbyPlace*> places = _places;
+    for (LobbyPlace* place : places) {
+        if (!place->checkTouchCity(layout)) {
+            continue;
+        }
+        switch (type) {
+            case eng::ui::Widget::TouchEventType::BEGAN:
+                place->touchBegin();
+                break;
+            case eng::ui::Widget::TouchEventType::ENDED:
+                place->touchEnd();
+                break;
+            case eng::ui::Widget::TouchEventType::CANCELED:
+                place->playActionTouchEnd();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void LobbyScene::openShopTable() {
+    if (_tablesData.empty()) {
+        return;
+    }
+    const PoolDocument stored = JsonHelper::parseStringToJson(_tablesData);
+    auto* board = BoardManager::createLobbyShopTableBoard();
+    if (board == nullptr) {
+        return;
+    }
+    board->setLobbyScene(this);
+    // Building the rows selects the stored table, which may open its buy confirmation or its
+    // notice on the scene before the board is attached: those go back on top of the board, or
+    // the board would cover them.
+    const std::vector<eng::Node*> before = getChildren();
+    board->initValue(JsonHelper::getValue(stored, "list_tables"));
+    std::vector<InterfacePopupBoard*> opened;
+    for (eng::Node* child : getChildren()) {
+        auto* popup = dynamic_cast<InterfacePopupBoard*>(child);
+        if (popup && std::find(before.begin(), before.end(), child) == before.end()) {
+            opened.push_back(popup);
+        }
+    }
+    board->attach(this, kPopupZ);
+    for (InterfacePopupBoard* popup : opened) {
+        popup->attach(this, kPopupZ);
+    }
+}
+
+void LobbyScene::openLeaderboard() {
+    if (auto* popup = BoardManager::createLeaderboardPopup()) {
+        popup->attach(this, kPopupZ);
+    }
+}
+
+void LobbyScene::openGameCenter() {
+    if (!UserData::getInstance()->isEnableGameCenterPopup()) {
+        CallToOtherLanguage::showAlert(text(kTextNotAvailable).c_str());
+        return;
+    }
+    if (auto* popup = BoardManager::createGameCenterPopup()) {
+        popup->attach(this, kPopupZ);
+    }
+    show(_gameCenterNotify, GameCenterPopup::isNew());
+}

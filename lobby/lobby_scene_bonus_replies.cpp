@@ -1,0 +1,389 @@
+// The lobby's bonus and service replies: the video bonus (20), the savior gold (22) and its
+// out-of-money popup (24), the next video amount (27), the log-in bonus (29), the hourly bonus
+// (33), the rating check (37), the video-reward switch (47), the update suggestion (41), the
+// mailbox (43) and a mail reward claim (45).
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/ads_manager.h"
+#include "client/board_manager.h"
+#include "client/daily_bonus_popup.h"
+#include "client/get_money_to_play_popup.h"
+#include "client/reward_popup.h"
+#include "client/sound_manager.h"
+#include "client/suggest_update_popup.h"
+#include "client/user_data.h"
+#include "core/app_globals.h"
+#include "core/game_utils.h"
+#include "core/host/firebase.h"
+#include "core/host/remote_config.h"
+#include "core/message_sender.h"
+#include "engine/action.h"
+#include "engine/action_interval.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "lobby/change_avatar_popup.h"
+#include "lobby/lobby_actions.h"
+#include "lobby/lobby_globals.h"
+#include "lobby/lobby_scene.h"
+#include "lobby/lobby_scene_tags.h"
+#include "lobby/mailbox_popup.h"
+#include "lobby/news_popup.h"
+
+namespace {
+
+using lobby_scene::kHourlyButtonMoveTag;
+using lobby_scene::kPopupZ;
+using lobby_scene::kVideoPulseDelayTag;
+
+constexpr float kInterstitialDelay = 1.0f;
+constexpr float kRatingDelay = 1.5f;
+constexpr float kAvatarBoardDelay = 1.0f;
+constexpr float kHourlyReturnDelay = 2.0f;
+constexpr float kPulseSeconds = 0.4f;
+constexpr float kPulseWide = 1.1f;
+constexpr float kPulseNarrow = 0.9f;
+constexpr float kGlowTurnSeconds = 20.0f;
+constexpr float kGlowTurn = 360.0f;
+
+constexpr int kTextFirstStart = 50;
+constexpr int kTextWelcomeBack = 51;
+constexpr int kTextReward = 88;
+
+std::string text(int id) {
+    return TextManager::getInstance()->getTextById(id);
+}
+
+double now() {
+    return static_cast<double>(GameUtils::getCurrentTime());
+}
+
+}  // namespace
+
+void LobbyScene::showRewardInterstitial(const std::string& name) {
+    if (RemoteConfig::getBoolean("function_ads_show_get_rewards_enable", true)) {
+        AdsManager::getInstance()->showInterferingAds(
+            UserData::getInstance()->isEnableInterferingAds(), false, name);
+    }
+}
+
+void LobbyScene::onGoldBonus(const MessageDocument& document) {
+    onVideoAdsMoney(document);
+    UserData* user = UserData::getInstance();
+    const double before = user->getMoney();
+    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    changeMoney(money);
+    SoundManager::playSoundEffect(SoundEvent::RECEIVE_MONEY, false, 1.0f);
+    ++s_watchVideoCount;
+    Firebase::logGetMoneyWatchVideo("lobby", s_watchVideoCount, static_cast<float>(money - before));
+    ++s_totalWatchVideoCount;
+    user->saveWatchVideoNumber();
+    Firebase::logTotalWatchVideoNumber(s_totalWatchVideoCount);
+    auto* popup = dynamic_cast<GetMoneyToPlayPopup*>(getChildByTag(GET_MONEY_TO_PLAY_POPUP));
+    if (popup && popup->getParent()) {
+        popup->setEnableViewAds(true);
+        popup->setTextOfViewAds(
+            GameUtils::MoneyFormat(JsonHelper::getDouble(document, "ads_money", 0.0f), "+"));
+    }
+}
+
+void LobbyScene::onSaviorGoldBonus(const MessageDocument& document) {
+    const double before = UserData::getInstance()->getMoney();
+    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    changeMoney(money);
+    SoundManager::playSoundEffect(SoundEvent::RECEIVE_MONEY, false, 1.0f);
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kInterstitialDelay),
+         eng::CallFunc::create([] { showRewardInterstitial("getmoneydefault"); })}));
+    Firebase::logGetMoneyDefault("lobby", static_cast<float>(money - before));
+}
+
+void LobbyScene::onSaviorGoldBonusPopup(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        return;
+    }
+    auto* popup = BoardManager::createGetMoneyToPlayPopupBoard();
+    if (popup == nullptr) {
+        return;
+    }
+    popup->attach(this, kPopupZ);
+    popup->setTag(GET_MONEY_TO_PLAY_POPUP);
+    const PoolValue& list = JsonHelper::getValue(document, "savior_list");
+    if (!list.IsArray()) {
+        return;
+    }
+    for (const PoolValue& entry : list.GetArray()) {
+        const int type = JsonHelper::getInt(entry, "savior_type", 0);
+        const bool available = JsonHelper::getInt(entry, "savior_status", 0) == 1;
+        const std::string amount =
+            GameUtils::MoneyFormat(JsonHelper::getDouble(entry, "free_money", 0.0f), "+");
+        if (type == 0) {
+            popup->setEnableFreeGold(available);
+            popup->setTextOfGetGold(amount);
+        } else if (type == 1) {
+            const PoolValue& ladder = JsonHelper::getValue(entry, "video_reward_enable");
+            if (ladder.IsBool() && ladder.GetBool()) {
+                popup->onVideoRewardEnable(
+                    true, JsonHelper::getDouble(entry, "video_reward_available_at", 0.0f));
+            } else {
+                popup->setEnableViewAds(available);
+                popup->setTextOfViewAds(amount);
+            }
+        }
+    }
+}
+
+void LobbyScene::onVideoAdsMoney(const MessageDocument& document) {
+    LobbyActions::setText(
+        _textFreeGold,
+        "+" + GameUtils::MoneyFormat(JsonHelper::getDouble(document, "ads_money", 0.0f), ""));
+}
+
+void LobbyScene::showRatingPrompt() {
+    GameUtils::showRatingAndReview(_pendingRatingState, _pendingRatingCondition);
+    _pendingRatingCondition.clear();
+    _pendingRatingState = 0;
+}
+
+void LobbyScene::onLogInBonus(const MessageDocument& document) {
+    const int kind = JsonHelper::getInt(document, "result", 0);
+    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    const double bonus = JsonHelper::getDouble(document, "bonus_money", 0.0f);
+    const double nextBonus = JsonHelper::getDouble(document, "next_bonus_money", 0.0f);
+    UserData* user = UserData::getInstance();
+    switch (kind) {
+        case 0:
+            if (!_pendingRatingCondition.empty()) {
+                runAction(
+                    eng::Sequence::create({eng::DelayTime::create(kRatingDelay),
+                                           eng::CallFunc::create([this] { showRatingPrompt(); })}));
+            } else if (!NewsPopup::showNewsPopup(this, false) && user->isEnableSuggestUpdate()) {
+                MessageSender::requestCheckSuggestUpdate();
+            }
+            break;
+        case 1: {
+            auto* popup = eng::createNode<DailyBonusPopup>();
+            if (popup == nullptr) {
+                break;
+            }
+            popup->setContent(money, bonus, nextBonus, [this](double received, double) {
+                changeMoney(received);
+                showRewardInterstitial("getmoneybonus");
+                if (UserData::getInstance()->isEnableSuggestUpdate()) {
+                    MessageSender::requestCheckSuggestUpdate();
+                }
+            });
+            popup->show(this);
+            break;
+        }
+        case 2: {
+            if (auto* popup = BoardManager::createRewardPopup()) {
+                popup->attach(this, kPopupZ);
+                popup->setContent(text(kTextWelcomeBack));
+                popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
+                popup->setClaimRewardCallback([] {
+                    MessageSender::requestUserData();
+                    if (UserData::getInstance()->isEnableSuggestUpdate()) {
+                        MessageSender::requestCheckSuggestUpdate();
+                    }
+                });
+            }
+            Firebase::logGetMoneyWelcomeBack("lobby",
+                                             JsonHelper::getInt(document, "welcome_back_day", 0),
+                                             static_cast<float>(bonus));
+            break;
+        }
+        case 3:
+            if (auto* popup = BoardManager::createRewardPopup()) {
+                popup->attach(this, kPopupZ);
+                popup->setContent(
+                    GameUtils::formatTemplate(text(kTextFirstStart), {GameUtils::getGameName()}));
+                popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
+                popup->setClaimRewardCallback([this] {
+                    runAction(eng::Sequence::create(
+                        {eng::DelayTime::create(kAvatarBoardDelay), eng::CallFunc::create([this] {
+                             auto* board = BoardManager::createChangeAvatarPopup();
+                             if (board && getParent()) {
+                                 board->initValue();
+                                 board->attach(getParent(), kPopupZ);
+                             }
+                         })}));
+                    MessageSender::requestUserData();
+                });
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void LobbyScene::onHourlyBonusData(const MessageDocument& document) {
+    _nextHourlyTime = JsonHelper::getDouble(document, "count_down_time", 0.0f);
+    _hourlyAmount = JsonHelper::getDouble(document, "free_money", 0.0f);
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        const double remaining = _nextHourlyTime - now();
+        setHourlyBonusButtonState(remaining <= 0 ? kHourlyReady : kHourlyCounting, remaining,
+                                  _hourlyAmount);
+        return;
+    }
+    if (auto* popup = BoardManager::createRewardPopup()) {
+        popup->attach(this, kPopupZ);
+        popup->setContent(text(kTextReward));
+        const double gain =
+            JsonHelper::getDouble(document, "money", 0.0f) - UserData::getInstance()->getMoney();
+        popup->setRewardContent(GameUtils::MoneyFormat(gain, "+"));
+        popup->setClaimRewardCallback([this] {
+            MessageSender::requestUserData();
+            if (_buttonHourlyBonus) {
+                const double claimedAt = now();
+                _buttonHourlyBonus->stopActionByTag(kHourlyButtonMoveTag);
+                eng::Action* back = _buttonHourlyBonus->runAction(eng::Sequence::create(
+                    {eng::CallFunc::create([this, claimedAt] {
+                         setHourlyBonusButtonState(kHourlyCounting, _nextHourlyTime - claimedAt,
+                                                   _hourlyAmount);
+                     }),
+                     eng::DelayTime::create(kHourlyReturnDelay), createMoveHourlyBonusButton(1)}));
+                back->setTag(kHourlyButtonMoveTag);
+            }
+            showRewardInterstitial("");
+            if (UserData::getInstance()->isEnableLocalNotification()) {
+                MessageSender::requestLocalNotificationData();
+            }
+        });
+    }
+    if (_buttonHourlyBonus) {
+        _buttonHourlyBonus->stopActionByTag(kHourlyButtonMoveTag);
+        eng::Action* away = createMoveHourlyBonusButton(0);
+        away->setTag(kHourlyButtonMoveTag);
+        _buttonHourlyBonus->runAction(away);
+    }
+}
+
+void LobbyScene::onCheckRatingPopup(const MessageDocument& document) {
+    _pendingRatingState = 0;
+    _pendingRatingCondition.clear();
+    if (JsonHelper::getInt(document, "result", 0) > 0) {
+        _pendingRatingState = JsonHelper::getInt(document, "rating_state", 0);
+        _pendingRatingCondition = JsonHelper::getString(document, "rating_condition", "");
+    }
+}
+
+void LobbyScene::onVideoRewardEnable(const MessageDocument& document) {
+    const bool enabled = JsonHelper::getBool(document, "result", false);
+    const double availableAt = JsonHelper::getDouble(document, "video_reward_available_at", 0.0f);
+    stopActionByTag(kVideoPulseDelayTag);
+    for (eng::Node* node : {_imageBox, _imageGlow0, _imageGlow1}) {
+        if (node) {
+            node->stopAllActions();
+        }
+    }
+    if (_buttonFreeGold) {
+        _buttonFreeGold->setVisible(!enabled);
+    }
+    if (_buttonVideoBonusReward) {
+        _buttonVideoBonusReward->setVisible(enabled);
+    }
+    if (enabled) {
+        if (_imageBox) {
+            _imageBox->setScale(_videoBoxScaleX, _videoBoxScaleY);
+        }
+        for (eng::Node* glow : {_imageGlow0, _imageGlow1}) {
+            if (glow) {
+                glow->setVisible(false);
+            }
+        }
+        if (availableAt >= 0) {
+            const float delay = static_cast<float>(std::max(availableAt - now(), 0.0));
+            eng::Action* pulse = runAction(eng::Sequence::create(
+                {eng::DelayTime::create(delay), eng::CallFunc::create([this] {
+                     const float sx = _videoBoxScaleX;
+                     const float sy = _videoBoxScaleY;
+                     if (_imageBox) {
+                         _imageBox->runAction(eng::RepeatForever::create(eng::Sequence::create(
+                             {eng::ScaleTo::create(kPulseSeconds, kPulseWide * sx,
+                                                   kPulseNarrow * sy),
+                              eng::ScaleTo::create(kPulseSeconds, kPulseNarrow * sx,
+                                                   kPulseWide * sy)})));
+                     }
+                     for (eng::Node* glow : {_imageGlow0, _imageGlow1}) {
+                         if (glow) {
+                             glow->setVisible(true);
+                             glow->runAction(eng::RepeatForever::create(
+                                 eng::RotateBy::create(kGlowTurnSeconds, kGlowTurn)));
+                         }
+                     }
+                 })}));
+            pulse->setTag(kVideoPulseDelayTag);
+        }
+    }
+    auto* popup = dynamic_cast<GetMoneyToPlayPopup*>(getChildByTag(GET_MONEY_TO_PLAY_POPUP));
+    if (popup && popup->getParent()) {
+        popup->onVideoRewardEnable(enabled, availableAt);
+    }
+}
+
+void LobbyScene::onSuggestUpdate(const MessageDocument& document) {
+    UserData* user = UserData::getInstance();
+    if (!user->isEnableSuggestUpdate()) {
+        return;
+    }
+    const int version = s_versionCode;
+    const int suggested = JsonHelper::getInt(document, "suggest_version", 0);
+    int seen = user->getSuggestUpdateVersionCode();
+    if (seen == -1) {
+        user->setSuggestUpdateVersionCode(version);
+        seen = version;
+    }
+    if (!(version < suggested && seen < suggested)) {
+        return;
+    }
+    user->setSuggestUpdateVersionCode(suggested);
+    const std::string content = JsonHelper::getString(document, "suggest_content", "");
+    const std::string shown =
+        content.empty()
+            ? std::string()
+            : TextManager::getInstance()->getTextByJson(JsonHelper::parseStringToJson(content));
+    if (auto* popup = BoardManager::createSuggestUpdatePopup()) {
+        popup->initValue(shown);
+        popup->attach(this, kPopupZ);
+    }
+}
+
+void LobbyScene::onMailbox(const MessageDocument& document) {
+    const PoolValue& list = JsonHelper::getValue(document, "mailbox_list");
+    auto* popup = dynamic_cast<MailboxPopup*>(getChildByTag(MAILBOX_POPUP));
+    if (popup == nullptr) {
+        popup = BoardManager::createMailboxPopup();
+        if (popup) {
+            popup->attach(this, kPopupZ);
+        }
+    }
+    if (popup) {
+        popup->initValue(list, this);
+    }
+    _mailboxData = mailListText(document);
+}
+
+void LobbyScene::onClaimMailboxReward(const MessageDocument& document) {
+    const std::string type = JsonHelper::getString(document, "mailbox_type", "");
+    const std::string id = JsonHelper::getString(document, "mailbox_id", "");
+    const double bonus = JsonHelper::getDouble(document, "bonus_money", 0.0f);
+    if (type == "reward" && bonus > 0) {
+        if (auto* popup = BoardManager::createRewardPopup()) {
+            popup->attach(this, kPopupZ);
+            popup->setContent(text(kTextReward));
+            popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
+            popup->setClaimRewardCallback([this, type, id] {
+                MessageSender::requestUserData();
+                auto* mailbox = dynamic_cast<MailboxPopup*>(getChildByTag(MAILBOX_POPUP));
+                if (mailbox && mailbox->getParent() == this) {
+                    mailbox->removeMailboxItems({{type, id}});
+                }
+            });
+        }
+        Firebase::logClaimMailboxReward(id, bonus);
+    }
+    _mailboxData = mailListText(document);
+}

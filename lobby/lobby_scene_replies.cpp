@@ -1,0 +1,482 @@
+// The lobby's reply dispatcher and the replies that fill the screen and lead to a match: the
+// profile (4), the user data (14), the purchases (10, 12), the name and avatar (16, 18), the ticket
+// (6) and the join (8), and the two it only hands on (49, 55).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "client/avatar.h"
+#include "client/board_manager.h"
+#include "client/client_globals.h"
+#include "client/download_manager.h"
+#include "client/my_actions_manager.h"
+#include "client/notify_popup.h"
+#include "client/scene_manager.h"
+#include "client/screen_shortcuts.h"
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "client/yes_no_confirm_popup.h"
+#include "core/app_globals.h"
+#include "core/game_utils.h"
+#include "core/host/call_to_other_language.h"
+#include "core/host/firebase.h"
+#include "core/message_sender.h"
+#include "engine/action.h"
+#include "engine/action_ease.h"
+#include "engine/action_interval.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "lobby/game_center_popup.h"
+#include "lobby/lobby_actions.h"
+#include "lobby/lobby_place.h"
+#include "lobby/lobby_scene.h"
+#include "lobby/lobby_scene_tags.h"
+#include "lobby/lobby_table_new.h"
+#include "lobby/lobby_ticket_flight_board.h"
+#include "lobby/video_rewards_popup.h"
+
+namespace {
+
+using lobby_scene::kAvatarTag;
+using lobby_scene::kPopupZ;
+
+constexpr float kMoneyCountSeconds = 1.0f;
+constexpr int kMoneyCountSteps = 100;
+constexpr float kPlaceFirstDelay = 0.5f;
+constexpr float kPlaceDelayStep = 0.125f;
+constexpr float kPlaceGrowSeconds = 0.6f;
+constexpr float kPlaceBounceDelay = 1.2f;
+constexpr float kPlaceBounceScale = 0.95f;
+constexpr float kPlaceBounceSeconds = 0.3f;
+constexpr float kConfirmWidth = 570.0f;
+constexpr float kConfirmHeight = 220.0f;
+constexpr const char* kDefaultGameIcon = "ui/ImageGameIcon/ic_default.png";
+
+constexpr int kTextNotEnoughMoney = 36;
+constexpr int kTextLearnMore = 144;
+constexpr int kTextJackpotRequire = 138;
+
+std::string text(int id) {
+    return TextManager::getInstance()->getTextById(id);
+}
+
+// The slider percent of the experience within the level, 0..100.
+int levelPercent(int levelExp, int nextLevelExp) {
+    const float percent =
+        nextLevelExp != 0 ? static_cast<float>(levelExp) * 100.0f / static_cast<float>(nextLevelExp)
+                          : (levelExp > 0 ? 100.0f : 0.0f);
+    if (!(percent > 0.0f)) {
+        return 0;
+    }
+    return percent >= 100.0f ? 100 : static_cast<int>(percent);
+}
+
+}  // namespace
+
+void LobbyScene::onServerResponse(MessageID id, const MessageDocument& document) {
+    switch (id) {
+        case RESPONSE_USER_PROFILE:
+            onProfileInit(document);
+            break;
+        case RESPONSE_OPEN_TICKET:
+            onTicket(document);
+            break;
+        case RESPONSE_JOIN_GAME:
+            onJoinGame(document);
+            break;
+        case RESPONSE_UNLOCK_CITY:
+            onUnlockCity(document);
+            break;
+        case RESPONSE_UNLOCK_TABLE:
+            onUnlockTable(document);
+            break;
+        case RESPONSE_USER_DATA:
+            onUserData(document);
+            break;
+        case RESPONSE_CHANGE_NAME:
+            onChangeUserName(document);
+            break;
+        case RESPONSE_CHANGE_AVATAR:
+            onChangeUserAvatar(document);
+            break;
+        case RESPONSE_BONUS_MONEY_WATCH_VIDEO:
+            onGoldBonus(document);
+            break;
+        case RESPONSE_GOLD_BONUS:
+            onSaviorGoldBonus(document);
+            break;
+        case RESPONSE_GOLD_BONUS_POPUP:
+            onSaviorGoldBonusPopup(document);
+            break;
+        case RESPONSE_VIDEO_ADS_MONEY:
+            onVideoAdsMoney(document);
+            break;
+        case RESPONSE_LOGIN_BONUS:
+            onLogInBonus(document);
+            break;
+        case RESPONSE_HOURLY_BONUS:
+            onHourlyBonusData(document);
+            break;
+        case RESPONSE_CHECK_RATING_POPUP:
+            onCheckRatingPopup(document);
+            break;
+        case RESPONSE_CHECK_SUGGEST_UPDATE:
+            onSuggestUpdate(document);
+            break;
+        case RESPONSE_MAILBOX:
+            onMailbox(document);
+            break;
+        case RESPONSE_CLAIM_MAILBOX_REWARD:
+            onClaimMailboxReward(document);
+            break;
+        case RESPONSE_VIDEO_REWARD_ENABLE:
+            onVideoRewardEnable(document);
+            break;
+        case RESPONSE_VIDEO_REWARD_INFO:
+            onVideoRewardInfo(document);
+            break;
+        case RESPONSE_LOCAL_NOTIFICATION_DATA:
+            onGetLocalNotificationData(document);
+            break;
+        default:
+            break;
+    }
+}
+
+std::string LobbyScene::mailListText(const MessageDocument& document) {
+    const PoolValue& list = JsonHelper::getValue(document, "mailbox_list");
+    return list.IsNull() ? std::string("null") : JsonHelper::convertValueToString(list);
+}
+
+void LobbyScene::changeMoney(double money) {
+    UserData* user = UserData::getInstance();
+    const double old = user->getMoney();
+    user->setMoney(money);
+    MyActionsManager::getInstance()->createActionMoneyChange(_textMoneyUser, kMoneyCountSeconds,
+                                                             kMoneyCountSteps, old, money, "", "");
+}
+
+void LobbyScene::placeAvatar() {
+    if (_panelAvatar == nullptr) {
+        return;
+    }
+    // One avatar at a time: a later profile reply replaces the picture node.
+    _panelAvatar->removeChildByTag(kAvatarTag);
+    auto* avatar = eng::createNode<Avatar>();
+    const eng::Size size = _panelAvatar->getContentSize();
+    avatar->setFrameUrl(UserData::getInstance()->getAvatarLink(), size);
+    avatar->setTag(kAvatarTag);
+    avatar->setPosition(size.width * 0.5f, size.height * 0.5f);
+    _panelAvatar->addChild(avatar, -1, kAvatarTag);
+}
+
+void LobbyScene::onProfileInit(const MessageDocument& document) {
+    UserData* user = UserData::getInstance();
+    user->setUserName(JsonHelper::getString(document, "name", ""));
+    LobbyActions::setText(_textNameUser, user->getUserName());
+
+    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    user->setMoney(money);
+    MyActionsManager::getInstance()->createActionMoneyChange(_textMoneyUser, kMoneyCountSeconds,
+                                                             kMoneyCountSteps, 0.0, money, "", "");
+
+    user->setAvatarLink(JsonHelper::getString(document, "img_path", ""));
+    placeAvatar();
+
+    user->setLevel(JsonHelper::getInt(document, "level", 0));
+    char level[32];
+    std::snprintf(level, sizeof level, "Lv. %d", user->getLevel());
+    LobbyActions::setText(_textLevel, level);
+    user->setLevelExp(JsonHelper::getInt(document, "level_exp", 0));
+    user->setNextLevelExp(JsonHelper::getInt(document, "next_exp", 0));
+    if (_levelSlider) {
+        _levelSlider->setPercent(levelPercent(user->getLevelExp(), user->getNextLevelExp()));
+    }
+
+    releasePlaces();
+    const PoolValue& cities = JsonHelper::getValue(document, "list_cities");
+    if (cities.IsArray()) {
+        float delay = kPlaceFirstDelay;
+        for (const PoolValue& city : cities.GetArray()) {
+            const int id = JsonHelper::getInt(city, "city_id", 0);
+            const char* name = id == 1   ? "PanelRoom2"
+                               : id == 3 ? "PanelRoom4"
+                               : id == 4 ? "PanelRoomJackpot"
+                                         : nullptr;
+            auto* panel =
+                name ? dynamic_cast<eng::ui::Layout*>(LobbyActions::seek(_panelChoosePlace, name))
+                     : nullptr;
+            if (panel == nullptr) {
+                continue;
+            }
+            panel->setVisible(true);
+            auto* place = new LobbyPlace(this, panel);
+            place->initValue(
+                id, static_cast<LobbyPlace::State>(JsonHelper::getInt(city, "city_status", 0)),
+                JsonHelper::getString(city, "city_name", ""),
+                JsonHelper::getInt(city, "city_price", 1));
+            _places.push_back(place);  // the construction's reference
+            panel->stopAllActions();
+            panel->setScaleX(0.0f);
+            panel->runAction(eng::Sequence::create(
+                {eng::DelayTime::create(delay),
+                 eng::EaseExponentialOut::create(eng::ScaleTo::create(kPlaceGrowSeconds, 1.0f))}));
+            panel->runAction(
+                eng::Sequence::create({eng::DelayTime::create(kPlaceBounceDelay),
+                                       eng::EaseExponentialOut::create(eng::ScaleTo::create(
+                                           kPlaceBounceSeconds, kPlaceBounceScale)),
+                                       eng::EaseExponentialOut::create(
+                                           eng::ScaleTo::create(kPlaceBounceSeconds, 1.0f))}));
+            delay += kPlaceDelayStep;
+        }
+    }
+    LobbyPlace::setListPlace(_places);
+
+    const PoolValue& tables = JsonHelper::getValue(document, "list_tables");
+    if (tables.IsArray()) {
+        for (const PoolValue& table : tables.GetArray()) {
+            if (JsonHelper::getInt(table, "table_id", 0) == user->getIdTableSelected()) {
+                user->setLuckyValue(
+                    static_cast<float>(JsonHelper::getDouble(table, "bonus", 0.0f) * 100));
+            }
+        }
+    }
+    showShopNotify(false);
+    if (tables.IsArray()) {
+        for (const PoolValue& table : tables.GetArray()) {
+            if (JsonHelper::getInt(table, "table_status", 0) == 0 &&
+                JsonHelper::getInt(table, "table_price", 0) <= user->getMoney()) {
+                showShopNotify(true);
+                break;
+            }
+        }
+    }
+    _tablesData = JsonHelper::convertDocumentToString(document);
+
+    _mailboxData = mailListText(document);
+    showMailNotify(hasNewMail(_mailboxData));
+
+    if (user->isEnableGameCenterPopup()) {
+        GameCenterPopup::loadItemsData();
+        if (_gameCenterNotify) {
+            _gameCenterNotify->setVisible(GameCenterPopup::isNew());
+        }
+        for (const GameCenterData& game : GameCenterPopup::_listGameItemsData) {
+            if (game.highlight == 0) {
+                continue;
+            }
+            const bool url = GameUtils::validateURL(game.icon);
+            eng::SpriteFrame* frame = nullptr;
+            if (!url) {
+                eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+                frame = frames->getSpriteFrameByName(game.icon);
+                if (frame == nullptr) {
+                    frame = frames->getSpriteFrameByName(kDefaultGameIcon);
+                }
+                if (frame == nullptr) {
+                    continue;
+                }
+            }
+            eng::ui::Widget* target = nullptr;
+            if (_buttonPromoteGame1 && !_buttonPromoteGame1->isVisible()) {
+                target = _buttonPromoteGame1;
+            } else if (_buttonPromoteGame2 && !_buttonPromoteGame2->isVisible()) {
+                target = _buttonPromoteGame2;
+            }
+            if (target == nullptr) {
+                continue;
+            }
+            const eng::Size size = target->getContentSize();
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(target->getChildByName("SpriteGame"))) {
+                if (frame) {
+                    sprite->setSpriteFrame(frame);
+                    const eng::Size shown = sprite->getContentSize();
+                    if (shown.width > 0 && shown.height > 0) {
+                        sprite->setScaleX(size.width / shown.width);
+                        sprite->setScaleY(size.height / shown.height);
+                    }
+                } else {
+                    DownloadManager::getInstance()->downloadImage(
+                        sprite, game.icon, kDefaultGameIcon, size, {}, nullptr);
+                }
+            }
+            target->setName(game.packageId);
+            target->setVisible(true);
+        }
+    }
+
+    user->setInterferingAdsEnable(JsonHelper::getBool(document, "interfering_ads", true));
+    Firebase::logUserProperties(s_versionName, GameUtils::getMoneyRangeName(money),
+                                user->getLevel(), s_winNumber, s_loseNumber);
+    CallToOtherLanguage::submitLeaderboardMoney(money);
+    CallToOtherLanguage::submitLeaderboardLevel(user->getLevel());
+}
+
+void LobbyScene::onUserData(const MessageDocument& document) {
+    changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
+    UserData::getInstance()->setInterferingAdsEnable(
+        JsonHelper::getBool(document, "interfering_ads", true));
+}
+
+void LobbyScene::showNotEnoughMoneyNotice() {
+    if (auto* notice = BoardManager::createNotifyPopup()) {
+        notice->initValue(text(kTextNotEnoughMoney), {});
+        notice->attach(this, kPopupZ);
+    }
+}
+
+bool LobbyScene::acceptPurchaseReply(const MessageDocument& document) {
+    const int result = JsonHelper::getInt(document, "result", 0);
+    if (result == -1) {
+        showNotEnoughMoneyNotice();
+        return false;
+    }
+    if (result != 1) {
+        return false;
+    }
+    _tablesData = JsonHelper::convertDocumentToString(document);
+    return true;
+}
+
+void LobbyScene::onUnlockCity(const MessageDocument& document) {
+    if (!acceptPurchaseReply(document)) {
+        return;
+    }
+    const double before = UserData::getInstance()->getMoney();
+    changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
+    if (LobbyPlace* place =
+            LobbyPlace::getLobbyPlaceByID(JsonHelper::getInt(document, "city_id", 0))) {
+        place->unlock();
+        place->reopenTicket();
+        Firebase::logUnlockCity(place->getName(), before);
+    }
+    MessageSender::requestShowGoldBonusPopup();
+}
+
+void LobbyScene::onUnlockTable(const MessageDocument& document) {
+    if (!acceptPurchaseReply(document)) {
+        return;
+    }
+    const double before = UserData::getInstance()->getMoney();
+    changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
+    const int bought = JsonHelper::getInt(document, "table_id", 0);
+    const PoolValue& tables = JsonHelper::getValue(document, "list_tables");
+    if (tables.IsArray()) {
+        for (const PoolValue& entry : tables.GetArray()) {
+            if (LobbyTableNew* row =
+                    LobbyTableNew::getLobbyTableByID(JsonHelper::getInt(entry, "table_id", 0))) {
+                row->updateDataFromUnlockCityOrTable(entry);
+                if (row->getId() == bought) {
+                    row->unlock();
+                }
+            }
+        }
+    }
+    MessageSender::requestShowGoldBonusPopup();
+    SoundManager::playSoundEffect(SoundEvent::UNLOCK_TABLE, false, 1.0f);
+    char id[16];
+    std::snprintf(id, sizeof id, "%d", bought);
+    Firebase::logUnlockTable(id, before);
+}
+
+void LobbyScene::onChangeUserName(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        return;
+    }
+    UserData* user = UserData::getInstance();
+    user->setUserName(JsonHelper::getString(document, "name", ""));
+    LobbyActions::setText(_textNameUser, user->getUserName());
+}
+
+void LobbyScene::onChangeUserAvatar(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        return;
+    }
+    UserData* user = UserData::getInstance();
+    user->setAvatarLink(JsonHelper::getString(document, "img_path", ""));
+    if (_panelAvatar) {
+        if (auto* avatar = dynamic_cast<Avatar*>(_panelAvatar->getChildByTag(kAvatarTag))) {
+            avatar->setFrameUrl(user->getAvatarLink(), _panelAvatar->getContentSize());
+        }
+    }
+}
+
+void LobbyScene::onTicket(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        showNotEnoughMoney(JsonHelper::getDouble(document, "require", 0.0f));
+        return;
+    }
+    if (auto* open = dynamic_cast<InterfacePopupBoard*>(getChildByTag(LOBBY_TICKET_FLIGHT_BOARD))) {
+        open->close(false);
+    }
+    auto* board = BoardManager::createLobbyTicketFlightBoard();
+    if (board == nullptr) {
+        return;
+    }
+    const double minBet = JsonHelper::getDouble(document, "min_bet", 0.0f);
+    const double maxBet = JsonHelper::getDouble(document, "max_bet", 0.0f);
+    board->initValue(JsonHelper::getInt(document, "city_id", 0), minBet + (maxBet - minBet) * 0.5,
+                     static_cast<float>(JsonHelper::getDouble(document, "lucky_bonus", 0.0f)));
+    board->setColor(eng::Color4B(0, 0, 0, 0));
+    board->setLobbyScene(this);
+    board->attach(this, kPopupZ);
+}
+
+void LobbyScene::showNotEnoughMoney(double require) {
+    auto* confirm = BoardManager::createYesNoConfirmPopup();
+    if (confirm == nullptr) {
+        return;
+    }
+    confirm->setButtonLabel(text(kTextLearnMore), "OK");
+    confirm->setContent(GameUtils::formatTemplate(text(kTextJackpotRequire),
+                                                  {GameUtils::MoneyFormatShortCut(require, "$")}),
+                        "");
+    confirm->setSize(kConfirmWidth, kConfirmHeight);
+    confirm->setCallback([this, confirm](YesNoConfirmResult result) {
+        if (result == YesNoConfirmResult::YES) {
+            ScreenShortcuts::showJackpotExplain(this, {});
+            confirm->close(true);
+        } else {
+            confirm->close(false);
+        }
+    });
+    confirm->attach(this, kPopupZ);
+}
+
+void LobbyScene::onJoinGame(const MessageDocument& document) {
+    if (!document.IsObject() || !document.HasMember("result")) {
+        return;
+    }
+    const int result = JsonHelper::getInt(document, "result", 0);
+    if (result == 1) {
+        eng::ValueMapIntKey parameters;
+        parameters[GAME_SCENE_CITY] = eng::Value(JsonHelper::getInt(document, "city_id", 1));
+        parameters[GAME_SCENE_TABLE] = eng::Value(JsonHelper::getInt(document, "table_id", 1));
+        parameters[GAME_SCENE_BET] = eng::Value(JsonHelper::getDouble(document, "bet", 1.0f));
+        parameters[GAME_SCENE_BONUS] = eng::Value(JsonHelper::getDouble(document, "bonus", 1.0f));
+        parameters[GAME_SCENE_RULE] = eng::Value(JsonHelper::getInt(document, "rule", 1));
+        parameters[GAME_SCENE_JACKPOT] =
+            eng::Value(JsonHelper::getBool(document, "jackpot", false));
+        SceneManager::getInstance()->openScene(SceneID::TIENLEN_GAME,
+                                               eng::Value(std::move(parameters)));
+    } else if (result == -1) {
+        showNotEnoughMoney(JsonHelper::getDouble(document, "require", 0.0f));
+    }
+}
+
+void LobbyScene::onVideoRewardInfo(const MessageDocument& document) {
+    if (auto* popup = BoardManager::createVideoRewardsPopup()) {
+        popup->attach(this, kPopupZ);
+        popup->setData(document, true);
+    }
+}
+
+void LobbyScene::onGetLocalNotificationData(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) == 1) {
+        UserData::getInstance()->parseLocalNotificationData(
+            JsonHelper::getValue(document, "notifications"));
+    }
+}

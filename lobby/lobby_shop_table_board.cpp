@@ -1,0 +1,146 @@
+#include "lobby/lobby_shop_table_board.h"
+
+#include "client/sound_manager.h"
+#include "client/user_data.h"
+#include "core/notification_manager.h"
+#include "engine/ui/helper.h"
+#include "engine/ui/layout_loader.h"
+#include "engine/ui/text.h"
+#include "lobby/lobby_actions.h"
+#include "lobby/lobby_table_new.h"
+
+namespace {
+
+constexpr int kTextTitle = 130;
+
+void click() {
+    SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
+}
+
+}  // namespace
+
+LobbyShopTableBoard::~LobbyShopTableBoard() {
+    for (LobbyTableNew* row : rows_) {
+        row->release();
+    }
+    rows_.clear();
+    LobbyTableNew::setListTable({});
+}
+
+bool LobbyShopTableBoard::init() {
+    if (!InterfacePopupBoard::init()) {
+        return false;
+    }
+    initScreen();
+    return true;
+}
+
+void LobbyShopTableBoard::initScreen() {
+    content = LobbyActions::loadBoardRoot(this, kLayout);
+    title_ = LobbyActions::seek(content, "TextBMTitle");
+    LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
+    buttonClose_ = LobbyActions::seek(content, "ButtonClose");
+    if (buttonClose_) {
+        buttonClose_->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
+    }
+    list_ = dynamic_cast<eng::ui::ListView*>(LobbyActions::seek(content, "ListViewContent"));
+    if (list_) {
+        list_->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
+        list_->setTouchEnabled(true);
+        list_->setBounceEnabled(true);
+        list_->setClippingEnabled(true);
+        list_->addEventListener([this](eng::Ref* sender, eng::ui::ListView::EventType type) {
+            selectedItemListViewEvent(sender, type);
+        });
+    }
+}
+
+void LobbyShopTableBoard::initValue(const PoolValue& tables) {
+    if (tables.IsArray()) {
+        for (const PoolValue& entry : tables.GetArray()) {
+            eng::Node* loaded = eng::ui::LayoutLoader::createNode(LobbyTableNew::kLayout);
+            auto* item =
+                loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
+            if (item == nullptr || list_ == nullptr) {
+                continue;
+            }
+            item->retain();
+            item->removeFromParent();
+            list_->pushBackCustomItem(item);
+            item->release();
+            auto* row = new LobbyTableNew(scene_, this, item);
+            row->initValue(
+                JsonHelper::getInt(entry, "table_id", 0), "",
+                JsonHelper::getInt(entry, "table_price", 0),
+                static_cast<LobbyTableNew::State>(JsonHelper::getInt(entry, "table_status", 0)),
+                static_cast<float>(JsonHelper::getDouble(entry, "bonus", 0.0f) * 100));
+            rows_.push_back(row);  // the construction's reference
+        }
+    }
+    LobbyTableNew::setListTable(rows_);
+    const int stored = UserData::getInstance()->getIdTableSelected();
+    for (LobbyTableNew* row : rows_) {
+        if (row->getId() == stored) {
+            row->select();
+            break;
+        }
+    }
+}
+
+void LobbyShopTableBoard::onButtonClick(eng::Ref* sender) {
+    click();
+    if (sender != nullptr && sender == buttonClose_) {
+        close(false);
+    }
+}
+
+void LobbyShopTableBoard::selectedItemListViewEvent(eng::Ref*, eng::ui::ListView::EventType type) {
+    if (type != eng::ui::ListView::EventType::ON_SELECTED_ITEM_END || list_ == nullptr) {
+        return;
+    }
+    click();
+    eng::ui::Widget* item = list_->getItem(list_->getCurSelectedIndex());
+    LobbyTableNew* row = nullptr;
+    for (LobbyTableNew* candidate : rows_) {
+        if (item != nullptr && candidate->getLayout() == item) {
+            row = candidate;
+        }
+    }
+    if (row == nullptr) {
+        return;
+    }
+    switch (row->getState()) {
+        case LobbyTableNew::State::OWNED:
+            row->select();
+            if (row->getState() == LobbyTableNew::State::SELECTED) {
+                for (LobbyTableNew* other : rows_) {
+                    if (other != row && other->getState() == LobbyTableNew::State::SELECTED) {
+                        other->select();
+                        break;
+                    }
+                }
+            }
+            break;
+        case LobbyTableNew::State::PURCHASABLE:
+        case LobbyTableNew::State::CONDITION_NOT_MET:
+            row->select();
+            break;
+        default:
+            break;
+    }
+}
+
+void LobbyShopTableBoard::onExit() {
+    InterfacePopupBoard::onExit();
+    NotificationManager::getInstance()->postNotification(SHOP_TABLE_BOARD_EXIT, eng::Value());
+}
+
+void LobbyShopTableBoard::changeLanguage(Language) {
+    LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
+    if (scene_ == nullptr) {
+        return;
+    }
+    for (LobbyTableNew* row : rows_) {
+        row->changeLanguage(TextManager::getInstance()->getLanguageType());
+    }
+}
