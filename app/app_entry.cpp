@@ -25,6 +25,8 @@
 #include "engine/base/file_utils.h"
 #include "engine/director.h"
 #include "engine/gl_view.h"
+#include "gameplay/gameplay_screens.h"
+#include "gameplay/slot_manager.h"
 #include "lobby/lobby_screens.h"
 #include "match/tien_len_game_match_manager.h"
 #include "server/server_offline.h"
@@ -32,6 +34,7 @@
 void installGame() {
     installClientScreens();
     installLobbyScreens();
+    installGameplayScreens();
     installMatchEngine();
 }
 
@@ -92,8 +95,7 @@ void AppEntry::applicationWillEnterForeground() {
 
 void Instance::destroyInstance() {
     LoadingLayer::destroyInstance();
-    // 2: SlotManager::destroyInstance() (the gameplay screen's seats model) joins here once the
-    // gameplay screen is part of the program.
+    SlotManager::destroyInstance();
     CardStore::destroyInstance();
     DebugLayer::destroyInstance();
     CheatCardLayer::destroyInstance();

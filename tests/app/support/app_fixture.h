@@ -32,6 +32,7 @@ class AppTestOn : public Base {
         Instance::destroyInstance();
         SceneManager::setSceneBuilder(SceneID::SPLASH, nullptr);
         SceneManager::setSceneBuilder(SceneID::LOBBY, nullptr);
+        SceneManager::setGameSceneBuilder(nullptr);
         for (int id = 1000; id < 1100; ++id) {
             BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
         }
