@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/widget_helper.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
@@ -33,31 +34,11 @@ eng::Node* BoardWidgets::loadRoot(const std::string& layout) {
 }
 
 void BoardWidgets::setText(eng::Node* node, const std::string& text) {
-    if (auto* plain = dynamic_cast<eng::ui::Text*>(node)) {
-        plain->setString(text);
-    } else if (auto* font = dynamic_cast<eng::ui::TextBMFont*>(node)) {
-        font->setString(text);
-    } else if (auto* field = dynamic_cast<eng::ui::TextField*>(node)) {
-        field->setString(text);
-    } else if (auto* label = dynamic_cast<eng::Label*>(node)) {
-        label->setString(text);
-    }
+    widget_helper::setText(node, text);
 }
 
 std::string BoardWidgets::getText(const eng::Node* node) {
-    if (auto* plain = dynamic_cast<const eng::ui::Text*>(node)) {
-        return plain->getString();
-    }
-    if (auto* font = dynamic_cast<const eng::ui::TextBMFont*>(node)) {
-        return font->getString();
-    }
-    if (auto* field = dynamic_cast<const eng::ui::TextField*>(node)) {
-        return field->getString();
-    }
-    if (auto* label = dynamic_cast<const eng::Label*>(node)) {
-        return label->getString();
-    }
-    return {};
+    return widget_helper::getText(node);
 }
 
 void BoardWidgets::setLabel(eng::Node* parent, const std::string& text) {

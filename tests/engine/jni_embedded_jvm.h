@@ -159,11 +159,17 @@ inline void setThrowing(bool throwing) {
     callVoid("org/hostkit/cpp/HostLog", "setThrowing", "(Z)V", {v});
 }
 
-// Base fixture: starts the VM (or skips, in a sanitizer build where the VM cannot run) and
-// starts every test with an empty call log, no remote values and a well-behaved host.
-class EmbeddedJvmTest : public ::testing::Test {
+// Fixture on top of Base: starts the VM (or skips, in a sanitizer build where the VM cannot run)
+// and starts every test with an empty call log, no remote values and a well-behaved host; the
+// remote values and the host's behaviour are reset again when the test ends.
+template <typename Base>
+class HostJvmTestOn : public Base {
   protected:
     void SetUp() override {
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) {
+            return;
+        }
         const Start& started = start();
         if (started.vm == nullptr) {
 #if defined(TL_SANITIZE_BUILD)
@@ -178,6 +184,15 @@ class EmbeddedJvmTest : public ::testing::Test {
         clearRemote();
         takeHostLog();
     }
+    void TearDown() override {
+        if (start().vm != nullptr) {
+            setThrowing(false);
+            clearRemote();
+        }
+        Base::TearDown();
+    }
 };
+
+using EmbeddedJvmTest = HostJvmTestOn<::testing::Test>;
 
 }  // namespace jvm_test

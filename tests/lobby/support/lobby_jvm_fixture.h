@@ -16,35 +16,8 @@
 namespace lobby_test {
 
 template <typename Base>
-class LobbyJvmTestOn : public Base {
+class LobbyJvmTestOn : public jvm_test::HostJvmTestOn<Base> {
   protected:
-    void SetUp() override {
-        Base::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure()) {
-            return;
-        }
-        const jvm_test::Start& started = jvm_test::start();
-        if (started.vm == nullptr) {
-#if defined(TL_SANITIZE_BUILD)
-            GTEST_SKIP() << "The embedded Java VM does not start under the sanitizers ("
-                         << started.failure << "); these tests run in the normal build.";
-#else
-            FAIL() << "The embedded Java VM did not start: " << started.failure;
-#endif
-        }
-        eng::JniHelper::setJavaVM(started.vm);
-        jvm_test::setThrowing(false);
-        jvm_test::clearRemote();
-        jvm_test::takeHostLog();
-    }
-    void TearDown() override {
-        if (jvm_test::start().vm != nullptr) {
-            jvm_test::setThrowing(false);
-            jvm_test::clearRemote();
-        }
-        Base::TearDown();
-    }
-
     // The host calls since the last take whose line starts with one of the prefixes (the remote
     // configuration's reads are left out unless asked for).
     static std::vector<std::string> hostCalls(const std::vector<std::string>& prefixes) {
