@@ -82,11 +82,19 @@ TEST_F(SceneRepliesTest, TheRescueOffersGoldAndItsCreditReopensTheChooserThatCan
     EXPECT_DOUBLE_EQ(SlotManager::getInstance()->getSlotInfo(0)->getMoney(),
                      UserData::getInstance()->getMoney());
     runFor(0.2);
-    EXPECT_NE(popupOf<ContinueToPlayConfirmPopup>(BoardID::CONTINUE_TO_PLAY_CONFIRM_POPUP),
-              nullptr);
+    auto* chooser = popupOf<ContinueToPlayConfirmPopup>(BoardID::CONTINUE_TO_PLAY_CONFIRM_POPUP);
+    ASSERT_NE(chooser, nullptr);
+    eng::Node* close = chooser->getDescendantByName("ButtonClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isVisible());
     // The choose-bet button clears the forced state again.
     scene->onChooseBet();
     EXPECT_FALSE(GPTienLenScene::_forceContinue);
+    // The chooser's quit leaves between matches.
+    takeRequests();
+    tapButton(dynamic_cast<eng::ui::Button*>(chooser->getDescendantByName("ButtonQuit")));
+    runFor(0.2);
+    EXPECT_TRUE(hasRequest(REQUEST_TL_QUIT_GAME));
 }
 
 TEST_F(SceneRepliesTest, TheQuitBadgeWaitsForTheSixthDealOfTheRun) {
