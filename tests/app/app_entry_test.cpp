@@ -32,18 +32,6 @@ using app_test::AppTest;
 
 class AppEntryTest : public AppTest {
   protected:
-    LobbyScene* runningLobby() const {
-        eng::Node* running = director->getRunningScene();
-        if (running == nullptr || dynamic_cast<eng::TransitionScene*>(running) != nullptr) {
-            return nullptr;
-        }
-        for (eng::Node* child : running->getChildren()) {
-            if (auto* lobby = dynamic_cast<LobbyScene*>(child)) {
-                return lobby;
-            }
-        }
-        return nullptr;
-    }
     SplashScene* runningSplash() const {
         eng::Node* running = director->getRunningScene();
         if (running == nullptr || running->getChildren().empty()) {
@@ -132,7 +120,7 @@ TEST_F(AppEntryTest, TheStartUpWalkEndsInARunningLobby) {
     // The saved-match reply at 9 s opens the lobby; its fade then lets the start-up scene go.
     EXPECT_NEAR(waited, 9.0, 0.25);
     runFor(1.0);
-    LobbyScene* lobby = runningLobby();
+    LobbyScene* lobby = runningScreen<LobbyScene>();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(runningSplash(), nullptr);
     EXPECT_TRUE(lobby->isRunning());

@@ -20,21 +20,7 @@ namespace {
 
 using app_test::AppTest;
 
-class AppGameplayTest : public AppTest {
-  protected:
-    GPTienLenScene* runningTable() const {
-        eng::Node* running = director->getRunningScene();
-        if (running == nullptr || dynamic_cast<eng::TransitionScene*>(running) != nullptr) {
-            return nullptr;
-        }
-        for (eng::Node* child : running->getChildren()) {
-            if (auto* table = dynamic_cast<GPTienLenScene*>(child)) {
-                return table;
-            }
-        }
-        return nullptr;
-    }
-};
+using AppGameplayTest = AppTest;
 
 TEST_F(AppGameplayTest, AJoinFromTheLobbyOpensTheTableAndItsFirstMatchIsDealt) {
     client_test::MessageLog seen({REQUEST_TL_START_GAME, TL_DEAL_CARDS});
@@ -66,7 +52,7 @@ TEST_F(AppGameplayTest, AJoinFromTheLobbyOpensTheTableAndItsFirstMatchIsDealt) {
     MessageSender::requestFlightNow(1, 1, 500, 0);
     runFor(1.0);
     EXPECT_EQ(SceneManager::getInstance()->getCurrentSceneID(), SceneID::TIENLEN_GAME);
-    GPTienLenScene* table = runningTable();
+    GPTienLenScene* table = runningScreen<GPTienLenScene>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->getCityType(), 1);
     EXPECT_DOUBLE_EQ(table->getBetMoney(), 500.0);

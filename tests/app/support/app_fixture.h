@@ -13,6 +13,7 @@
 #include "client/support/client_fixture.h"
 #include "engine/base/file_utils.h"
 #include "engine/director.h"
+#include "engine/transition.h"
 #include "server/server_offline.h"
 
 namespace app_test {
@@ -38,6 +39,22 @@ class AppTestOn : public Base {
         }
         ServerOffline::setMatchEngineProvider(nullptr);
         Base::TearDown();
+    }
+
+    // The screen of type Screen in the running scene, once no transition is under way; null
+    // before.
+    template <typename Screen>
+    Screen* runningScreen() const {
+        eng::Node* running = this->director->getRunningScene();
+        if (running == nullptr || dynamic_cast<eng::TransitionScene*>(running) != nullptr) {
+            return nullptr;
+        }
+        for (eng::Node* child : running->getChildren()) {
+            if (auto* screen = dynamic_cast<Screen*>(child)) {
+                return screen;
+            }
+        }
+        return nullptr;
     }
 };
 
