@@ -55,13 +55,7 @@ bool ChangeAvatarPopup::init() {
 }
 
 void ChangeAvatarPopup::initScreen() {
-    setContentSize(size);
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        addChild(content, 100);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
 
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
     _panelContent = BoardWidgets::below(content, "PanelContent");

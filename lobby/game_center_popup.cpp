@@ -110,15 +110,7 @@ bool GameCenterPopup::init() {
 }
 
 void GameCenterPopup::initScreen() {
-    setContentSize(size);
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        content->setPosition(size.width * 0.5f, size.height * 0.5f);
-        addChild(content, 100);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
     _labelTitle = BoardWidgets::below(content, "LabelTitle");
     BoardWidgets::setText(_labelTitle, TextManager::getInstance()->getTextById(60));
     _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");

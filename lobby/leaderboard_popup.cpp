@@ -17,15 +17,7 @@ bool LeaderboardPopup::init() {
 }
 
 void LeaderboardPopup::initScreen() {
-    setContentSize(size);
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        content->setPosition(size.width * 0.5f, size.height * 0.5f);
-        addChild(content, 100);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
 
     using W = eng::ui::Widget;
     _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");

@@ -51,13 +51,7 @@ bool LobbyInfoUserBoard::init() {
 }
 
 void LobbyInfoUserBoard::initScreen() {
-    setContentSize(size);
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        addChild(content, 100);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
 
     using W = eng::ui::Widget;
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };

@@ -44,13 +44,7 @@ bool LobbySettingBoard::init() {
 }
 
 void LobbySettingBoard::initScreen() {
-    setContentSize(size);
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        addChild(content, 100);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
 
     using W = eng::ui::Widget;
     using Box = eng::ui::CheckBox;

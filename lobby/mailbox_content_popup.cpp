@@ -16,13 +16,7 @@ bool MailboxContentPopup::init() {
 }
 
 void MailboxContentPopup::initScreen() {
-    setContentSize(size);
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        addChild(content, 100);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
     _textTitle = BoardWidgets::below(content, "TextTitle");
     _textContent = BoardWidgets::below(content, "TextContent");
     _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");

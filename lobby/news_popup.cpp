@@ -85,14 +85,7 @@ bool NewsPopup::init() {
 }
 
 void NewsPopup::initScreen() {
-    setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    content = BoardWidgets::loadRoot(kLayout);
-    if (content) {
-        content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        content->setPosition(size.width * 0.5f, size.height * 0.5f);
-        addChild(content, 300);
-    }
-    eng::ui::Helper::doLayout(this);
+    initContentFromLayout(kLayout, ContentPlacement::CENTRE, 300);
 
     _panelContent = BoardWidgets::below(content, "panel_content");
     if (_panelContent) {
