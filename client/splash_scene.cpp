@@ -54,21 +54,25 @@ bool SplashScene::init() {
     bus->registerHandleMessage(this, RESPONSE_USER_DATA, handler);
 
     const eng::Size window = _winSize;
-    eng::Sprite* background = eng::Sprite::create(kBackground);
-    background->setPosition(window.width * 0.5f, window.height * 0.5f);
-    const float backgroundWidth = background->getContentSize().width;
-    if (window.width > backgroundWidth && backgroundWidth > 0.0f) {
-        background->setScaleX(window.width / backgroundWidth);
+    // A picture that cannot be loaded has been logged by the image loader; the screen goes on
+    // without it.
+    if (eng::Sprite* background = eng::Sprite::create(kBackground)) {
+        background->setPosition(window.width * 0.5f, window.height * 0.5f);
+        const float backgroundWidth = background->getContentSize().width;
+        if (window.width > backgroundWidth && backgroundWidth > 0.0f) {
+            background->setScaleX(window.width / backgroundWidth);
+        }
+        addChild(background);
     }
-    addChild(background);
 
-    eng::Sprite* logo = eng::Sprite::create(kLogo);
-    logo->setPosition(window.width * 0.5f, window.height * 0.5f + 10.0f);
-    logo->setOpacity(0);
-    logo->setScale(1.0f);
-    addChild(logo);
-    logo->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kLogoDelay), eng::FadeIn::create(kLogoFadeSeconds)}));
+    if (eng::Sprite* logo = eng::Sprite::create(kLogo)) {
+        logo->setPosition(window.width * 0.5f, window.height * 0.5f + 10.0f);
+        logo->setOpacity(0);
+        logo->setScale(1.0f);
+        addChild(logo);
+        logo->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(kLogoDelay), eng::FadeIn::create(kLogoFadeSeconds)}));
+    }
 
     auto* caption = eng::ui::TextBMFont::create(" ", kFont);
     caption->setAnchorPoint(eng::Vec2(0.5f, 0.0f));

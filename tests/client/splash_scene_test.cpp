@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,27 @@ class SplashSceneTest : public DialogTest {
         }
         return visible;
     }
+    // Points the asset root at a copy of the repository's assets (links) that lacks one file.
+    void useAssetsWithout(const std::string& missing) {
+        namespace fs = std::filesystem;
+        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+        const fs::path assets = fs::path(source ? source : ".") / "assets";
+        const fs::path mirror = fs::path(root()) / "assets";
+        // Down the missing file's folders, every other entry is linked; the file itself is not.
+        fs::path from = assets;
+        fs::path to = mirror;
+        for (const fs::path& part : fs::path(missing)) {
+            fs::create_directories(to);
+            for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+                if (entry.path().filename() != part) {
+                    fs::create_symlink(entry.path(), to / entry.path().filename());
+                }
+            }
+            from /= part;
+            to /= part;
+        }
+        eng::FileUtils::getInstance()->setAssetRoot(mirror.string());
+    }
     static bool servicesExist() {
         return AdapterClientServer::hasInstance() || AdsManager::hasInstance() ||
                ServerOffline::hasInstance();
@@ -124,6 +146,35 @@ TEST_F(SplashSceneTest, TheScreenShowsTheBackgroundTheFadingLogoTheCaptionAndThr
     runFor(0.55);
     EXPECT_EQ(logo->getOpacity(), 255);
 }
+
+// An incomplete asset folder: one of the two pictures is missing.
+class SplashMissingPictureTest : public SplashSceneTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SplashMissingPictureTest, ItIsLoggedAndTheStartUpGoesOnWithoutIt) {
+    const std::string missing = GetParam();
+    useAssetsWithout(missing);
+    media_test::LogCapture log;
+    SplashScene* splash = start();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_NE(log.take().find("\"" + missing + "\": no such file"), std::string::npos);
+    EXPECT_EQ(splash->getChildrenCount(), 5u);  // the other picture, the caption, the dots
+    for (const eng::Node* child : splash->getChildren()) {
+        if (auto* sprite = dynamic_cast<const eng::Sprite*>(child)) {
+            EXPECT_GT(sprite->getContentSize().width, 0.0f);
+        }
+    }
+    deliverSheets();
+    runFor(10.0);
+    EXPECT_EQ(lobbies, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SplashMissingPictureTest,
+                         ::testing::Values("ui/background/bg2.png", "background/logo.png"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Background")
+                                                    : std::string("Logo");
+                         });
 
 TEST_F(SplashSceneTest, TheDotsStepEveryFifthOfASecondFromOneSecondOnNoneOneTwoThreeNone) {
     SplashScene* splash = start();
