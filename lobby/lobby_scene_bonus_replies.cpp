@@ -12,6 +12,7 @@
 #include "client/daily_bonus_popup.h"
 #include "client/get_money_to_play_popup.h"
 #include "client/reward_popup.h"
+#include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
 #include "client/suggest_update_popup.h"
 #include "client/user_data.h"
@@ -51,6 +52,7 @@ constexpr float kGlowTurn = 360.0f;
 constexpr int kTextFirstStart = 50;
 constexpr int kTextWelcomeBack = 51;
 constexpr int kTextReward = 88;
+constexpr int kTextVideoLimit = 300;
 
 std::string text(int id) {
     return TextManager::getInstance()->getTextById(id);
@@ -71,6 +73,16 @@ void LobbyScene::showRewardInterstitial(const std::string& name) {
 
 void LobbyScene::onGoldBonus(const MessageDocument& document) {
     onVideoAdsMoney(document);
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        // The day's limit is reached: nothing was paid, so nothing is counted or heard, the
+        // out-of-money popup offers no further video and the player is told why.
+        auto* popup = dynamic_cast<GetMoneyToPlayPopup*>(getChildByTag(GET_MONEY_TO_PLAY_POPUP));
+        if (popup && popup->getParent()) {
+            popup->setEnableViewAds(false);
+        }
+        ScreenShortcuts::showNotice(this, text(kTextVideoLimit));
+        return;
+    }
     UserData* user = UserData::getInstance();
     const double before = user->getMoney();
     const double money = JsonHelper::getDouble(document, "money", 0.0f);

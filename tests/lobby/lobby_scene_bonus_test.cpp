@@ -100,6 +100,26 @@ TEST_F(LobbyBonusTest, AVideoBonusCountsTheMoneyAndTheVideosAndRefreshesTheOutOf
     s_watchVideoCount = 0;
 }
 
+TEST_F(LobbyBonusTest, ARefusedVideoBonusPaysNothingCountsNothingAndSaysWhy) {
+    s_watchVideoCount = 0;
+    s_totalWatchVideoCount = 4;
+    deliver(
+        R"({"message_id":24,"result":1,"savior_list":[{"savior_type":1,"savior_status":1,"free_money":50000}]})");
+    takeEffects();
+    // The day's limit: nothing paid, the money unchanged.
+    deliver(R"({"message_id":20,"result":0,"money":100000,"ads_money":50000})");
+    EXPECT_TRUE(takeEffects().empty());
+    EXPECT_EQ(s_watchVideoCount, 0);
+    EXPECT_EQ(s_totalWatchVideoCount, 4);
+    EXPECT_EQ(eng::KeyValueStore::getInstance()->getIntegerForKey("wvnn", -1), -1);
+    EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 100000);
+    EXPECT_EQ(videoButton(), "off|+50.000");  // no more videos today
+    const std::vector<eng::Node*> notices = popups(NOTIFY_POPUP);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(textIn(notices.front(), "TextContent"), text(300));
+    EXPECT_EQ(text(300), "You have watched all of today's rewarded videos. Come back tomorrow!");
+}
+
 TEST_F(LobbyBonusTest, TheSaviorGoldCountsTheMoneyAndAsksForTheRewardInterstitialASecondLater) {
     deliver(R"({"message_id":22,"result":1,"money":110000})");
     EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 110000);
