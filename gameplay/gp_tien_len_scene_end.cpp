@@ -107,6 +107,7 @@ void GPTienLenScene::handleMatchFinished(const MessageDocument& document) {
     cardLayer->setResultInfo(listResultInfo);
 
     stopAllActions();
+    setPosition(eng::Vec2::ZERO);  // a table shake stopped half-way would leave the screen off
     const float delay = cardLayer->isInstanceWin() ? 0.0f : kResultToShow;
     runSteps(delay, [this] {
         cardLayer->clearCardOnTable();

@@ -98,6 +98,18 @@ TEST_F(SceneMessagesTest, TheReadySignalFollowsTheEndOfTheDealByOneAndAQuarterSe
     EXPECT_TRUE(hasRequest(REQUEST_TL_READY_GAME));
 }
 
+TEST_F(SceneMessagesTest, AResultDuringTheTableShakePutsTheScreenBackInPlace) {
+    GPTienLenScene* scene = seated();
+    ASSERT_NE(scene, nullptr);
+    scene->getCardLayer()->shakeTable();
+    runFor(0.02);  // the first move, toward 10 px right
+    ASSERT_GT(scene->getPositionX(), 1.0f);
+    post(TL_RESULT, R"({"list_user_data":{"money":1000,"hand_cards":[],"user_reward":[]}})");
+    EXPECT_EQ(scene->getPosition(), eng::Vec2::ZERO);
+    runFor(0.5);
+    EXPECT_EQ(scene->getPosition(), eng::Vec2::ZERO);
+}
+
 TEST_F(SceneMessagesTest, AChopAnsweredByAChopPlaysExactlyOneBombVoice) {
     ASSERT_NE(seated(), nullptr);
     audio()->clearCalls();
