@@ -61,6 +61,7 @@ class GPTLInterfaceLayer : public eng::Layer {
 
     // Action tags of the layer's long-lived actions.
     static constexpr int kTagHourlyCountdown = 0;    // on the layer
+    static constexpr int kTagVideoBoxWait = 2;       // on the layer: the wait before the box wakes
     static constexpr int kTagHourlyButtonMove = 1;   // on the hourly button
     static constexpr int kTagCombineHide = 1;        // on the combination frame
     static constexpr int kTagJackpotBackground = 1;  // on the jackpot panel's "bg"
