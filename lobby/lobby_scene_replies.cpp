@@ -492,6 +492,7 @@ int LobbyScene::refusedJoinTextId(double bet, double money) {
 }
 
 void LobbyScene::onVideoRewardInfo(const MessageDocument& document) {
+    removePopup(VIDEO_REWARDS_POPUP);  // one ladder only: each would answer the claim reply
     if (auto* popup = BoardManager::createVideoRewardsPopup()) {
         popup->attach(this, kPopupZ);
         popup->setData(document, true);

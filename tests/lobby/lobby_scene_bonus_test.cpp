@@ -16,6 +16,7 @@
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
+#include "core/message_handler.h"
 #include "core/message_sender.h"
 #include "engine/base/kv_store.h"
 #include "engine/ui/helper.h"
@@ -331,6 +332,24 @@ TEST_F(LobbyBonusTest, TheVideoRewardSwitchChoosesTheButtonAndTimesThePulse) {
     deliver(R"({"message_id":47,"result":true,"video_reward_available_at":5})");
     EXPECT_TRUE(widgetIn(rescue, "ButtonVideoBonusReward")->isVisible());
     EXPECT_FALSE(widgetIn(rescue, "ButtonViewAds")->isVisible());
+}
+
+TEST_F(LobbyBonusTest, OneLadderAnswersTheClaimsEvenAfterASecondLadderReply) {
+    MessageHandler* bus = MessageHandler::getInstance();
+    const std::size_t listening = bus->subscriptionCount(RESPONSE_VIDEO_REWARD_CLAIM);
+    // A ladder built and never shown leaves the bus when it is freed.
+    ASSERT_NE(BoardManager::createVideoRewardsPopup(), nullptr);
+    frame();
+    EXPECT_EQ(bus->subscriptionCount(RESPONSE_VIDEO_REWARD_CLAIM), listening);
+    post(RESPONSE_VIDEO_REWARD_CLAIM, R"({"message_id":51,"result":0})");
+
+    MessageSender::requestVideoRewardInfo();
+    frame();
+    MessageSender::requestVideoRewardInfo();
+    frame();
+    runFor(0.5);
+    EXPECT_EQ(popups(VIDEO_REWARDS_POPUP).size(), 1u);
+    EXPECT_EQ(bus->subscriptionCount(RESPONSE_VIDEO_REWARD_CLAIM), listening + 1);
 }
 
 TEST_F(LobbyBonusTest, TheLadderButtonOpensTheLadderAndTheNotificationPlanIsKept) {
