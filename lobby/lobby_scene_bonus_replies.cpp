@@ -62,6 +62,13 @@ double now() {
     return static_cast<double>(GameUtils::getCurrentTime());
 }
 
+// A count of days as the server writes it: any JSON number (a double with a fraction as well as
+// an integer), whole days taken; 0 for anything else or a number out of range.
+int wholeDays(const MessageDocument& document, const char* key) {
+    const double days = JsonHelper::getDouble(document, key, 0.0f);
+    return days >= 0.0 && days <= 1e9 ? static_cast<int>(days) : 0;
+}
+
 }  // namespace
 
 void LobbyScene::showRewardInterstitial(const std::string& name) {
@@ -202,8 +209,7 @@ void LobbyScene::onLogInBonus(const MessageDocument& document) {
                     }
                 });
             }
-            Firebase::logGetMoneyWelcomeBack("lobby",
-                                             JsonHelper::getInt(document, "welcome_back_day", 0),
+            Firebase::logGetMoneyWelcomeBack("lobby", wholeDays(document, "welcome_back_day"),
                                              static_cast<float>(bonus));
             break;
         }

@@ -168,7 +168,7 @@ TEST_F(LobbyBonusTest, TheLogInBonusShowsTheDailyPopupOrTheWelcomeBackReward) {
     EXPECT_EQ(AdsManager::getInstance()->getCallbackName(), "getmoneybonus");
 
     deliver(
-        R"({"message_id":29,"result":2,"money":150000,"bonus_money":30000,"welcome_back_day":3})");
+        R"({"message_id":29,"result":2,"money":150000,"bonus_money":30000,"welcome_back_day":3.0})");
     eng::Node* reward = popup(REWARD_POPUP);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(rewardTexts(reward), "Welcome back! Here is a gift for you.|+30.000");
