@@ -18,6 +18,7 @@
 #include "core/app_globals.h"
 #include "core/message_handler.h"
 #include "core/notification_manager.h"
+#include "engine/base/random.h"
 #include "engine/gl_view.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
@@ -40,6 +41,15 @@ class AppEntryTest : public AppTest {
         return dynamic_cast<SplashScene*>(running->getChildren().front());
     }
 };
+
+TEST_F(AppEntryTest, LaunchingLeavesTheSharedRandomEngineAsATestSeededIt) {
+    // Only the game's own run start seeds from entropy; the application object never does.
+    eng::seedSharedRandomEngine(99);
+    AppEntry app;
+    app.launch();
+    eng::RandomEngine expected(99);
+    EXPECT_EQ(eng::sharedRandomEngine()(), expected());
+}
 
 TEST_F(AppEntryTest, LaunchingSetsUpPathsViewRatioIntervalAndDesignSizeThenOpensTheStartUp) {
     AppEntry app;
