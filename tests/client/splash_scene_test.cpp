@@ -12,10 +12,12 @@
 #include "client/ads_manager.h"
 #include "client/card_store.h"
 #include "client/client_globals.h"
+#include "client/pending_notices.h"
 #include "client/splash_scene.h"
 #include "client/support/dialog_fixture.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
+#include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/json_helper.h"
 #include "core/message_handler.h"
@@ -26,6 +28,7 @@
 #include "engine/texture_cache.h"
 #include "engine/ui/text.h"
 #include "server/server_offline.h"
+#include "server/svr_user_profile.h"
 
 namespace {
 
@@ -175,6 +178,37 @@ INSTANTIATE_TEST_SUITE_P(Pictures, SplashMissingPictureTest,
                              return info.index == 0 ? std::string("Background")
                                                     : std::string("Logo");
                          });
+
+TEST_F(SplashSceneTest, AMatchLeftByClosingTheGameIsChargedAndTheLobbyWillSayHowMuch) {
+    // An earlier run: the player's record with 100,000, and a match of bet 2,000 on city 2 dealt
+    // when the window was closed.
+    ServerOffline::getInstance()->resetUserData();
+    SvrUserProfile::setMoney("Test", 100000 - SvrUserProfile::getMoney());
+    eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", true);
+    GameUtils::setStringForKeyUserDefault("saved_match_data",
+                                          R"({"match_data":{"city_id":2,"bet":2000.0,"rule":0}})");
+    ServerOffline::destroyInstance();
+
+    start();
+    deliverSheets();
+    runFor(10.0);
+    ASSERT_EQ(lobbies, 1);
+    EXPECT_DOUBLE_EQ(SvrUserProfile::getMoney(), 94000);
+    // One notice waits for the lobby, with the amount charged.
+    EXPECT_EQ(PendingNotices::take(), std::vector<std::string>{GameUtils::formatTemplate(
+                                          TextManager::getInstance()->getTextById(302),
+                                          {GameUtils::MoneyFormat(6000, "$")})});
+    EXPECT_EQ(TextManager::getInstance()->getTextById(302),
+              "Bạn đã thoát khi ván đấu chưa kết thúc nên bị trừ {0}.");
+}
+
+TEST_F(SplashSceneTest, WithoutALeftMatchNoNoticeWaits) {
+    start();
+    deliverSheets();
+    runFor(10.0);
+    ASSERT_EQ(lobbies, 1);
+    EXPECT_FALSE(PendingNotices::hasAny());
+}
 
 TEST_F(SplashSceneTest, TheDotsStepEveryFifthOfASecondFromOneSecondOnNoneOneTwoThreeNone) {
     SplashScene* splash = start();
