@@ -1,7 +1,8 @@
 // The end-of-match interstitial on the real road with a host that shows ads (the stand-in host
 // classes): forced by its remote switches after the first match, once until the counters are
 // reset; the flow waits for the host to report the ad closed and then goes on to the after-match
-// panel, counting the closed ad and resetting the counters only when it was closed.
+// panel (or to the rescue when the money is below 1000), counting the closed ad and resetting the
+// counters only when it was closed.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/board_manager.h"
 #include "core/host/native_call_back.h"
 #include "engine/jni_embedded_jvm.h"
 #include "gameplay/gptl_interface_layer.h"
@@ -110,6 +112,28 @@ TEST_F(SceneInterstitialTest, AForcedAdWaitsForTheHostAndComesOnceUntilTheCounte
     EXPECT_TRUE(adCalls().empty());
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(s_countShowInterstitial, 2);
+}
+
+TEST_F(SceneInterstitialTest, AfterTheAdTooLittleMoneyAsksForTheRescue) {
+    bindInterstitialCallBack();
+    setMoney(200000);
+    GPTienLenScene* scene = join(1, 1, 500, 0);
+    ASSERT_NE(scene, nullptr);
+    // The third match of the count ends before the first start here, leaving the player 999.
+    s_countShowInterstitial = 2;
+    setMoney(999);
+    takeRequests();
+    jvm_test::takeHostLog();
+    post(TL_RESULT, R"({"list_user_data":{"money":999,"hand_cards":[],"user_reward":[)"
+                    R"({"reward_type":0,"reward_money":-500}]},"list_bot_data":[{"bot_id":0,)"
+                    R"("hand_cards":[],"bot_reward":[]}]})");
+    ASSERT_TRUE(runUntil([this] { return !adCalls().empty(); }, 15.0));
+    EXPECT_FALSE(hasRequest(REQUEST_GOLD_BONUS_POPUP));
+    hostClosesAd("endgame", true);
+    ASSERT_TRUE(runUntil([this] { return hasRequest(REQUEST_GOLD_BONUS_POPUP); }, 1.0));
+    EXPECT_FALSE(panelShown());
+    runFor(0.2);
+    EXPECT_NE(scene->getChildByTag(BoardID::GET_MONEY_TO_PLAY_POPUP), nullptr);
 }
 
 // The forced ad's remote switches that still force nothing after the first match.

@@ -7,12 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/board_manager.h"
+#include "client/sound_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
+#include "core/json_helper.h"
 #include "core/message_sender.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/list_view.h"
@@ -26,7 +29,8 @@
 namespace {
 
 using lobby_test::LobbySceneTest;
-using ::testing::ElementsAre;
+using ::testing::Contains;
+using ::testing::Not;
 
 class VideoRewardsTest : public LobbySceneTest {
   protected:
@@ -61,6 +65,20 @@ class VideoRewardsTest : public LobbySceneTest {
             button = "video";
         }
         return textIn(row, "LabelText1") + "|" + textIn(row, "LabelText2") + "|" + button;
+    }
+    bool runUntil(const std::function<bool()>& condition, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0) && !condition(); ++i) {
+            frame();
+        }
+        return condition();
+    }
+    static bool shown(const eng::Node* node) {
+        for (const eng::Node* n = node; n; n = n->getParent()) {
+            if (!n->isVisible()) {
+                return false;
+            }
+        }
+        return node != nullptr;
     }
     static std::string step(int number) {
         return GameUtils::formatTemplate(text(67), {std::to_string(number)});
@@ -155,6 +173,80 @@ TEST_F(VideoRewardsTest, TheSecondStepBecomesClaimableWhenItsWaitIsOver) {
     runFor(0.3);
     EXPECT_DOUBLE_EQ(SvrUserProfile::getMoney(), before + 20000);
     ASSERT_NE(ladder->getChildByTag(REWARD_POPUP), nullptr);
+}
+
+TEST_F(VideoRewardsTest, TheLastStepIsALotteryBoxThatRevealsThePrizeTheServerDrew) {
+    enterWithGift();
+    VideoRewardsPopup* ladder = openLadder();
+    ASSERT_NE(ladder, nullptr);
+    // The five normal steps, each after its wait.
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        RewardItem* row = ladder->getRow(step);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(runUntil([row] { return row->getButtonGet()->isVisible(); }, 301.0));
+        tap(row->getButtonGet());
+        runFor(0.3);
+        eng::Node* reward = ladder->getChildByTag(REWARD_POPUP);
+        ASSERT_NE(reward, nullptr);
+        claim(reward);
+        runFor(1.5);
+    }
+    ASSERT_EQ(ladder->getCurrentStep(), 5);
+    RewardItem* box = ladder->getRow(5);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isLottery());
+    ASSERT_TRUE(runUntil([box] { return box->getButtonGet()->isVisible(); }, 301.0));
+
+    const double before = SvrUserProfile::getMoney();
+    takeReplies();
+    ladder->getList()->jumpToRight();  // the player scrolls to the box at the end
+    frame();
+    tap(box->getButtonGet());
+    runFor(0.3);
+    // The server drew the prize and paid it; no reward popup, the box drops in instead.
+    double prize = 0;
+    for (const auto& [id, reply] : takeReplies()) {
+        if (id == RESPONSE_VIDEO_REWARD_CLAIM) {
+            const PoolDocument document = JsonHelper::parseStringToJson(reply);
+            EXPECT_TRUE(JsonHelper::getBool(document, "is_lottery", false));
+            prize = JsonHelper::getDouble(document, "bonus_money", 0);
+        }
+    }
+    ASSERT_GT(prize, 0);
+    EXPECT_DOUBLE_EQ(SvrUserProfile::getMoney(), before + prize);
+    EXPECT_EQ(ladder->getChildByTag(REWARD_POPUP), nullptr);
+    EXPECT_TRUE(ladder->isBusy());
+    eng::Node* page = eng::ui::Helper::seekWidgetByName(ladder, "PanelLotteryAnim");
+    eng::ui::Widget* open = eng::ui::Helper::seekWidgetByName(ladder, "ButtonOpen");
+    ASSERT_TRUE(runUntil([open] { return shown(open) && open->isEnabled(); }, 2.0));
+    EXPECT_TRUE(shown(page));
+    EXPECT_EQ(textIn(page, "LabelValue"), GameUtils::MoneyFormat(prize, "+"));
+    // The back key is swallowed while the prize waits.
+    backKey();
+    runFor(0.3);
+    EXPECT_EQ(popup(VIDEO_REWARDS_POPUP), ladder);
+
+    const std::string opened = SoundManager::getInstance()->getMaps().at(SoundEvent::LOTTERY_OPEN);
+    takeEffects();
+    tap(open);
+    runFor(1.7);
+    EXPECT_THAT(takeEffects(), Not(Contains(opened)));
+    runFor(0.2);  // the box opens 1.8 s after the tap
+    EXPECT_THAT(takeEffects(), Contains(opened));
+    EXPECT_TRUE(ladder->isBusy());
+    runFor(3.6);  // the ladder page comes back 5.5 s after the tap
+    EXPECT_FALSE(ladder->isBusy());
+    EXPECT_FALSE(shown(page));
+    EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), before + prize);
+    runFor(1.2);
+    EXPECT_EQ(textIn(ladder, "TextBMMoneyUser"), GameUtils::MoneyFormat(before + prize, ""));
+    // The next round starts over at the first step.
+    EXPECT_EQ(ladder->getCurrentStep(), 0);
+    // Collected, the back key closes the ladder again.
+    backKey();
+    runFor(0.3);
+    EXPECT_EQ(popup(VIDEO_REWARDS_POPUP), nullptr);
 }
 
 }  // namespace
