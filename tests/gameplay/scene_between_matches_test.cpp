@@ -3,7 +3,6 @@
 // after every third match of the run while the music is on, and the video-reward ladder opened
 // from the table by the server's reply and claimed there into the player's seat.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -13,7 +12,6 @@
 #include "client/board_manager.h"
 #include "client/user_data.h"
 #include "engine/media/silent_audio_engine.h"
-#include "engine/ui/button.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/list_view.h"
 #include "gameplay/gptl_interface_layer.h"
