@@ -62,6 +62,8 @@ void strum(Song& song, const Chord& chord, int low, double beat, double held, do
 // chorus, the theme again and a held ending.
 std::vector<Samples> jazzComedy() {
     Random random(201);
+    constexpr double kBass = 0.55;  // the levels of the bass and the melody in the mix
+    constexpr double kLead = 0.7;
     const std::string a = "| F6 | D7 | Gm7 | C7 | Am7 D7 | Gm7 C7 | F6 D7 | Gm7 C7 ";
     const std::string b = "| A7 | A7 | D7 | D7 | G7 | G7 | C7 | C7 ";
     Song song(144.0, 1.0 / 6.0,
@@ -88,11 +90,11 @@ std::vector<Samples> jazzComedy() {
             }
             song.play(
                 uprightBass(noteHz(bass), song.duration(at, 0.9), beat == 0 ? 0.95 : 0.8, random),
-                at, 0.8, 0.0, 0.05);
+                at, kBass, 0.0, 0.05);
         }
     }
     song.play(uprightBass(noteHz(29), song.duration(finalBar * 4.0, 3.0), 0.95, random),
-              finalBar * 4.0, 0.8, 0.0, 0.05);
+              finalBar * 4.0, kBass, 0.0, 0.05);
 
     // Piano: short voicings off the beat, a pattern drawn per bar.
     const Rhythm comps[] = {{{1.5, 0.4}, {3.0, 0.9}},
@@ -158,7 +160,7 @@ std::vector<Samples> jazzComedy() {
         for (const LineNote& note : shifted(tune, from)) {
             song.play(
                 clarinet(noteHz(note.pitch), song.duration(note.beat, note.length), note.velocity),
-                note.beat, 0.55, 0.1, 0.2);
+                note.beat, kLead, 0.1, 0.2);
             if (from == 160.0) {
                 song.play(glockenspiel(noteHz(note.pitch + 12), 0.4 * note.velocity), note.beat,
                           0.3, 0.25, 0.2);
@@ -168,12 +170,12 @@ std::vector<Samples> jazzComedy() {
     for (const LineNote& note : melody(song, scale, 20, 4, bridge, 60, 76, random)) {
         song.play(brass(noteHz(note.pitch), song.duration(note.beat, note.length) * 0.9,
                         note.velocity, true),
-                  note.beat, 0.6, -0.1, 0.25);
+                  note.beat, kLead, -0.1, 0.25);
     }
     for (const LineNote& note : melody(song, scale, 36, 4, solo, 65, 86, random)) {
         song.play(
             piano(noteHz(note.pitch), song.duration(note.beat, note.length), note.velocity, random),
-            note.beat, 0.5, -0.15, 0.2);
+            note.beat, kLead * 0.85, -0.15, 0.2);
     }
     song.play(clarinet(noteHz(77), song.duration(finalBar * 4.0, 3.0), 0.8), finalBar * 4.0, 0.55,
               0.1, 0.25);
@@ -184,6 +186,8 @@ std::vector<Samples> jazzComedy() {
 // an organ in the second, electric piano and bass on a sixteenth-note pocket.
 std::vector<Samples> retroSoul() {
     Random random(202);
+    constexpr double kBass = 0.55;
+    constexpr double kLead = 0.7;
     const std::string verse = "| Am9 | D9 | Am9 | D9 | Fmaj7 | Em7 | Dm7 | G7sus G7 ";
     const std::string chorus = "| Fmaj7 | Em7 | Dm7 | Cmaj7 | Fmaj7 | Em7 A7 | Dm7 | E7 ";
     Song song(92.0, 0.04, chart("Am9 | D9 " + verse + chorus + verse + chorus + "| Am9 | Am9"));
@@ -215,12 +219,12 @@ std::vector<Samples> retroSoul() {
             } else if (figure.tone == 3) {
                 pitch = bassTone(song.chordAt((bar + 1) * 4.0), 0, 38) - 1;
             }
-            song.play(electricBass(noteHz(pitch), song.duration(at, figure.length), 0.85), at, 0.75,
-                      0.0, 0.03);
+            song.play(electricBass(noteHz(pitch), song.duration(at, figure.length), 0.85), at,
+                      kBass, 0.0, 0.03);
         }
     }
     song.play(electricBass(noteHz(33), song.duration(finalBar * 4.0, 3.0), 0.9), finalBar * 4.0,
-              0.75, 0.0, 0.03);
+              kBass, 0.0, 0.03);
 
     // Electric piano stabs, and a quiet organ under the choruses.
     const Rhythm stabs[2] = {{{0.0, 0.75}, {1.5, 0.25}, {2.75, 0.75}},
@@ -293,22 +297,22 @@ std::vector<Samples> retroSoul() {
     for (const LineNote& note : melody(song, dorian, 2, 4, verseLine, 62, 76, random)) {
         song.play(brass(noteHz(note.pitch), song.duration(note.beat, note.length) * 0.9,
                         note.velocity, true),
-                  note.beat, 0.6, 0.1, 0.25);
+                  note.beat, kLead, 0.1, 0.25);
     }
     for (const LineNote& note : melody(song, dorian, 18, 4, verseLine, 67, 84, random)) {
         song.play(
             organ(noteHz(note.pitch), song.duration(note.beat, note.length) * 0.9, note.velocity),
-            note.beat, 0.45, 0.15, 0.25);
+            note.beat, kLead * 0.8, 0.15, 0.25);
     }
     const std::vector<LineNote> hook = melody(song, major, 10, 4, chorusLine, 67, 81, random);
     for (const double from : {0.0, 64.0}) {
         for (const LineNote& note : shifted(hook, from)) {
             const double held = song.duration(note.beat, note.length) * 0.9;
             const int under = harmonyUnder(note.pitch, song.chordAt(note.beat));
-            song.play(brass(noteHz(note.pitch), held, note.velocity, false), note.beat, 0.34, 0.15,
-                      0.25);
-            song.play(brass(noteHz(under), held, note.velocity * 0.9, false), note.beat, 0.26,
-                      -0.15, 0.25);
+            song.play(brass(noteHz(note.pitch), held, note.velocity, false), note.beat, kLead * 0.6,
+                      0.15, 0.25);
+            song.play(brass(noteHz(under), held, note.velocity * 0.9, false), note.beat,
+                      kLead * 0.45, -0.15, 0.25);
         }
     }
     for (const int pitch : {64, 69}) {
@@ -322,6 +326,8 @@ std::vector<Samples> retroSoul() {
 // vibraphone theme, a flute bridge and flute chorus, a soft electric piano under it all.
 std::vector<Samples> elevatorBossa() {
     Random random(203);
+    constexpr double kBass = 0.55;
+    constexpr double kLead = 0.75;
     const std::string a = "| Dmaj7 | Dmaj7 | E7 | E7 | Em7 | A7 | Dmaj7 | Em7 A7 ";
     const std::string b = "| Gmaj7 | Gm6 | F#m7 | B7 | Em7 | A7 | Dmaj7 | Em7 A7 ";
     Song song(132.0, 0.0,
@@ -339,12 +345,12 @@ std::vector<Samples> elevatorBossa() {
             const bool changed = !sameChord(chord, song.chordAt(bar * 4.0));
             const int root = bassTone(chord, 0, 38);
             const int pitch = start >= 2.0 && !changed ? root + 7 : root;
-            song.play(uprightBass(noteHz(pitch), song.duration(at, length), 0.8, random), at, 0.8,
+            song.play(uprightBass(noteHz(pitch), song.duration(at, length), 0.8, random), at, kBass,
                       0.0, 0.05);
         }
     }
     song.play(uprightBass(noteHz(38), song.duration(finalBar * 4.0, 3.0), 0.9, random),
-              finalBar * 4.0, 0.8, 0.0, 0.05);
+              finalBar * 4.0, kBass, 0.0, 0.05);
 
     // Guitar on a two-bar bossa figure, the electric piano holding each chord softly.
     const Rhythm guitar = {{0.0, 0.45}, {1.0, 0.45}, {2.5, 0.45},
@@ -402,18 +408,18 @@ std::vector<Samples> elevatorBossa() {
         for (const LineNote& note : shifted(tune, from)) {
             song.play(vibraphone(noteHz(note.pitch), song.duration(note.beat, note.length),
                                  note.velocity),
-                      note.beat, 0.5, 0.1, 0.3);
+                      note.beat, kLead, 0.1, 0.3);
         }
     }
     for (const LineNote& note : melody(song, scale, 20, 4, bridge, 72, 89, random)) {
         song.play(flute(noteHz(note.pitch), song.duration(note.beat, note.length) * 0.92,
                         note.velocity, random),
-                  note.beat, 0.45, 0.1, 0.3);
+                  note.beat, kLead * 0.8, 0.1, 0.3);
     }
     for (const LineNote& note : melody(song, scale, 28, 4, solo, 72, 91, random)) {
         song.play(flute(noteHz(note.pitch), song.duration(note.beat, note.length) * 0.92,
                         note.velocity, random),
-                  note.beat, 0.45, 0.1, 0.3);
+                  note.beat, kLead * 0.8, 0.1, 0.3);
     }
     const int ending[] = {74, 78, 81, 85, 88};
     for (int i = 0; i < 5; ++i) {
