@@ -123,10 +123,10 @@ std::vector<Samples> jazzComedy() {
             const double velocity = std::fmod(beat, 1.0) != 0.0 ? 0.32
                                     : beat == 1 || beat == 3    ? 0.55
                                                                 : 0.45;
-            song.play(ride(velocity, random), at + beat, 0.5, 0.3, 0.15);
+            song.play(ride(velocity, random), at + beat, 0.9, 0.3, 0.15);
         }
-        song.play(closedHat(0.5, random), at + 1.0, 0.4, -0.2, 0.05);
-        song.play(closedHat(0.5, random), at + 3.0, 0.4, -0.2, 0.05);
+        song.play(closedHat(0.5, random), at + 1.0, 0.6, -0.2, 0.05);
+        song.play(closedHat(0.5, random), at + 3.0, 0.6, -0.2, 0.05);
         song.play(kick(0.3), at, 0.5, 0.0, 0.0);
         song.play(kick(0.25), at + 2.0, 0.5, 0.0, 0.0);
         if (bar % 8 == 3) {
