@@ -159,9 +159,16 @@ inline void setThrowing(bool throwing) {
     callVoid("org/hostkit/cpp/HostLog", "setThrowing", "(Z)V", {v});
 }
 
+// Offline, the stand-in host reports no connection and no rewarded video ready.
+inline void setOnline(bool online) {
+    jvalue v;
+    v.z = online ? JNI_TRUE : JNI_FALSE;
+    callVoid("org/hostkit/cpp/HostLog", "setOnline", "(Z)V", {v});
+}
+
 // Fixture on top of Base: starts the VM (or skips, in a sanitizer build where the VM cannot run)
-// and starts every test with an empty call log, no remote values and a well-behaved host; the
-// remote values and the host's behaviour are reset again when the test ends.
+// and starts every test with an empty call log, no remote values and a well-behaved, online
+// host; the remote values and the host's behaviour are reset again when the test ends.
 template <typename Base>
 class HostJvmTestOn : public Base {
   protected:
@@ -181,12 +188,14 @@ class HostJvmTestOn : public Base {
         }
         eng::JniHelper::setJavaVM(started.vm);
         setThrowing(false);
+        setOnline(true);
         clearRemote();
         takeHostLog();
     }
     void TearDown() override {
         if (start().vm != nullptr) {
             setThrowing(false);
+            setOnline(true);
             clearRemote();
         }
         Base::TearDown();

@@ -16,8 +16,11 @@
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/helper.h"
+#include "engine/ui/page_view.h"
 #include "gameplay/gptl_interface_layer.h"
+#include "gameplay/rule_details.h"
 #include "gameplay/support/scene_fixture.h"
 #include "gameplay/tutorial_view.h"
 #include "lobby/continue_to_play_confirm_popup.h"
@@ -165,8 +168,28 @@ TEST_F(SceneRepliesTest, TheHelpButtonOpensTheTutorialWithTheRulesPage) {
     ASSERT_NE(scene, nullptr);
     scene->showTutorial(false, 3);
     EXPECT_EQ(countChildren<TutorialView>(), 0);
-    scene->showTutorial(true, 0);
-    EXPECT_EQ(countChildren<TutorialView>(), 1);
+    runFor(0.5);
+    auto* help = dynamic_cast<eng::ui::Button*>(eng::ui::Helper::seekWidgetByName(
+        dynamic_cast<eng::ui::Widget*>(scene->getInterfaceLayer()->getRoot()), "ButtonHelp"));
+    ASSERT_NE(help, nullptr);
+    tapButton(help);
+    ASSERT_EQ(countChildren<TutorialView>(), 1);
+    TutorialView* view = nullptr;
+    for (eng::Node* child : scene->getChildren()) {
+        view = view ? view : dynamic_cast<TutorialView*>(child);
+    }
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->getLocalZOrder(), 300);
+    // Its only page is the rules, captioned with the page's name on the one page button.
+    ASSERT_NE(view->getPageView(), nullptr);
+    const std::vector<eng::ui::Widget*>& pages = view->getPageView()->getItems();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(dynamic_cast<RuleDetails*>(pages[0]), nullptr);
+    EXPECT_EQ(pages[0]->getName(), text(194));
+    ASSERT_EQ(view->getPageButtons().size(), 1u);
+    EXPECT_EQ(widget_helper::getText(view->getPageButtons()[0]->getChildByName("Label")),
+              text(194));
+    EXPECT_EQ(view->getCurrentPageIndex(), 0);
 }
 
 TEST_F(SceneRepliesTest, TheExitInterstitialOpensTheLobbyOnceAndTheScenesSubscriptionsEnd) {

@@ -185,12 +185,24 @@ TEST_F(SceneRoadTest, PassingThroughTheHandControlsSendsAPassAndMarksTheSeat) {
     for (int i = 0; i < 200 * 60 && !passed && !hasReply(TL_RESULT); ++i) {
         if (playerOnTurn() && hand()->getButtonPass()->isVisible() &&
             hand()->getButtonPass()->isEnabled()) {
+            const std::vector<int> held = handCards();
             takeRequests();
+            takeReplies();
             playTurn(true);
             const std::vector<Logged> sent = takeRequests();
             ASSERT_FALSE(sent.empty());
             EXPECT_EQ(sent.back().id, REQUEST_TL_PLAY_CARD);
             EXPECT_EQ(JsonHelper::getInt(sent.back().document(), "result", -1), 0);
+            // The match engine took it as a pass: the turn ends passed, the hand keeps its cards.
+            ASSERT_TRUE(runUntil([this] { return hasReply(TL_END_TURN); }, 2.0));
+            for (const Logged& reply : replies()) {
+                if (reply.id == TL_END_TURN) {
+                    EXPECT_EQ(JsonHelper::getInt(reply.document(), "result", -1), 0);
+                    break;
+                }
+            }
+            EXPECT_FALSE(hand()->isMainUserOnTurn());
+            EXPECT_EQ(handCards(), held);
             EXPECT_NE(scene->getCardLayer()->getPassNodes()[0]->getParent(), nullptr);
             passed = true;
         } else if (playerOnTurn()) {
@@ -198,7 +210,7 @@ TEST_F(SceneRoadTest, PassingThroughTheHandControlsSendsAPassAndMarksTheSeat) {
         }
         frame();
     }
-    EXPECT_TRUE(passed || hasReply(TL_RESULT));
+    EXPECT_TRUE(passed) << "the match ended before the player had a turn to pass";
 }
 
 TEST_F(SceneRoadTest, ContinueAtTheSameBetStartsTheNextMatchAtOnce) {

@@ -7,7 +7,10 @@ public final class AppActivity {
 
     private AppActivity() {}
 
-    public static boolean checkInternet() { HostLog.record(C, "checkInternet"); return true; }
+    public static boolean checkInternet() {
+        HostLog.record(C, "checkInternet");
+        return HostLog.isOnline();
+    }
     public static void showAlert(String text) { HostLog.record(C, "showAlert", text); }
     public static void openAppInStore() { HostLog.record(C, "openAppInStore"); }
     public static void openAnotherAppInStore(String packageId) {

@@ -11,6 +11,7 @@ public final class HostLog {
     private static final List<String> calls = new ArrayList<>();
     private static final Map<String, String> remote = new HashMap<>();
     private static boolean throwing = false;
+    private static boolean online = true;
 
     private HostLog() {}
 
@@ -46,6 +47,11 @@ public final class HostLog {
     }
 
     public static synchronized void setThrowing(boolean value) { throwing = value; }
+
+    // Offline, the device has no connection and no rewarded video can be ready.
+    public static synchronized void setOnline(boolean value) { online = value; }
+
+    public static synchronized boolean isOnline() { return online; }
 
     public static synchronized void setRemote(String key, String value) { remote.put(key, value); }
 

@@ -16,7 +16,7 @@ public final class AdManager {
     }
     public static boolean call_IsRewardedAdsAvailable() {
         log("call_IsRewardedAdsAvailable");
-        return true;
+        return HostLog.isOnline();
     }
     public static boolean call_CanShowInterstitialAds() {
         log("call_CanShowInterstitialAds");
