@@ -1,7 +1,5 @@
 #include "client/pending_notices.h"
 
-#include <utility>
-
 #include "client/screen_shortcuts.h"
 
 namespace {

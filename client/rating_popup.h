@@ -53,8 +53,6 @@ class RatingPopup : public InterfacePopupBoard {
     const std::string& getConditionOpen() const { return conditionOpen_; }
     int getChosenStars() const { return stars_; }
     bool isAnimatingStars() const { return animatingStars_; }
-    // Submit was sent and no answer has refused it yet.
-    bool isSubmitted() const { return submitted_; }
 
     void onServerResponse(MessageID id, const MessageDocument& document);
     void onSubmitResponse(const MessageDocument& document);

@@ -189,7 +189,7 @@ void SplashScene::noteForceQuitCharge() {
         return;
     }
     savedMatchAsked_ = false;  // once: a second reply 31 says nothing again
-    // The book is flushed only by requests the lobby sends, so the difference is what answering
+    // Only requests the screens send later flush the book, so the difference is what answering
     // request 30 took.
     const double charge = forceQuitBooked() - forceQuitBookedBefore_;
     if (charge > 0.0) {
