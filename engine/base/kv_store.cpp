@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -171,7 +170,8 @@ std::string uriOf(const std::string& path, const char* query) {
     static const char* kHex = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
@@ -321,6 +321,19 @@ bool keepAside(const std::string& path, const std::string& kept, bool regular,
         }
     }
     return true;
+}
+
+// Undoes keepAside when the new file could not take the path: the damaged file (when it was
+// moved rather than linked) and its log go back where they were.
+void putBack(const std::string& path, const std::string& kept) {
+    if (!fileExists(path)) {
+        ::rename(kept.c_str(), path.c_str());
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fileExists(kept + suffix) && !fileExists(path + suffix)) {
+            ::rename((kept + suffix).c_str(), (path + suffix).c_str());
+        }
+    }
 }
 
 enum class Outcome { Ok, Damaged, Unwritable };
@@ -529,11 +542,15 @@ KeyValueStore::Opened KeyValueStore::recoverFile(const std::string& path,
     }
     const std::string kept = damagedName(path);
     std::string problem;
-    if (!writeNewStore(building, rows, problem) || !keepAside(path, kept, regular, problem) ||
-        ::rename(building.c_str(), path.c_str()) != 0) {
+    const bool built = writeNewStore(building, rows, problem);
+    const bool keptAside = built && keepAside(path, kept, regular, problem);
+    if (!keptAside || ::rename(building.c_str(), path.c_str()) != 0) {
         if (problem.empty()) {
             problem =
                 std::string("the new file cannot be put in place (") + std::strerror(errno) + ")";
+        }
+        if (keptAside) {
+            putBack(path, kept);
         }
         removeQuietly(building);
         return inMemory(path, rows, "the damaged file cannot be replaced: " + problem);
