@@ -88,12 +88,11 @@ std::string reasonOf(sqlite3* db) {
 
 }  // namespace
 
-struct KeyValueStore::Stored {
-    int kind = -1;
-    long long integer = 0;
-    double real = 0.0;
-    std::string text;
-};
+bool KeyValueStore::sameStored(const Stored& a, const Stored& b) {
+    // Bit for bit, so that 0.0 and -0.0 stay two values.
+    return a.kind == b.kind && a.integer == b.integer &&
+           std::memcmp(&a.real, &b.real, sizeof a.real) == 0 && a.text == b.text;
+}
 
 struct KeyValueStore::Opened {
     sqlite3* db = nullptr;
@@ -619,6 +618,7 @@ void KeyValueStore::closeLocked() {
 
 void KeyValueStore::recoverLocked(const std::string& reason) {
     closeLocked();
+    cache_.clear();
     Opened opened = recoverFile(path_, reason);
     db_ = opened.db;
     persistent_ = opened.persistent;
@@ -691,8 +691,14 @@ bool KeyValueStore::readRow(sqlite3_stmt* stmt, Stored& out) {
     return true;
 }
 
-bool KeyValueStore::read(const std::string& key, Stored& out) {
-    std::lock_guard<std::mutex> lock(mutex_);
+bool KeyValueStore::lookupLocked(const std::string& key, Known& out) {
+    if (caching_) {
+        const auto cached = cache_.find(key);
+        if (cached != cache_.end()) {
+            out = cached->second;
+            return true;
+        }
+    }
     for (int attempt = 0; attempt < 2 && db_ != nullptr; ++attempt) {
         int rc = SQLITE_OK;
         std::string reason;
@@ -704,11 +710,15 @@ bool KeyValueStore::read(const std::string& key, Stored& out) {
                 return false;
             } else {
                 rc = sqlite3_step(stmt.get());
-                if (rc == SQLITE_ROW) {
-                    return readRow(stmt.get(), out);
-                }
-                if (rc == SQLITE_DONE) {
-                    return false;
+                if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+                    out = Known();
+                    out.present = rc == SQLITE_ROW && readRow(stmt.get(), out.value);
+                    // A row whose value reads as absent (NULL) is not known as absent: its
+                    // removal must still reach the database.
+                    if (caching_ && (out.present || rc == SQLITE_DONE)) {
+                        cache_.insert_or_assign(key, out);
+                    }
+                    return true;
                 }
             }
             reason = reasonOf(db_);
@@ -719,6 +729,16 @@ bool KeyValueStore::read(const std::string& key, Stored& out) {
         recoverLocked(reason);
     }
     return false;
+}
+
+bool KeyValueStore::read(const std::string& key, Stored& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Known known;
+    if (!lookupLocked(key, known) || !known.present) {
+        return false;
+    }
+    out = std::move(known.value);
+    return true;
 }
 
 namespace {
@@ -787,18 +807,26 @@ std::string KeyValueStore::getStringForKey(const std::string& key,
 }
 
 bool KeyValueStore::runWrite(const std::string& key, const char* sql,
-                             const std::function<bool(sqlite3_stmt*)>& bindRest) {
+                             const std::function<bool(sqlite3_stmt*)>& bindRest,
+                             const std::optional<Stored>& value) {
     std::string reason;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!fitsInt(key.size())) {
+            reason = "the key is longer than the store takes";
+        } else if (caching_) {
+            // A write that would leave the stored value as it is, is not made: the value is on
+            // disk already.
+            Known known;
+            if (lookupLocked(key, known) &&
+                (value ? known.present && sameStored(known.value, *value) : !known.present)) {
+                return true;
+            }
+        }
         for (int attempt = 0; attempt < 2 && reason.empty(); ++attempt) {
             int rc = SQLITE_OK;
             {
                 Statement stmt(db_ ? prepared(sql) : nullptr);
-                if (!fitsInt(key.size())) {
-                    reason = "the key is longer than the store takes";
-                    break;
-                }
                 if (!stmt) {
                     rc = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
                 } else if (!bindKey(stmt.get(), key) || !bindRest(stmt.get())) {
@@ -806,6 +834,7 @@ bool KeyValueStore::runWrite(const std::string& key, const char* sql,
                 } else {
                     rc = sqlite3_step(stmt.get());
                     if (rc == SQLITE_DONE) {
+                        rememberLocked(key, value);
                         return true;
                     }
                 }
@@ -816,9 +845,27 @@ bool KeyValueStore::runWrite(const std::string& key, const char* sql,
                 reason.clear();
             }
         }
+        // What the database holds now is asked of it again.
+        cache_.erase(key);
     }
     reportStorageFailure(StorageFailure::Kind::Key, key, reason);
     return false;
+}
+
+void KeyValueStore::rememberLocked(const std::string& key, const std::optional<Stored>& value) {
+    if (!caching_) {
+        return;
+    }
+    if (value && value->kind != KIND_STRING && std::isnan(value->real)) {
+        cache_.erase(key);  // stored as NULL: read from the database as it is
+        return;
+    }
+    Known known;
+    known.present = value.has_value();
+    if (value) {
+        known.value = *value;
+    }
+    cache_[key] = std::move(known);
 }
 
 namespace {
@@ -828,19 +875,33 @@ constexpr const char* kReplaceSql =
 
 }  // namespace
 
+// The value as the database gives it back (readRow): an integer also as a double.
 bool KeyValueStore::writeInteger(const std::string& key, long long value, int kind) {
-    return runWrite(key, kReplaceSql, [&](sqlite3_stmt* stmt) {
-        return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
-               sqlite3_bind_int64(stmt, 3, value) == SQLITE_OK;
-    });
+    Stored stored;
+    stored.kind = kind;
+    stored.integer = value;
+    stored.real = static_cast<double>(value);
+    return runWrite(
+        key, kReplaceSql,
+        [&](sqlite3_stmt* stmt) {
+            return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
+                   sqlite3_bind_int64(stmt, 3, value) == SQLITE_OK;
+        },
+        stored);
 }
 
 bool KeyValueStore::writeReal(const std::string& key, double value, int kind) {
     // SQLite stores a NaN as NULL, which reads back as absent (the default).
-    return runWrite(key, kReplaceSql, [&](sqlite3_stmt* stmt) {
-        return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
-               sqlite3_bind_double(stmt, 3, value) == SQLITE_OK;
-    });
+    Stored stored;
+    stored.kind = kind;
+    stored.real = value;
+    return runWrite(
+        key, kReplaceSql,
+        [&](sqlite3_stmt* stmt) {
+            return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
+                   sqlite3_bind_double(stmt, 3, value) == SQLITE_OK;
+        },
+        stored);
 }
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
@@ -865,12 +926,18 @@ bool KeyValueStore::setStringForKey(const std::string& key, const std::string& v
                              "the value is longer than the store takes");
         return false;
     }
+    Stored stored;
+    stored.kind = KIND_STRING;
+    stored.text = value;
     // Stored as a blob so that every byte (zero bytes included) comes back unchanged.
-    return runWrite(key, kReplaceSql, [&](sqlite3_stmt* stmt) {
-        return sqlite3_bind_int(stmt, 2, KIND_STRING) == SQLITE_OK &&
-               sqlite3_bind_blob(stmt, 3, value.data(), static_cast<int>(value.size()),
-                                 SQLITE_TRANSIENT) == SQLITE_OK;
-    });
+    return runWrite(
+        key, kReplaceSql,
+        [&](sqlite3_stmt* stmt) {
+            return sqlite3_bind_int(stmt, 2, KIND_STRING) == SQLITE_OK &&
+                   sqlite3_bind_blob(stmt, 3, value.data(), static_cast<int>(value.size()),
+                                     SQLITE_TRANSIENT) == SQLITE_OK;
+        },
+        stored);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
@@ -879,7 +946,14 @@ bool KeyValueStore::hasKey(const std::string& key) {
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
-    return runWrite(key, "DELETE FROM kv WHERE key = ?1", [](sqlite3_stmt*) { return true; });
+    return runWrite(
+        key, "DELETE FROM kv WHERE key = ?1", [](sqlite3_stmt*) { return true; }, std::nullopt);
+}
+
+void KeyValueStore::setCaching(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    caching_ = on;
+    cache_.clear();
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -88,6 +89,13 @@ class KeyValueStore {
     // Every set is already durable; kept for callers that flush out of habit.
     void flush() {}
 
+    // The store keeps what it read and wrote (a write-through cache), so a repeated read does not
+    // go to the database, and skips a write that would leave the stored value as it is. One store
+    // per file in a process: a change made to the file by anyone else is not seen while the
+    // cache holds the key. On by default; turned off (the cache emptied) only to measure what it
+    // saves.
+    void setCaching(bool on);
+
     // What became of the file when it was opened (or later, on damage found by a read or write).
     enum class Condition {
         Sound,        // opened as it was (a new file included; also a store in memory by request)
@@ -123,15 +131,34 @@ class KeyValueStore {
     void recoverLocked(const std::string& reason);
     void closeLocked();
 
-    struct Stored;
+    // A stored value as the database gives it back (column "kind" and the value).
+    struct Stored {
+        int kind = -1;
+        long long integer = 0;
+        double real = 0.0;
+        std::string text;
+    };
+    // What is known of a key: absent, or its value.
+    struct Known {
+        bool present = false;
+        Stored value;
+    };
+    static bool sameStored(const Stored& a, const Stored& b);
     bool read(const std::string& key, Stored& out);
     static bool readRow(sqlite3_stmt* stmt, Stored& out);
+    // The key's value from the cache, else from the database (kept in the cache); false when the
+    // database cannot say. Called with mutex_ held.
+    bool lookupLocked(const std::string& key, Known& out);
+    // The cache after a committed write (`value` empty: a removal). Called with mutex_ held.
+    void rememberLocked(const std::string& key, const std::optional<Stored>& value);
     bool writeInteger(const std::string& key, long long value, int kind);
     bool writeReal(const std::string& key, double value, int kind);
-    // Runs one write statement, the key bound as ?1 and the rest by `bindRest`; a failure is
-    // logged with the key and the database's reason.
+    // Runs one write statement, the key bound as ?1 and the rest by `bindRest`, unless the key
+    // already holds `value` (absent for a removal); a failure is logged with the key and the
+    // database's reason.
     bool runWrite(const std::string& key, const char* sql,
-                  const std::function<bool(sqlite3_stmt*)>& bindRest);
+                  const std::function<bool(sqlite3_stmt*)>& bindRest,
+                  const std::optional<Stored>& value);
 
     // The store's statements, prepared once on first use and kept until the store closes
     // (preparing a statement costs more than running it). Called with mutex_ held.
@@ -139,6 +166,8 @@ class KeyValueStore {
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    bool caching_ = true;
+    std::unordered_map<std::string, Known> cache_;
     std::map<std::string, sqlite3_stmt*> statements_;
     std::string path_;
     bool persistent_ = false;
