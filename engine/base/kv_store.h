@@ -19,7 +19,8 @@ struct SalvagedRow;
 // The engine's key-value store: typed values (bool, int, float, double, string) under text
 // keys, kept in an SQLite database. Every set is one committed transaction with full
 // synchronisation, so it is durable when the call returns, and a process killed at any moment
-// leaves the database with either the old or the new value of the key being written.
+// leaves the database with either the old or the new value of the key being written. A set of
+// the value a key holds already is not written at all (the cache, setCaching).
 //
 // A set or removal that fails returns false and is logged as a storage failure with the key and
 // the database's reason (storage_failure.h), never the value.
@@ -36,9 +37,9 @@ struct SalvagedRow;
 // clock; never deleted). The store then goes on from the new file: condition() says Repaired,
 // or StartedAnew when nothing could be read.
 //
-// A file that can be read but not written (a read-only folder or file, a full disk at opening)
-// is read, never refused: its values are copied into memory, changes are kept there, and nothing
-// is written until a later start finds the file writable (condition() NotSaved).
+// A file that can be read but not written (a read-only folder or file) is read, never refused: its
+// values are copied into memory, changes are kept there, and nothing is written until a later start
+// finds the file writable (condition() NotSaved).
 //
 // The shared store (getInstance) lives in the writable folder as "UserDefault.sqlite"; when
 // there is neither a file to read nor one that can be made, it runs from memory so the game
