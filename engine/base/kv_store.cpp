@@ -104,6 +104,11 @@ struct KeyValueStore::Opened {
 
 namespace {
 
+// The new file of a recovery: written as "<path>.rebuilding", renamed "<path>.rebuilt" once it
+// is whole and on disk, then renamed to the path.
+constexpr const char* kBuildingSuffix = ".rebuilding";
+constexpr const char* kRebuiltSuffix = ".rebuilt";
+
 constexpr const char* kCreateTableSql =
     "CREATE TABLE IF NOT EXISTS kv ("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -394,6 +399,16 @@ Attempt openReadWrite(const std::string& path) {
     return attempt;
 }
 
+// True when the store's table holds a row.
+bool hasRows(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    const bool rows =
+        sqlite3_prepare_v2(db, "SELECT 1 FROM kv LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
 // A database in memory holding the store's table.
 sqlite3* openMemoryDatabase() {
     sqlite3* db = nullptr;
@@ -493,6 +508,27 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const std::string& path,
                          : nullptr;
     };
     struct stat info {};
+    bool adopted = false;
+    std::string adoptedFrom;
+    const std::string rebuilt = path + kRebuiltSuffix;
+    if (fileExists(rebuilt)) {
+        // A recovery was cut short after its new file was whole: that file is the record. What
+        // is at the path (the damaged file, or nothing) is kept aside as a damaged file is.
+        const std::string kept = damagedName(path);
+        std::string problem;
+        const bool atPath = fileExists(path, &info);
+        if (!atPath || keepAside(path, kept, S_ISREG(info.st_mode), problem)) {
+            if (::rename(rebuilt.c_str(), path.c_str()) == 0) {
+                syncFolderOf(path);
+                adopted = true;
+                adoptedFrom = atPath ? kept : std::string();
+                logStoreEvent("the store \"" + path +
+                              "\" is the new file of a recovery that was cut short");
+            } else if (atPath) {
+                putBack(path, kept);
+            }
+        }
+    }
     const bool existed = fileExists(path, &info);
     if (existed && !S_ISREG(info.st_mode)) {
         return make(recoverFile(path, S_ISDIR(info.st_mode) ? "a folder is in the file's place"
@@ -508,6 +544,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const std::string& path,
             opened.db = attempt.db;
             opened.path = path;
             opened.persistent = true;
+            if (adopted) {
+                // The recovery that was cut short had not told the player yet.
+                opened.condition =
+                    hasRows(attempt.db) ? Condition::Repaired : Condition::StartedAnew;
+                opened.keptAs = adoptedFrom;
+            }
             return make(std::move(opened));
         }
         case Outcome::Damaged:
@@ -533,17 +575,25 @@ KeyValueStore::Opened KeyValueStore::recoverFile(const std::string& path,
     if (regular) {
         rows = salvageStoreRows(readWholeFile(path), readWholeFile(path + "-wal")).rows;
     }
-    // The new file first, whole, under a name of its own; then the damaged one aside; then the
-    // new one in its place.
-    const std::string building = path + ".rebuilt";
+    // The new file first, whole and under a name of its own; then the damaged one aside; then the
+    // new one in its place. Killed before the new file is whole, the next start finds the
+    // damaged file as it was; killed after, it finds the new file (openFile takes it).
+    const std::string building = path + kBuildingSuffix;
+    const std::string rebuilt = path + kRebuiltSuffix;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
         removeQuietly(building + suffix);  // left by a recovery that was cut short
     }
     const std::string kept = damagedName(path);
     std::string problem;
     const bool built = writeNewStore(building, rows, problem);
-    const bool keptAside = built && keepAside(path, kept, regular, problem);
-    if (!keptAside || ::rename(building.c_str(), path.c_str()) != 0) {
+    if (built && ::rename(building.c_str(), rebuilt.c_str()) == 0) {
+        syncFolderOf(path);
+    } else if (built) {
+        problem = std::string("the new file cannot be renamed (") + std::strerror(errno) + ")";
+    }
+    const bool ready = built && problem.empty();
+    const bool keptAside = ready && keepAside(path, kept, regular, problem);
+    if (!keptAside || ::rename(rebuilt.c_str(), path.c_str()) != 0) {
         if (problem.empty()) {
             problem =
                 std::string("the new file cannot be put in place (") + std::strerror(errno) + ")";
@@ -552,6 +602,7 @@ KeyValueStore::Opened KeyValueStore::recoverFile(const std::string& path,
             putBack(path, kept);
         }
         removeQuietly(building);
+        removeQuietly(rebuilt);
         return inMemory(path, rows, "the damaged file cannot be replaced: " + problem);
     }
     syncFolderOf(path);

@@ -196,6 +196,68 @@ TEST_F(StoreRecoveryTest, ASecondDamageInTheSameSecondKeepsBothFiles) {
               (std::set<std::string>{kFile, kKeptName, kKeptName + "-2"}));
 }
 
+// A recovery cut short. Once its new file is whole ("<file>.rebuilt") it is the record: the next
+// start puts it in place, keeps what is at the path aside as a damaged file, and tells the
+// player. A new file still being written ("<file>.rebuilding") is not: the damaged file at the
+// path is recovered again.
+TEST_F(StoreRecoveryTest, ARecoveryCutShortIsFinishedAtTheNextStart) {
+    const std::string rebuilt = path_ + ".rebuilt";
+    std::string damaged = intact_;
+    store_test::garblePage(damaged, 2, 8);
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        bool newFileTaken;
+        std::set<std::string> entries;
+    };
+    const Case cases[] = {
+        {"the new file whole, the damaged one already aside",
+         [&] {
+             fs::rename(path_, rebuilt);
+             writeRaw(folder_.path() / kKeptName, damaged);
+         },
+         true,
+         {kFile, kKeptName}},
+        {"the new file whole, the damaged one and its log still at the path",
+         [&] {
+             fs::rename(path_, rebuilt);
+             writeRaw(path_, damaged);
+             writeRaw(path_ + "-wal", "the damaged file's log");
+         },
+         true,
+         {kFile, kKeptName, kKeptName + "-wal"}},
+        {"the new file half written",
+         [&] {
+             writeRaw(path_ + ".rebuilding", std::string(100, 'h'));
+             writeRaw(path_ + ".rebuilding-journal", "j");
+             writeRaw(path_, damaged);
+         },
+         false,
+         {kFile, kKeptName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_.path());
+        fs::create_directories(folder_.path());
+        writeRaw(path_, intact_);
+        c.leave();
+        eng::KeyValueStore& store = restart();
+        EXPECT_EQ(store.condition(), Condition::Repaired);
+        EXPECT_EQ(store.takeNotice(), Condition::Repaired);
+        // The whole new file was made from the intact record; the half-written one gave
+        // nothing, and what is kept came from the damaged file again.
+        expectKept(store,
+                   c.newFileTaken ? record_.readableAfter(intact_, intact_)
+                                  : record_.readableAfter(intact_, damaged),
+                   c.name);
+        EXPECT_EQ(readRaw(folder_.path() / kKeptName), damaged);
+        eng::KeyValueStore::destroyInstance();
+        EXPECT_EQ(entriesOf(folder_.path()), c.entries);
+        EXPECT_EQ(restart().condition(), Condition::Sound);
+        eng::KeyValueStore::destroyInstance();
+    }
+}
+
 // Damage that appears after the store was opened (the file's pages changed under it) is found
 // by the read or write that meets it: the store is recovered there, the read or write goes on
 // against the repaired file, and the player is told at the next chance.
