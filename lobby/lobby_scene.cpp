@@ -333,6 +333,7 @@ void LobbyScene::onEnter() {
         ScreenShortcuts::checkToRestoreSoundBackground();
     }
     s_showInterstitial = RemoteConfig::getInteger("function_ads_show_ingame_frequency", 3);
+    showStoreNotice();
     MessageSender::requestUserProfile("lobby", s_versionCode);
     if (_backFromGameScene && user->isEnableShowRatingPopup()) {
         MessageSender::requestCheckShowRatingPopup(1);
