@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ai/tien_len_ai_bot.h"
 #include "core/adapter_client_server.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -25,6 +26,8 @@
 #include "fuzz/fuzz_support.h"
 #include "match/svr_bot_helper.h"
 #include "match/tien_len_game_match_manager.h"
+#include "rules/card_index_converter.h"
+#include "rules/svr_card.h"
 #include "server/server_offline.h"
 #include "server/svr_hourly_bonus.h"
 #include "server/svr_jackpot.h"
@@ -190,6 +193,41 @@ void askText(const std::string& text) {
 
 // The reason of the mark (no reason of the program starts with a blank).
 constexpr const char* kBookMark = " fuzz mark";
+
+void playUserTurn(int rule) {
+    if (!TienLenGameMatchManager::hasInstance()) {
+        return;
+    }
+    TienLenGameMatchManager* engine = TienLenGameMatchManager::getInstance();
+    const auto play = [](const std::vector<int>& cards) {
+        std::string text = R"({"message_id":104,"result":1,"played_card":[)";
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            text += (i ? "," : "") +
+                    std::to_string(CardIndexConverter::convertServerIndexToClientIndex(cards[i]));
+        }
+        askText(text + "]}");
+    };
+    std::vector<int> hand = engine->getUserHand();
+    SvrCard::sortDesc(hand);
+    const std::vector<PlayedTurn>& history = engine->getTableHistory();
+    const bool firstTurn = engine->getLastWinIndex() == -2 && engine->getMatchHistory().empty();
+    const int players = engine->getPlayerCount();
+    if (engine->isWaitingForUserPlay() && !history.empty()) {
+        const std::vector<int> beat = TienLenAiBot::getCardToPlay(
+            hand, history.back().combine.cards, {}, firstTurn, players, rule, {}, {});
+        if (!beat.empty()) {
+            play(beat);
+        }
+    }
+    if (engine->isWaitingForUserPlay() && !hand.empty()) {
+        std::vector<int> lead =
+            TienLenAiBot::getCardToPlay(hand, {}, {}, firstTurn, players, rule, {}, {});
+        play(lead.empty() ? std::vector<int>{hand.back()} : lead);
+    }
+    if (engine->isWaitingForUserPlay()) {
+        askText(R"({"message_id":104,"result":0})");
+    }
+}
 
 MoneyWatch::MoneyWatch() : money_(SvrUserProfile::getMoney()), book_(bookTotal()) {
     mark();

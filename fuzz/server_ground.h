@@ -44,6 +44,10 @@ void jumpClock(std::int64_t seconds);
 void ask(const MessageDocument& request);
 void askText(const std::string& text);
 
+// Plays the user's turn of the running match as a bot would (the move that beats the table,
+// else a lead, else a pass), each through ask(); nothing when the engine waits for no play.
+void playUserTurn(int rule);
+
 // The stored money and the money book, watched from a starting point: the money is a whole
 // number from 0 to the ceiling, and the book's total changed by exactly as much as the money.
 //
