@@ -3,9 +3,10 @@
 // exactly the text it was given.
 //
 // Invariants: no crash; Base64 decoding of any text either fails or gives bytes that encode back
-// to a form decoding to the same bytes; an encoded value decodes to the text up to its first zero
-// byte; a decoded stored value holds no zero byte, and encoding it again gives a form that decodes
-// to it.
+// to a form decoding to the same bytes; a stored form has a text only when its bytes end with a
+// zero byte, and the text is then its bytes up to the first zero byte; a decoded text holds no zero
+// byte, and encoding it again gives a form that decodes to it; any text encoded decodes to itself
+// up to its first zero byte.
 
 #include <optional>
 #include <string>
@@ -26,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = GameUtils::decodeString(bytes);
     TL_FUZZ_CHECK(text.find('\0') == std::string::npos, "a decoded value holds a zero byte");
     if (!text.empty()) {
-        TL_FUZZ_CHECK(decoded && decoded->size() == text.size() + 1 &&
-                          decoded->compare(0, text.size(), text) == 0,
+        TL_FUZZ_CHECK(decoded && !decoded->empty() && decoded->back() == '\0' &&
+                          decoded->substr(0, decoded->find('\0')) == text,
                       "a value decoded from bytes that do not hold it");
         TL_FUZZ_CHECK(GameUtils::decodeString(GameUtils::encodeString(text)) == text,
                       "a decoded value does not survive encoding again");

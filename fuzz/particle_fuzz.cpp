@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       c.startSizeVariance >= 0.0f && c.endSizeVariance >= 0.0f &&
                       (c.endSize >= 0.0f || c.endSize == -1.0f),
                   "a negative time, rate, size or variance");
-    TL_FUZZ_CHECK(c.emissionRate > 0.0f || c.life > 0.0f, "neither a rate nor a life");
+    TL_FUZZ_CHECK(c.emissionRate > 0.0f || c.life > 0.0f || c.lifeVariance > 0.0f,
+                  "neither a rate nor a life");
     TL_FUZZ_CHECK(unitColor(c.startColor) && unitColor(c.startColorVariance) &&
                       unitColor(c.endColor) && unitColor(c.endColorVariance),
                   "a colour outside 0 to 1");

@@ -99,12 +99,14 @@ bool parses(const std::string& text) {
     return !text.empty() && !JsonHelper::parseStringOrNull(text).IsNull();
 }
 
-// The stored JSON texts by name: store keys as they are, encoded files with a "file:" prefix.
-std::string recordText(const std::string& name) {
+// The stored bytes of a record by name: store keys as they are, encoded files with a "file:"
+// prefix; and the JSON text they hold.
+std::string recordBytes(const std::string& name) {
     if (name.rfind("file:", 0) == 0) {
-        return GameUtils::readStringFromFileDecode(name.substr(5), "");
+        return eng::FileUtils::getInstance()->getStringFromFile(
+            GameUtils::getEncodedFilePath(name.substr(5)));
     }
-    return GameUtils::getStringForKeyUserDefault(name);
+    return eng::KeyValueStore::getInstance()->getStringForKey(name, "");
 }
 
 }  // namespace
@@ -263,16 +265,23 @@ RecordWatch::RecordWatch() {
         names.push_back(std::string("file:") + file);
     }
     for (const std::string& name : names) {
-        if (parses(recordText(name))) {
-            parsing_.push_back(name);
-        }
+        Record record{name, recordBytes(name), false};
+        record.parses = parses(GameUtils::decodeString(record.raw));
+        records_.push_back(record);
     }
 }
 
-void RecordWatch::check(const char* when) const {
-    for (const std::string& name : parsing_) {
-        TL_FUZZ_CHECK(parses(recordText(name)),
-                      "the stored record " + name + " no longer parses " + when);
+void RecordWatch::check(const char* when) {
+    for (Record& record : records_) {
+        std::string raw = recordBytes(record.name);
+        if (raw == record.raw) {
+            continue;
+        }
+        const bool now = parses(GameUtils::decodeString(raw));
+        TL_FUZZ_CHECK(now || !record.parses,
+                      "the stored record " + record.name + " no longer parses " + when);
+        record.raw = std::move(raw);
+        record.parses = now;
     }
 }
 

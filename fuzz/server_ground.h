@@ -68,15 +68,21 @@ class MoneyWatch {
     double book_;
 };
 
-// The stored JSON records (store values and encoded files) that parse now; check() finds each
-// of them still parsing.
+// The stored JSON records (store values and encoded files): check() finds each record that
+// parsed at the previous check (or when the watch was made) still parsing. A record whose stored
+// bytes did not change is not parsed again.
 class RecordWatch {
   public:
     RecordWatch();
-    void check(const char* when) const;
+    void check(const char* when);
 
   private:
-    std::vector<std::string> parsing_;
+    struct Record {
+        std::string name;
+        std::string raw;
+        bool parses = false;
+    };
+    std::vector<Record> records_;
 };
 
 // The stored record's keys (a stored-record target damages them) and those of them that hold

@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::freshRecord(input.below(1u << 16));
     fuzz::startServer(false);
     fuzz::MoneyWatch money;
+    fuzz::RecordWatch records;
     for (int step = 0; step < 48 && !input.empty(); ++step) {
-        const fuzz::RecordWatch records;
         money.mark();
         switch (input.below(8)) {
             case 0:

@@ -4,8 +4,9 @@
 // lobby asks for what it shows.
 //
 // Invariants: no crash and no memory error; after the start on the damaged record the stored
-// money is a whole number from 0 to 999,999,999,999,999 and the money book moves with it; every
-// stored JSON record that parses after the start still parses after the lobby's requests.
+// money is a whole number from 0 to 999,999,999,999,999 and the money book moves with it; a
+// stored JSON record that parses after the start, or after a request, still parses after every
+// later request.
 
 #include <string>
 
@@ -111,13 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::restartServer(true);
     fuzz::MoneyWatch money;
     money.check("after the start on the damaged record");
-    const fuzz::RecordWatch records;
+    fuzz::RecordWatch records;
     for (int i = 0; i < 24 && !input.empty(); ++i) {
         money.mark();
         fuzz::askText(kLobbyRequests[input.below(16)]);
         money.check("after a request on the damaged record");
+        records.check("after a request on the damaged record");
     }
-    records.check("after the lobby's requests");
     fuzz::stopServer();
     return 0;
 }
