@@ -38,7 +38,6 @@ std::string overlay() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::writeFile(fuzz::scratchFolder() + "/.keep", "");
     std::filesystem::create_directories(overlay());
     fuzz::useRepositoryAssets({overlay(), "data"});
     eng::KeyValueStore::setInstance(eng::KeyValueStore::openInMemory());
