@@ -11,6 +11,7 @@
 #include "engine/event_dispatcher.h"
 #include "engine/gl_view.h"
 #include "engine/media/media_log.h"
+#include "engine/text_input.h"
 
 namespace eng {
 
@@ -70,6 +71,9 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
     vsync_ = SDL_GetRendererInfo(presenter_, &info) == 0 &&
              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     viewFor(title);
+    // SDL types text from the start; here only while a text field has the focus.
+    SDL_StopTextInput();
+    followTextInput();
     resized();
     if (!stream_) {
         close();
@@ -207,7 +211,22 @@ void DesktopWindow::handle(const SDL_Event& event) {
                                               static_cast<float>(event.button.y)));
             }
             break;
+        case SDL_TEXTINPUT:
+            TextInput::insertText(event.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (TextInput::getFocused()) {
+                const SDL_Keycode code = event.key.keysym.sym;
+                if (code == SDLK_BACKSPACE) {
+                    TextInput::deleteBackward();  // held down, it repeats
+                    break;
+                }
+                if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && !event.key.repeat) {
+                    TextInput::submit();
+                    break;
+                }
+            }
+            [[fallthrough]];
         case SDL_KEYUP:
             if (!event.key.repeat &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
@@ -219,11 +238,27 @@ void DesktopWindow::handle(const SDL_Event& event) {
     }
 }
 
+void DesktopWindow::followTextInput() {
+    if (!isOpen()) {
+        return;
+    }
+    const bool wanted = TextInput::getFocused() != nullptr;
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
 bool DesktopWindow::processEvents() {
+    followTextInput();
     SDL_Event event;
     while (isOpen() && SDL_PollEvent(&event)) {
         handle(event);
     }
+    followTextInput();
     return isOpen();
 }
 

@@ -23,6 +23,9 @@ namespace eng {
 // unless the director already has a view with a design resolution of its own. The left mouse
 // button is one finger: pressed, it begins a touch; moved while pressed, it moves it; released,
 // it ends it. Escape (and the keyboard's back key) is the back key, KeyCode::KEY_BACK (6).
+// While a text field has the keyboard focus (`TextInput`), SDL's text input is on: typed text
+// (UTF-8, through the desktop's input method, so Vietnamese too) goes to the field, Backspace
+// erases its last character and Enter ends the editing; otherwise text input is off.
 // Closing the window, or the director being asked to end, ends `run`.
 class DesktopWindow {
   public:
@@ -67,6 +70,8 @@ class DesktopWindow {
     void handle(const SDL_Event& event);
     // Follows the window's size: the view's frame, the picture and the streaming texture.
     void resized();
+    // Turns SDL's text input on while a text field has the keyboard focus, off otherwise.
+    void followTextInput();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;
