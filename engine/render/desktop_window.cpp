@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/gl_view.h"
@@ -166,6 +167,18 @@ Vec2 DesktopWindow::toWindow(const Vec2& point) const {
     }
     return Vec2(point.x * static_cast<float>(width) / design.width,
                 static_cast<float>(height) - point.y * static_cast<float>(height) / design.height);
+}
+
+bool DesktopWindow::openInBrowser(const std::string& url) {
+    if (!Application::isWebAddress(url)) {
+        logMedia("window: a link that is not an http or https address is not opened");
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logWindow("the browser cannot be opened");
+        return false;
+    }
+    return true;
 }
 
 std::uint32_t DesktopWindow::getWindowId() const {

@@ -61,6 +61,11 @@ class DesktopWindow {
     // The window point over a design point.
     Vec2 toWindow(const Vec2& design) const;
 
+    // Opens a web page in the desktop's browser (SDL_OpenURL); only an http or https address
+    // (`Application::isWebAddress`). False, with a log line, when it is refused or cannot be
+    // opened. The game's URL opener on the desktop.
+    static bool openInBrowser(const std::string& url);
+
     std::uint32_t getWindowId() const;
     bool isVsync() const { return vsync_; }
     std::uint64_t getPresentedFrames() const { return presented_; }
