@@ -163,6 +163,7 @@ void TextField::copyProperties(const Node& source) {
     placeholder_ = other.placeholder_;
     maxLengthEnabled_ = other.maxLengthEnabled_;
     maxLength_ = other.maxLength_;
+    maxWidth_ = other.maxWidth_;
     apply(other.text_);
     Widget::copyProperties(source);
     updateContentSizeFromRenderer();

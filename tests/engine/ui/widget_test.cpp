@@ -297,6 +297,37 @@ TEST_F(WidgetTest, ATappedTextFieldHasTheKeyboardFocusUntilEnterATouchElsewhereO
     field->release();
 }
 
+TEST_F(WidgetTest, ATextWiderThanItsMaximumWidthIsShownSmallerInItsPlace) {
+    auto* name = eng::ui::Text::create("Nguyễn Thị Hoàng Mai", "", 20);
+    const eng::Size natural = name->getContentSize();
+    name->setMaxWidth(natural.width / 2);
+    EXPECT_FLOAT_EQ(name->getContentSize().width, natural.width / 2);
+    EXPECT_FLOAT_EQ(name->getContentSize().height, natural.height / 2);
+    EXPECT_FLOAT_EQ(name->getVirtualRenderer()->getScale(), 0.5f);
+    name->setString("Mai");  // short enough: its own size again
+    EXPECT_EQ(name->getVirtualRenderer()->getScale(), 1.0f);
+    EXPECT_LT(name->getContentSize().width, natural.width / 2);
+    name->setString("Nguyễn Thị Hoàng Mai");
+    auto* copy = dynamic_cast<eng::ui::Text*>(name->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->getContentSize().width, natural.width / 2);
+    name->setMaxWidth(0);  // none
+    EXPECT_EQ(name->getContentSize(), natural);
+
+    // In a field of its own size, a long name shrinks to the width and keeps to its left edge.
+    auto* field = eng::ui::TextField::create("", "", 20);
+    field->ignoreContentAdaptWithSize(false);
+    field->setContentSize({100, 40});
+    field->setTextHorizontalAlignment(eng::TextAlignment::LEFT);
+    field->setMaxWidth(100);
+    field->setString("Nguyễn Thị Hoàng Mai");
+    const eng::Label* label = field->getVirtualRenderer();
+    EXPECT_EQ(field->getContentSize(), eng::Size(100, 40));
+    EXPECT_FLOAT_EQ(label->getContentSize().width * label->getScale(), 100.0f);
+    EXPECT_EQ(label->getPosition().x, 0.0f);
+    EXPECT_EQ(label->getAnchorPoint().x, 0.0f);
+}
+
 TEST_F(WidgetTest, PicturesComeFromFramesOrFilesAndRememberWhatTheyWereGiven) {
     writePng("background/table/table_1.png", 300, 200);
     auto* image = eng::ui::ImageView::create("background/table/table_1.png");
