@@ -324,7 +324,7 @@ TEST_F(TicketBoardTest, TheBoardShowsTheLuckyValueAndTheStoredTableAndTheJackpot
     LobbyTicketFlightBoard* board = open(1, 100000, 1234, 0.05f);
     EXPECT_EQ(textOf(find(board, "TextLuckyPercent")), "5.0 %");
     EXPECT_EQ(textOf(find(board, "TextBMTitle")), "Choose your bet");
-    EXPECT_EQ(textOf(find(board, "TextBMFilghtNow")), "Fly now");
+    EXPECT_EQ(textOf(find(board, "TextBMFilghtNow")), "Play now");
     auto* image = dynamic_cast<eng::ui::ImageView*>(find(board, "ImageTable"));
     EXPECT_EQ(image->getRenderFile().file, "ui/ImageLobbyScene/image_mini_table_4.png");
     EXPECT_FALSE(find(board, "JackpotTitle")->isVisible());
