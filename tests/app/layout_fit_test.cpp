@@ -49,8 +49,10 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text_field.h"
 #include "gameplay/gp_tien_len_scene.h"
+#include "gameplay/gptl_card_layer.h"
 #include "gameplay/gptl_control_card_layer.h"
 #include "gameplay/gptl_interface_layer.h"
+#include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/money_box_node.h"
 #include "gameplay/rule_details.h"
@@ -440,6 +442,35 @@ class LayoutFitTest : public AppTest, public ::testing::WithParamInterface<Langu
             }
         }
     }
+    // The opponents' card fans lie beside their seats, clear of the avatar and the name plate.
+    void expectFansClearOfSeats() {
+        ASSERT_NE(table(), nullptr);
+        GPTLInterfaceLayer* hud = table()->getInterfaceLayer();
+        const std::vector<GPTLUserHandNode*> fans = table()->getCardLayer()->getListUserHandNode();
+        int checked = 0;
+        for (int position = 1; position < static_cast<int>(fans.size()); ++position) {
+            GPTLUserSlotNode* seat = hud->getUserSlot(position);
+            if (!fans[position] || !seat || !seat->isVisible() || !fans[position]->isVisible()) {
+                continue;
+            }
+            for (eng::Node* part : {static_cast<eng::Node*>(seat->getLayoutInfo()),
+                                    static_cast<eng::Node*>(seat->getLayoutAvatar())}) {
+                const layout_fit::Box plate = layout_fit::contentBox(part);
+                fans[position]->visitInDrawOrder(
+                    [&](eng::Node* node) {
+                        if (dynamic_cast<eng::Sprite*>(node) && node->getDisplayedOpacity() > 0) {
+                            ++checked;
+                            EXPECT_FALSE(layout_fit::contentBox(node).overlaps(plate))
+                                << "the fan of seat " << position << " lies over its "
+                                << part->getName() << " " << plate.str();
+                        }
+                    },
+                    true);
+            }
+        }
+        EXPECT_GT(checked, 0) << "no fan was drawn";
+    }
+
     // Whether a node of the class is drawn on the running scene.
     template <typename T>
     bool anyDrawn() const {
@@ -678,6 +709,7 @@ TEST_P(LayoutFitTest, EveryScreenShowsItsTextsWhereTheyFit) {
     ASSERT_NE(table(), nullptr);
     playUntilTurn();
     judge("table of four, the player's turn");
+    expectFansClearOfSeats();
     playToTheResult();
     runFor(0.9);  // the boxes at rest
     judge("table of four, the result");
