@@ -36,6 +36,7 @@
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/app_globals.h"
+#include "core/game_utils.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
 #include "core/message_sender.h"
@@ -727,6 +728,19 @@ TEST_P(LayoutFitTest, EveryScreenShowsItsTextsWhereTheyFit) {
     playUntilTurn();
     judge("jackpot table, the player's turn");
     quitTable();
+
+    // The notices the lobby shows of its own: a refused video bonus, a locked table, the charge
+    // of a match left by closing the game (with the largest charge a jackpot bet makes), and
+    // the three words on a damaged or unwritable record.
+    for (const int id : {300, 301, 302, 340, 341, 342}) {
+        const std::string text =
+            GameUtils::formatTemplate(TextManager::getInstance()->getTextById(id),
+                                      {GameUtils::MoneyFormat(kLargeMoney, "$")});
+        ScreenShortcuts::showNotice(lobby(), text);
+        runFor(1.0);
+        judge("notice " + std::to_string(id));
+        closePopups();
+    }
 
     // Out of money at the start of a table.
     setMoney(500);
