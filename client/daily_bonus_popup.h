@@ -42,6 +42,9 @@ class DailyBonusPopup : public InterfacePopupBoard {
     bool init() override;
     void changeLanguage(Language language) override;
 
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<DailyBonusPopup>& widgetTable();
+
     void initScreen();
     // Keeps money and bonus for the callback and shows "+bonus" and tomorrow's "+next bonus".
     void setContent(double money, double bonus, double nextBonus, const ReceiveCallback& callback);
@@ -61,8 +64,9 @@ class DailyBonusPopup : public InterfacePopupBoard {
     eng::ui::TextBMFont* textMoney_ = nullptr;
     eng::ui::TextBMFont* textNextMoney_ = nullptr;
     eng::ui::ImageView* title_ = nullptr;
-    eng::Node* panelButton_ = nullptr;
-    eng::Node* panelEventBackground_ = nullptr;
+    eng::ui::Widget* panelButton_ = nullptr;
+    eng::ui::Widget* panelEventBackground_ = nullptr;
+    eng::ui::Widget* buttonReceive_ = nullptr;
     ReceiveCallback callback_;
     double money_ = 0.0;
     double bonus_ = 0.0;

@@ -29,22 +29,27 @@ bool GetMoneyToPlayPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<GetMoneyToPlayPopup>& GetMoneyToPlayPopup::widgetTable() {
+    using Self = GetMoneyToPlayPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//TextContent", &Self::textContent_},
+                               {"//ButtonViewAds", &Self::buttonViewAds_},
+                               {"//ButtonGetGold", &Self::buttonGetGold_},
+                               {"//ButtonClose", &Self::buttonClose_},
+                               {"//ButtonGetGold//LabelGold", &Self::labelGold_},
+                               {"//ButtonClose//LabelGold", &Self::closeLabelGold_},
+                               {"//ButtonViewAds//LabelViewAds", &Self::labelViewAds_},
+                               {"//ButtonViewAds//TextVideoHint", &Self::textVideoHint_},
+                               {"//ButtonVideoBonusReward", &Self::buttonVideoBonusReward_},
+                               {"//ButtonVideoBonusReward//TextBMMesage", &Self::textBMMessage_},
+                               {"//ButtonVideoBonusReward//ImageBox", &Self::imageBox_},
+                               {"//ButtonVideoBonusReward//ImageGlow0", &Self::imageGlow0_},
+                               {"//ButtonVideoBonusReward//ImageGlow1", &Self::imageGlow1_}});
+    return table;
+}
+
 void GetMoneyToPlayPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    using widget_helper::find;
-    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
-    buttonViewAds_ = find<eng::ui::Button>(content, "ButtonViewAds");
-    buttonGetGold_ = find<eng::ui::Button>(content, "ButtonGetGold");
-    buttonClose_ = find<eng::ui::Button>(content, "ButtonClose");
-    labelGold_ = find<eng::ui::Widget>(buttonGetGold_, "LabelGold");
-    closeLabelGold_ = find<eng::ui::Widget>(buttonClose_, "LabelGold");
-    labelViewAds_ = find<eng::ui::Widget>(buttonViewAds_, "LabelViewAds");
-    textVideoHint_ = find<eng::ui::Widget>(buttonViewAds_, "TextVideoHint");
-    buttonVideoBonusReward_ = find<eng::ui::Button>(content, "ButtonVideoBonusReward");
-    textBMMessage_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "TextBMMesage");
-    imageBox_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageBox");
-    imageGlow0_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageGlow0");
-    imageGlow1_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageGlow1");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
 
     if (buttonGetGold_) {
         buttonGetGold_->addClickEventListener([this](eng::Ref*) { onFreeGold(); });
@@ -101,7 +106,7 @@ void GetMoneyToPlayPopup::setEnableViewAds(bool enable) {
         return;
     }
     buttonViewAds_->setEnabled(enable);
-    for (eng::Node* node : {static_cast<eng::Node*>(buttonViewAds_), labelViewAds_}) {
+    for (eng::ui::Widget* node : {static_cast<eng::ui::Widget*>(buttonViewAds_), labelViewAds_}) {
         if (node == nullptr) {
             continue;
         }

@@ -15,13 +15,18 @@ bool RatingPopupThank::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<RatingPopupThank>& RatingPopupThank::widgetTable() {
+    using Self = RatingPopupThank;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextTitle", &Self::textTitle_},
+                                                   {"//TextContent", &Self::textContent_},
+                                                   {"//ButtonOK", &Self::buttonOK_}});
+    return table;
+}
+
 void RatingPopupThank::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    using widget_helper::find;
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     const TextManager* texts = TextManager::getInstance();
-    textTitle_ = find<eng::ui::TextBMFont>(content, "TextTitle");
-    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
-    buttonOK_ = find<eng::ui::Button>(content, "ButtonOK");
     widget_helper::setText(textTitle_, texts->getTextById(kTitleTextId));
     if (textContent_ && content) {
         widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);

@@ -30,6 +30,9 @@ class RatingPopupThank : public InterfacePopupBoard {
     virtual const Callback& getCallbackOK() const { return callbackOK_; }
     virtual void setCallbackOK(const Callback& callback) { callbackOK_ = callback; }
 
+    // The widgets the dialog takes from its layout.
+    static const eng::ui::WidgetTable<RatingPopupThank>& widgetTable();
+
     void initScreen();
     // Keeps the type and shows its text; a value of neither type changes no text.
     void setType(Type type);

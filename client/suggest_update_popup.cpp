@@ -16,16 +16,24 @@ bool SuggestUpdatePopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<SuggestUpdatePopup>& SuggestUpdatePopup::widgetTable() {
+    using Self = SuggestUpdatePopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//ButtonUpdate", &Self::buttonUpdate_},
+                                                   {"//ButtonUpdate/Label", &Self::labelUpdate_},
+                                                   {"//ButtonLater", &Self::buttonLater_},
+                                                   {"//ButtonLater/Label", &Self::labelLater_},
+                                                   {"//TextContent", &Self::textContent_}});
+    return table;
+}
+
 void SuggestUpdatePopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
-    buttonUpdate_ = widget_helper::find<eng::ui::Button>(content, "ButtonUpdate");
-    buttonLater_ = widget_helper::find<eng::ui::Button>(content, "ButtonLater");
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
     for (eng::ui::Button* button : {buttonUpdate_, buttonLater_}) {
         if (button) {
             button->addClickEventListener([this](eng::Ref* sender) { onButton(sender); });
         }
     }
-    textContent_ = widget_helper::find<eng::ui::Text>(content, "TextContent");
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
@@ -34,8 +42,8 @@ void SuggestUpdatePopup::changeLanguage(Language) {
     if (textContent_) {
         textContent_->setString(texts->getTextById(kContentTextId));
     }
-    widget_helper::setText(widget_helper::label(buttonLater_), texts->getTextById(kLaterTextId));
-    widget_helper::setText(widget_helper::label(buttonUpdate_), texts->getTextById(kUpdateTextId));
+    widget_helper::setText(labelLater_, texts->getTextById(kLaterTextId));
+    widget_helper::setText(labelUpdate_, texts->getTextById(kUpdateTextId));
 }
 
 void SuggestUpdatePopup::initValue(const std::string& text) {

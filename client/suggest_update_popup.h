@@ -25,6 +25,9 @@ class SuggestUpdatePopup : public InterfacePopupBoard {
     bool init() override;
     void changeLanguage(Language language) override;
 
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<SuggestUpdatePopup>& widgetTable();
+
     void initScreen();
     // A text that is not empty replaces the default suggestion.
     void initValue(const std::string& text);
@@ -35,4 +38,6 @@ class SuggestUpdatePopup : public InterfacePopupBoard {
     eng::ui::Text* textContent_ = nullptr;
     eng::ui::Button* buttonUpdate_ = nullptr;
     eng::ui::Button* buttonLater_ = nullptr;
+    eng::Node* labelUpdate_ = nullptr;
+    eng::Node* labelLater_ = nullptr;
 };

@@ -13,15 +13,11 @@ class TextBMFont;
 // Small helpers the popups share for the widgets of their layouts.
 namespace widget_helper {
 
-// The child "Root" of a layout file, taken out of the loaded tree (autoreleased: the caller adds
-// it somewhere or lets it go); null when the layout or its "Root" is missing.
-eng::Node* takeLayoutRoot(const std::string& layout);
-
 // Adds the layout's "Root" to the parent at z-order 100, anchored at its centre in the middle of
-// the visible size; with a side margin above 0 (a screen with a safe-area inset) its left and right
-// layout margins widen by that much and its layout is refreshed; then the layout pass runs over
-// the parent. The root, or null when the layout has none.
-eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, float sideMargin);
+// the visible size; on a screen with a safe-area inset its left and right layout margins widen by
+// the inset (client/screen_fit.h) and its layout is refreshed; then the layout pass runs over the
+// parent. The root, or null when the layout has none.
+eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, bool safeArea);
 
 // The first widget of that name at or below the root, as the class asked for; null when there is
 // none or it is of another class.

@@ -17,12 +17,20 @@ bool YesNoConfirmPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<YesNoConfirmPopup>& YesNoConfirmPopup::widgetTable() {
+    using Self = YesNoConfirmPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextContent1", &Self::textContent1_},
+                                                   {"//TextContent2", &Self::textContent2_},
+                                                   {"//ButtonYes", &Self::buttonYes_},
+                                                   {"//ButtonYes/Label", &Self::labelYes_},
+                                                   {"//ButtonNo", &Self::buttonNo_},
+                                                   {"//ButtonNo/Label", &Self::labelNo_}});
+    return table;
+}
+
 void YesNoConfirmPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    textContent1_ = widget_helper::find<eng::ui::TextBMFont>(content, "TextContent1");
-    textContent2_ = widget_helper::find<eng::ui::TextBMFont>(content, "TextContent2");
-    buttonYes_ = widget_helper::find<eng::ui::Button>(content, "ButtonYes");
-    buttonNo_ = widget_helper::find<eng::ui::Button>(content, "ButtonNo");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     if (buttonYes_) {
         buttonYes_->addClickEventListener([this](eng::Ref*) { answer(YesNoConfirmResult::YES); });
     }
@@ -75,8 +83,8 @@ void YesNoConfirmPopup::setContent(const std::string& first, const std::string& 
 }
 
 void YesNoConfirmPopup::setButtonLabel(const std::string& yes, const std::string& no) {
-    widget_helper::setText(widget_helper::label(buttonYes_), yes);
-    widget_helper::setText(widget_helper::label(buttonNo_), no);
+    widget_helper::setText(labelYes_, yes);
+    widget_helper::setText(labelNo_, no);
 }
 
 void YesNoConfirmPopup::setSize(float width, float height) {

@@ -34,6 +34,9 @@ class YesNoConfirmPopup : public InterfacePopupBoard {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
+    // The widgets the dialog takes from its layout.
+    static const eng::ui::WidgetTable<YesNoConfirmPopup>& widgetTable();
+
     void initScreen();
     void setCallback(const Callback& callback) { callback_ = callback; }
     // The first line; the second line is shown only when it is not empty.
@@ -54,5 +57,7 @@ class YesNoConfirmPopup : public InterfacePopupBoard {
     eng::ui::TextBMFont* textContent2_ = nullptr;
     eng::ui::Button* buttonYes_ = nullptr;
     eng::ui::Button* buttonNo_ = nullptr;
+    eng::Node* labelYes_ = nullptr;
+    eng::Node* labelNo_ = nullptr;
     Callback callback_;
 };

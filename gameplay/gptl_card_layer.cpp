@@ -5,6 +5,7 @@
 
 #include "client/card_store.h"
 #include "client/interface_scene.h"
+#include "client/screen_fit.h"
 #include "client/sound_manager.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -22,7 +23,6 @@
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/money_box_node.h"
-#include "gameplay/screen_fit.h"
 
 namespace {
 

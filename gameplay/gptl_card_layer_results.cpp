@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/interface_scene.h"
+#include "client/screen_fit.h"
 #include "client/sound_manager.h"
 #include "client/text_manager.h"
 #include "client/widget_helper.h"
@@ -27,7 +28,6 @@
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/money_box_node.h"
-#include "gameplay/screen_fit.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "client/client_globals.h"
+#include "client/screen_fit.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "gameplay/gameplay_tags.h"
-#include "gameplay/screen_fit.h"
 
 float GPTLControlCardLayer::_r = 0.0f;
 float GPTLControlCardLayer::_angleBetweenTwoCards = 0.0f;

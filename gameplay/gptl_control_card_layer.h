@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "client/screen_fit.h"
 #include "client/text_manager.h"
 #include "engine/layer.h"
-#include "gameplay/screen_fit.h"
 #include "gameplay/tl_card.h"
 #include "gameplay/tl_card_property.h"
 

@@ -7,6 +7,7 @@
 
 #include "client/client_globals.h"
 #include "client/interface_scene.h"
+#include "client/screen_fit.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "engine/action_ease.h"
@@ -20,7 +21,6 @@
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
-#include "gameplay/screen_fit.h"
 #include "gameplay/slot_manager.h"
 
 namespace {

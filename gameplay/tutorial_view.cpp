@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/client_globals.h"
+#include "client/screen_fit.h"
 #include "client/sound_manager.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/page_view.h"
-#include "gameplay/screen_fit.h"
 
 namespace {
 

@@ -1052,4 +1052,19 @@ ActionTimeline* LayoutLoader::createTimeline(const std::string& path) {
     return readLayoutFile(path, text, label) ? createTimelineFromText(text, label) : nullptr;
 }
 
+LayoutLoader::Loaded LayoutLoader::loadRoot(const std::string& path) {
+    Node* top = createNode(path);
+    return {top, takeChild(top, "Root")};
+}
+
+Node* LayoutLoader::takeChild(Node* parent, const std::string& name) {
+    Node* child = parent ? parent->getChildByName(name) : nullptr;
+    if (child) {
+        child->retain();
+        child->removeFromParent();
+        child->autorelease();
+    }
+    return child;
+}
+
 }  // namespace eng::ui
