@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
+#include "lobby/game_center_popup.h"
 
 namespace {
 
@@ -83,19 +84,27 @@ GameCenterItem::~GameCenterItem() {
     eng::safeRelease(_layout);
 }
 
+const eng::ui::WidgetTable<GameCenterItem>& GameCenterItem::widgetTable() {
+    using Self = GameCenterItem;
+    static const eng::ui::WidgetTable<Self> table({{GameCenterPopup::kItemLayout, "/Root"}},
+                                                  {{"//LayoutAvatar", &Self::_layoutAvatar},
+                                                   {"//SpriteAvatar", &Self::_spriteAvatar},
+                                                   {"//LabelName", &Self::_labelName},
+                                                   {"//LabelPrice", &Self::_labelPrice},
+                                                   {"//BtnStatus", &Self::_btnStatus},
+                                                   {"//LabelStatus", &Self::_labelStatus},
+                                                   {"//ImageIconNew", &Self::_imageIconNew},
+                                                   {"//ButtonListView", &Self::_buttonListView}});
+    return table;
+}
+
 void GameCenterItem::initLayout(eng::ui::Layout* layout) {
     if (layout) {
         layout->retain();
     }
     eng::safeRelease(_layout);
     _layout = layout;
-    _layoutAvatar = BoardWidgets::below<eng::ui::Widget>(_layout, "LayoutAvatar");
-    _spriteAvatar = BoardWidgets::below<eng::Sprite>(_layout, "SpriteAvatar");
-    _labelName = BoardWidgets::below(_layout, "LabelName");
-    _labelPrice = BoardWidgets::below(_layout, "LabelPrice");
-    _btnStatus = BoardWidgets::below<eng::ui::Button>(_layout, "BtnStatus");
-    _labelStatus = BoardWidgets::below(_layout, "LabelStatus");
-    _imageIconNew = BoardWidgets::below(_layout, "ImageIconNew");
+    widgetTable().bind(*this, _layout);
 
     const eng::Size iconSize = BoardWidgets::sizeOf(_layoutAvatar);
     if (GameUtils::validateURL(_data.icon)) {
@@ -127,8 +136,7 @@ void GameCenterItem::initLayout(eng::ui::Layout* layout) {
     }
 
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
-    auto* rowButton = BoardWidgets::below<eng::ui::Widget>(_layout, "ButtonListView");
-    for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(_btnStatus), rowButton}) {
+    for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(_btnStatus), _buttonListView}) {
         if (button) {
             button->setCascadeOpacityEnabled(true);
             button->addClickEventListener(click);

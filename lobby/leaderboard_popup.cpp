@@ -16,20 +16,28 @@ bool LeaderboardPopup::init() {
     return true;
 }
 
-void LeaderboardPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
+const eng::ui::WidgetTable<LeaderboardPopup>& LeaderboardPopup::widgetTable() {
+    using Self = LeaderboardPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//ButtonClose", &Self::_buttonClose},
+                               {"//ButtonBillionaireClub", &Self::_buttonBillionaireClub},
+                               {"//ButtonBillionaireClub/Label", &Self::_labelBillionaireClub},
+                               {"//ButtonMillionaireClub", &Self::_buttonMillionaireClub},
+                               {"//ButtonMillionaireClub/Label", &Self::_labelMillionaireClub},
+                               {"//ButtonLevelClub", &Self::_buttonLevelClub},
+                               {"//ButtonLevelClub/Label", &Self::_labelLevelClub},
+                               {"//TextHint", &Self::_textHint},
+                               {"//TextTitle", &Self::_textTitle}});
+    return table;
+}
 
+void LeaderboardPopup::initScreen() {
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     using W = eng::ui::Widget;
-    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
-    _buttonBillionaireClub = BoardWidgets::below<W>(content, "ButtonBillionaireClub");
-    _buttonMillionaireClub = BoardWidgets::below<W>(content, "ButtonMillionaireClub");
-    _buttonLevelClub = BoardWidgets::below<W>(content, "ButtonLevelClub");
     for (W* button :
          {_buttonClose, _buttonBillionaireClub, _buttonMillionaireClub, _buttonLevelClub}) {
         BoardWidgets::onClick(button, [this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    _textHint = BoardWidgets::below(content, "TextHint");
-    _textTitle = BoardWidgets::below(content, "TextTitle");
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
@@ -37,9 +45,9 @@ void LeaderboardPopup::changeLanguage(Language) {
     const TextManager* texts = TextManager::getInstance();
     BoardWidgets::setText(_textHint, texts->getTextById(37));
     BoardWidgets::setText(_textTitle, texts->getTextById(42));
-    BoardWidgets::setLabel(_buttonBillionaireClub, texts->getTextById(43));
-    BoardWidgets::setLabel(_buttonMillionaireClub, texts->getTextById(44));
-    BoardWidgets::setLabel(_buttonLevelClub, texts->getTextById(45));
+    BoardWidgets::setText(_labelBillionaireClub, texts->getTextById(43));
+    BoardWidgets::setText(_labelMillionaireClub, texts->getTextById(44));
+    BoardWidgets::setText(_labelLevelClub, texts->getTextById(45));
 }
 
 void LeaderboardPopup::onButtonClick(eng::Ref* sender) {

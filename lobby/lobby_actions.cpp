@@ -58,13 +58,9 @@ void LobbyActions::setText(eng::Node* node, const std::string& text) {
 
 eng::Node* LobbyActions::loadBoardRoot(InterfacePopupBoard* board, const std::string& layout) {
     board->setColor(eng::Color4B(0, 0, 0, InterfacePopupBoard::kDimAlpha));
-    eng::Node* loaded = eng::ui::LayoutLoader::createNode(layout);
-    eng::Node* root = loaded ? loaded->getChildByName("Root") : nullptr;
+    eng::Node* root = eng::ui::LayoutLoader::loadRoot(layout).root;
     if (root) {
-        root->retain();
-        root->removeFromParent();
         board->addChild(root, kBoardRootZ);
-        root->release();
     }
     eng::ui::Helper::doLayout(board);
     return root;

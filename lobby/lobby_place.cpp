@@ -47,31 +47,47 @@ void click() {
 
 std::vector<LobbyPlace*> LobbyPlace::_listPlace;
 
+const eng::ui::WidgetTable<LobbyPlace>& LobbyPlace::widgetTable() {
+    using Self = LobbyPlace;
+    const std::string root = "/Root";
+    static const eng::ui::WidgetTable<Self> table(
+        {{LobbyScene::kLayout, root + LobbyScene::kRoomPanels[0]},
+         {LobbyScene::kLayout, root + LobbyScene::kRoomPanels[1]},
+         {LobbyScene::kLayout, root + LobbyScene::kRoomPanels[2]}},
+        {{"//PanelCity", &Self::panelCity_},
+         {"//PanelUnlock", &Self::panelUnlock_},
+         {"//PanelLock", &Self::panelLock_},
+         {"//PanelLock//ButtonUnlock", &Self::buttonUnlock_},
+         {"//PanelLock//Label", &Self::lockLabel_},
+         {"//PanelLock//ImageNotify", &Self::lockNotify_},
+         {"//PanelUnlock//ButtonAction", &Self::buttonAction_},
+         {"//PanelUnlock//ButtonAction/Label", &Self::actionLabel_},
+         {"//ButtonGuide", &Self::buttonGuide_, eng::ui::Need::OPTIONAL},
+         {"//TextTitle", &Self::textTitle_},
+         {"//Background", &Self::background_}});
+    return table;
+}
+
 LobbyPlace::LobbyPlace(LobbyScene* scene, eng::ui::Layout* layout)
     : scene_(scene), layout_(layout) {
     if (layout_) {
         layout_->retain();
     }
-    panelCity_ = LobbyActions::seek(layout_, "PanelCity");
-    panelUnlock_ = LobbyActions::seek(layout_, "PanelUnlock");
-    panelLock_ = LobbyActions::seek(layout_, "PanelLock");
+    widgetTable().bind(*this, layout_);
     for (eng::ui::Widget* panel : {panelUnlock_, panelLock_}) {
         if (panel) {
             panel->setVisible(false);
         }
     }
-    buttonUnlock_ = LobbyActions::seek(panelLock_, "ButtonUnlock");
     if (buttonUnlock_) {
         buttonUnlock_->addClickEventListener([this](eng::Ref*) {
             click();
             MessageSender::requestUnlockCity(id_);
         });
     }
-    buttonAction_ = LobbyActions::seek(panelUnlock_, "ButtonAction");
     if (buttonAction_) {
         buttonAction_->addClickEventListener([this](eng::Ref*) { touchEnd(); });
     }
-    buttonGuide_ = LobbyActions::seek(layout_, "ButtonGuide");
     if (buttonGuide_) {
         buttonGuide_->addClickEventListener([this](eng::Ref*) {
             if (id_ == CityType::JACKPOT) {
@@ -108,11 +124,10 @@ void LobbyPlace::initValue(int id, State state, const std::string& name, long pr
     setState(state);
     name_ = name;
     price_ = price;
-    LobbyActions::setText(LobbyActions::seek(panelLock_, "Label"),
-                          GameUtils::MoneyFormat(price_, "$"));
+    LobbyActions::setText(lockLabel_, GameUtils::MoneyFormat(price_, "$"));
     if (UserData::getInstance()->getMoney() >= static_cast<double>(price_)) {
         showBuyNotify(true);
-    } else if (eng::Node* badge = LobbyActions::seek(panelLock_, "ImageNotify")) {
+    } else if (eng::Node* badge = lockNotify_) {
         badge->setVisible(false);
     }
     changeLanguage(TextManager::getInstance()->getLanguageType());
@@ -147,18 +162,16 @@ void LobbyPlace::unlock() {
 }
 
 void LobbyPlace::showBuyNotify(bool show) {
-    LobbyActions::showBadge(LobbyActions::seek(panelLock_, "ImageNotify"), show, kBadgeRepeats);
+    LobbyActions::showBadge(lockNotify_, show, kBadgeRepeats);
 }
 
 void LobbyPlace::changeLanguage(Language) {
     TextManager* texts = TextManager::getInstance();
     if (id_ >= 1 && id_ <= 4) {
-        LobbyActions::setText(LobbyActions::seek(layout_, "TextTitle"),
-                              texts->getTextById(kCityTitleTexts[id_ - 1]));
+        LobbyActions::setText(textTitle_, texts->getTextById(kCityTitleTexts[id_ - 1]));
     }
     if (buttonAction_) {
-        LobbyActions::setText(buttonAction_->getChildByName("Label"),
-                              texts->getTextById(kActionText));
+        LobbyActions::setText(actionLabel_, texts->getTextById(kActionText));
     }
 }
 
@@ -247,7 +260,7 @@ void LobbyPlace::reopenTicket() {
         eng::EaseCubicIn::create(
             eng::RotateTo::create(kSpinBackSeconds, eng::Vec3(0, kSpinEnd, 0))),
         eng::CallFunc::create([this] {
-            eng::ui::Widget* background = LobbyActions::seek(layout_, "Background");
+            eng::ui::Widget* background = background_;
             eng::Node* parent = background ? background->getParent() : nullptr;
             if (parent == nullptr) {
                 return;

@@ -222,13 +222,11 @@ eng::ActionInterval* LobbyScene::createMoveHourlyBonusButton(int direction) {
 }
 
 void LobbyScene::showShopNotify(bool show) {
-    LobbyActions::showBadge(_buttonShop ? _buttonShop->getChildByName("ImageNotify") : nullptr,
-                            show, kBadgeRepeats);
+    LobbyActions::showBadge(_shopNotify, show, kBadgeRepeats);
 }
 
 void LobbyScene::showMailNotify(bool show) {
-    LobbyActions::showBadge(_buttonMail ? _buttonMail->getChildByName("ImageNotify") : nullptr,
-                            show, kBadgeRepeats);
+    LobbyActions::showBadge(_mailNotify, show, kBadgeRepeats);
 }
 
 void LobbyScene::checkNewMail() {

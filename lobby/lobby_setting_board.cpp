@@ -43,24 +43,40 @@ bool LobbySettingBoard::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbySettingBoard>& LobbySettingBoard::widgetTable() {
+    using Self = LobbySettingBoard;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//LabelTitle", &Self::_labelTitle},
+                               {"//LabelLanguage", &Self::_labelLanguage},
+                               {"//LabelSound", &Self::_labelSound},
+                               {"//CheckBoxLanguageVN", &Self::_checkBoxLanguageVN},
+                               {"//CheckBoxLanguageVN/Label", &Self::_labelLanguageVN},
+                               {"//CheckBoxLanguageEN", &Self::_checkBoxLanguageEN},
+                               {"//CheckBoxLanguageEN/Label", &Self::_labelLanguageEN},
+                               {"//CheckBoxSoundEffect", &Self::_checkBoxSoundEffect},
+                               {"//CheckBoxSoundEffect/Label", &Self::_labelSoundEffect},
+                               {"//CheckBoxSoundBackground", &Self::_checkBoxSoundBackground},
+                               {"//CheckBoxSoundBackground/Label", &Self::_labelSoundBackground},
+                               {"//ButtonClose", &Self::_buttonClose},
+                               {"//ButtonMoreGame", &Self::_buttonMoreGame},
+                               {"//ButtonMoreGame/Label", &Self::_labelMoreGame},
+                               {"//ButtonPolicy", &Self::_buttonPolicy},
+                               {"//ButtonPolicy/Label", &Self::_labelPolicy},
+                               {"//ButtonShare", &Self::_buttonShare},
+                               {"//ButtonShare/Label", &Self::_labelShare},
+                               {"//ButtonRate", &Self::_buttonRate},
+                               {"//ButtonRate/Label", &Self::_labelRate},
+                               {"//ButtonExit", &Self::_buttonExit},
+                               {"//ButtonExit/Label", &Self::_labelExit},
+                               {"//TextVersion", &Self::_textVersion}});
+    return table;
+}
+
 void LobbySettingBoard::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
 
     using W = eng::ui::Widget;
     using Box = eng::ui::CheckBox;
-    _labelTitle = BoardWidgets::below(content, "LabelTitle");
-    _labelLanguage = BoardWidgets::below(content, "LabelLanguage");
-    _labelSound = BoardWidgets::below(content, "LabelSound");
-    _checkBoxLanguageVN = BoardWidgets::below<Box>(content, "CheckBoxLanguageVN");
-    _checkBoxLanguageEN = BoardWidgets::below<Box>(content, "CheckBoxLanguageEN");
-    _checkBoxSoundEffect = BoardWidgets::below<Box>(content, "CheckBoxSoundEffect");
-    _checkBoxSoundBackground = BoardWidgets::below<Box>(content, "CheckBoxSoundBackground");
-    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
-    _buttonMoreGame = BoardWidgets::below<W>(content, "ButtonMoreGame");
-    _buttonPolicy = BoardWidgets::below<W>(content, "ButtonPolicy");
-    _buttonShare = BoardWidgets::below<W>(content, "ButtonShare");
-    _buttonRate = BoardWidgets::below<W>(content, "ButtonRate");
-    _buttonExit = BoardWidgets::below<W>(content, "ButtonExit");
     for (W* button :
          {_buttonClose, _buttonMoreGame, _buttonPolicy, _buttonShare, _buttonRate, _buttonExit}) {
         BoardWidgets::onClick(button, [this](eng::Ref* sender) { onButtonClick(sender); });
@@ -77,11 +93,9 @@ void LobbySettingBoard::initScreen() {
                 [this](eng::Ref* sender, Box::EventType event) { onCheckBoxClick(sender, event); });
         }
     }
-    W** labels[] = {&_labelLanguageVN, &_labelLanguageEN, &_labelSoundEffect,
-                    &_labelSoundBackground};
+    W* labels[] = {_labelLanguageVN, _labelLanguageEN, _labelSoundEffect, _labelSoundBackground};
     for (int i = 0; i < 4; ++i) {
-        *labels[i] = BoardWidgets::child<W>(boxes[i], "Label");
-        if (W* label = *labels[i]) {
+        if (W* label = boxes[i] ? labels[i] : nullptr) {
             label->setTouchEnabled(true);
             label->addTouchEventListener(
                 [this](eng::Ref* sender, W::TouchEventType type) { onLabelTouch(sender, type); });
@@ -106,16 +120,16 @@ void LobbySettingBoard::changeLanguage(Language) {
     BoardWidgets::setText(_labelLanguageEN, texts->getTextById(16));
     BoardWidgets::setText(_labelSoundEffect, texts->getTextById(19));
     BoardWidgets::setText(_labelSoundBackground, texts->getTextById(20));
-    BoardWidgets::setLabel(_buttonExit, texts->getTextById(49));
-    BoardWidgets::setLabel(_buttonMoreGame, texts->getTextById(59));
-    BoardWidgets::setLabel(_buttonPolicy, texts->getTextById(114));
-    BoardWidgets::setLabel(_buttonShare, texts->getTextById(115));
-    BoardWidgets::setLabel(_buttonRate, texts->getTextById(116));
+    BoardWidgets::setText(_labelExit, texts->getTextById(49));
+    BoardWidgets::setText(_labelMoreGame, texts->getTextById(59));
+    BoardWidgets::setText(_labelPolicy, texts->getTextById(114));
+    BoardWidgets::setText(_labelShare, texts->getTextById(115));
+    BoardWidgets::setText(_labelRate, texts->getTextById(116));
     // The host's version name and code; without a host (code 0) the project's version.
     const std::string version = s_versionCode == 0
                                     ? std::string(kProjectVersion)
                                     : s_versionName + "." + std::to_string(s_versionCode);
-    BoardWidgets::setText(BoardWidgets::below(content, "TextVersion"),
+    BoardWidgets::setText(_textVersion,
                           GameUtils::formatTemplate(texts->getTextById(117),
                                                     {version, GameUtils::getDeveloperName()}));
 }

@@ -35,15 +35,22 @@ bool LobbyShopTableBoard::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbyShopTableBoard>& LobbyShopTableBoard::widgetTable() {
+    using Self = LobbyShopTableBoard;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextBMTitle", &Self::title_},
+                                                   {"//ButtonClose", &Self::buttonClose_},
+                                                   {"//ListViewContent", &Self::list_}});
+    return table;
+}
+
 void LobbyShopTableBoard::initScreen() {
     content = LobbyActions::loadBoardRoot(this, kLayout);
-    title_ = LobbyActions::seek(content, "TextBMTitle");
+    widgetTable().bind(*this, content);
     LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
-    buttonClose_ = LobbyActions::seek(content, "ButtonClose");
     if (buttonClose_) {
         buttonClose_->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    list_ = dynamic_cast<eng::ui::ListView*>(LobbyActions::seek(content, "ListViewContent"));
     if (list_) {
         list_->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
         list_->setTouchEnabled(true);
@@ -58,16 +65,12 @@ void LobbyShopTableBoard::initScreen() {
 void LobbyShopTableBoard::initValue(const PoolValue& tables) {
     if (tables.IsArray()) {
         for (const PoolValue& entry : tables.GetArray()) {
-            eng::Node* loaded = eng::ui::LayoutLoader::createNode(LobbyTableNew::kLayout);
-            auto* item =
-                loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
+            auto* item = dynamic_cast<eng::ui::Widget*>(
+                eng::ui::LayoutLoader::loadRoot(LobbyTableNew::kLayout).root);
             if (item == nullptr || list_ == nullptr) {
                 continue;
             }
-            item->retain();
-            item->removeFromParent();
             list_->pushBackCustomItem(item);
-            item->release();
             auto* row = new LobbyTableNew(scene_, this, item);
             row->initValue(
                 JsonHelper::getInt(entry, "table_id", 0), "",

@@ -46,21 +46,28 @@ std::string text(int id) {
 
 std::vector<LobbyTableNew*> LobbyTableNew::_listTable;
 
+const eng::ui::WidgetTable<LobbyTableNew>& LobbyTableNew::widgetTable() {
+    using Self = LobbyTableNew;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//ImageTable", &Self::imageTable_},
+                               {"//TextBMLucky", &Self::textLucky_},
+                               {"//ImageCheck", &Self::imageCheck_},
+                               {"//ImageBoxCheck", &Self::imageBoxCheck_},
+                               {"//ButtonBuy", &Self::buttonBuy_},
+                               {"//ButtonListView", &Self::buttonListView_},
+                               {"//ButtonBuy//TextBMPrice", &Self::textPrice_},
+                               {"//TextBMDescrible", &Self::textDescrible_},
+                               {"//TextBMDescribleCannotBuy", &Self::textCannotBuy_},
+                               {"//ImageNotify", &Self::imageNotify_}});
+    return table;
+}
+
 LobbyTableNew::LobbyTableNew(LobbyScene* scene, LobbyShopTableBoard* board, eng::ui::Widget* layout)
     : layout_(layout), scene_(scene), board_(board) {
     if (layout_) {
         layout_->retain();
     }
-    imageTable_ = LobbyActions::seek(layout_, "ImageTable");
-    textLucky_ = LobbyActions::seek(layout_, "TextBMLucky");
-    imageCheck_ = LobbyActions::seek(layout_, "ImageCheck");
-    imageBoxCheck_ = LobbyActions::seek(layout_, "ImageBoxCheck");
-    buttonBuy_ = LobbyActions::seek(layout_, "ButtonBuy");
-    buttonListView_ = LobbyActions::seek(layout_, "ButtonListView");
-    textPrice_ = LobbyActions::seek(buttonBuy_, "TextBMPrice");
-    textDescrible_ = LobbyActions::seek(layout_, "TextBMDescrible");
-    textCannotBuy_ = LobbyActions::seek(layout_, "TextBMDescribleCannotBuy");
-    imageNotify_ = LobbyActions::seek(layout_, "ImageNotify");
+    widgetTable().bind(*this, layout_);
     LobbyActions::setText(textCannotBuy_, text(kTextCannotBuy));
 }
 

@@ -73,26 +73,39 @@ bool LobbyTicketFlightBoard::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbyTicketFlightBoard>& LobbyTicketFlightBoard::widgetTable() {
+    using Self = LobbyTicketFlightBoard;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{chooserTable()},
+                               {"//ButtonFlightNow", &Self::buttonFlightNow_},
+                               {"//TextBMFilghtNow", &Self::textFlightNow_},
+                               {"//TextLuckyPercent", &Self::textLuckyPercent_},
+                               {"//TextBMTitle", &Self::textTitle_},
+                               {"//TextRuleTitle", &Self::textRuleTitle_},
+                               {"//TextTableTitle", &Self::textTableTitle_},
+                               {"//ButtonClose", &Self::buttonClose_},
+                               {"//PanelTouchTable", &Self::panelTouchTable_},
+                               {"//PanelTouchTable//ImageTable", &Self::imageTable_},
+                               {"//TextLuckyHint", &Self::textLuckyHint_},
+                               {"//PanelLucky", &Self::panelLucky_},
+                               {"//JackpotTitle", &Self::jackpotTitle_}});
+    return table;
+}
+
 void LobbyTicketFlightBoard::initScreen() {
     content = LobbyActions::loadBoardRoot(this, kLayout);
-    initChooser(content);
-    buttonFlightNow_ = LobbyActions::seek(content, "ButtonFlightNow");
+    widgetTable().bind(*this, content);
+    initChooser();
     if (buttonFlightNow_) {
         buttonFlightNow_->addTouchEventListener(
             [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
                 onButtonTouch(sender, type);
             });
     }
-    textFlightNow_ = LobbyActions::seek(content, "TextBMFilghtNow");
     if (textFlightNow_) {
         textFlightNow_->setLocalZOrder(kLabelZ);
     }
-    textLuckyPercent_ = LobbyActions::seek(content, "TextLuckyPercent");
-    textTitle_ = LobbyActions::seek(content, "TextBMTitle");
-    textRuleTitle_ = LobbyActions::seek(content, "TextRuleTitle");
-    textTableTitle_ = LobbyActions::seek(content, "TextTableTitle");
-    initRuleBoxes(content);
-    buttonClose_ = LobbyActions::seek(content, "ButtonClose");
+    initRuleBoxes();
     if (buttonClose_) {
         buttonClose_->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
@@ -100,19 +113,14 @@ void LobbyTicketFlightBoard::initScreen() {
     const auto onTouch = [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
         onButtonTouch(sender, type);
     };
-    panelTouchTable_ = LobbyActions::seek(content, "PanelTouchTable");
     if (panelTouchTable_) {
         panelTouchTable_->setTouchEnabled(true);
         panelTouchTable_->addTouchEventListener(onTouch);
     }
-    imageTable_ = LobbyActions::seek(panelTouchTable_, "ImageTable");
-    textLuckyHint_ = LobbyActions::seek(content, "TextLuckyHint");
-    panelLucky_ = LobbyActions::seek(content, "PanelLucky");
     if (panelLucky_) {
         panelLucky_->setTouchEnabled(true);
         panelLucky_->addTouchEventListener(onTouch);
     }
-    jackpotTitle_ = LobbyActions::seek(content, "JackpotTitle");
     if (jackpotTitle_) {
         jackpotTitle_->setVisible(false);
         if (auto* button = dynamic_cast<eng::ui::Button*>(jackpotTitle_)) {
@@ -125,7 +133,7 @@ void LobbyTicketFlightBoard::initScreen() {
             }
         });
     }
-    initSoFarPanel(content);
+    initSoFarPanel();
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 

@@ -15,11 +15,17 @@ bool MailboxContentPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<MailboxContentPopup>& MailboxContentPopup::widgetTable() {
+    using Self = MailboxContentPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextTitle", &Self::_textTitle},
+                                                   {"//TextContent", &Self::_textContent},
+                                                   {"//ButtonClose", &Self::_buttonClose}});
+    return table;
+}
+
 void MailboxContentPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
-    _textTitle = BoardWidgets::below(content, "TextTitle");
-    _textContent = BoardWidgets::below(content, "TextContent");
-    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
     BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onButtonClick(sender); });
 }
 

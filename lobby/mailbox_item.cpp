@@ -14,6 +14,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
+#include "lobby/mailbox_popup.h"
 
 namespace {
 
@@ -38,10 +39,31 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
+const eng::ui::WidgetTable<MailboxItem>& MailboxItem::widgetTable() {
+    using Self = MailboxItem;
+    static const eng::ui::WidgetTable<Self> table(
+        {{MailboxPopup::kLayout, MailboxPopup::kRowTemplate}},
+        {{"//ButtonListView", &Self::_buttonListView},
+         {"//ButtonClaim", &Self::_buttonClaim},
+         {"//ButtonClaim/Label", &Self::_labelClaim},
+         {"//ButtonAction", &Self::_buttonAction},
+         {"//ButtonAction/Label", &Self::_labelAction},
+         {"//ImageNotify", &Self::_imageNotify},
+         {"//PanelReward", &Self::_panelReward},
+         {"//PanelReward//LabelMoney", &Self::_labelMoney},
+         {"//TextTitle", &Self::_textTitle},
+         {"//TextContent", &Self::_textContent},
+         {"//ImageIcon", &Self::_imageIcon},
+         {"//TextStartAt", &Self::_textStartAt},
+         {"//TextEndAt", &Self::_textEndAt}});
+    return table;
+}
+
 MailboxItem::MailboxItem(eng::ui::Layout* row) : _layout(row) {
     if (_layout) {
         _layout->retain();
     }
+    widgetTable().bind(*this, _layout);
     autorelease();
 }
 
@@ -58,33 +80,28 @@ void MailboxItem::initValue(const PoolValue& mail, const ActionCallback& action)
     setContent(resolve(JsonHelper::getString(mail, "mailbox_content", "")));
     setFullContent(resolve(JsonHelper::getString(mail, "mailbox_full_content", "")));
 
-    using W = eng::ui::Widget;
-    _buttonListView = BoardWidgets::below<W>(_layout, "ButtonListView");
     BoardWidgets::setEnabled(_buttonListView, false);
-    _buttonClaim = BoardWidgets::below<W>(_layout, "ButtonClaim");
-    _buttonAction = BoardWidgets::below<W>(_layout, "ButtonAction");
-    _imageNotify = BoardWidgets::below(_layout, "ImageNotify");
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
     BoardWidgets::onClick(_buttonClaim, click);
     BoardWidgets::onClick(_buttonAction, click);
     BoardWidgets::setVisible(_buttonClaim, false);
     BoardWidgets::setVisible(_buttonAction, false);
     BoardWidgets::setVisible(_imageNotify, false);
-    BoardWidgets::setLabel(_buttonClaim, text(92));
-    BoardWidgets::setLabel(_buttonAction, "");
-    BoardWidgets::setVisible(BoardWidgets::below(_layout, "PanelReward"), false);
+    BoardWidgets::setText(_labelClaim, text(92));
+    BoardWidgets::setText(_labelAction, "");
+    BoardWidgets::setVisible(_panelReward, false);
     initIcon();
 
     if (_type == "read") {
         BoardWidgets::setVisible(_buttonAction, !_fullContent.empty());
-        BoardWidgets::setLabel(_buttonAction, text(90));
+        BoardWidgets::setText(_labelAction, text(90));
     } else if (_type == "reward") {
         BoardWidgets::setVisible(_buttonClaim, true);
         setRewards(JsonHelper::getString(mail, "mailbox_rewards", "[]"));
     } else if (_type == "share" || _type == "update" || _type == "function") {
         BoardWidgets::setVisible(_buttonAction, true);
         const int label = _type == "share" ? 94 : _type == "update" ? 91 : 93;
-        BoardWidgets::setLabel(_buttonAction, text(label));
+        BoardWidgets::setText(_labelAction, text(label));
     }
     setTimeStart(JsonHelper::getDouble(mail, "mailbox_start_at", 0));
     setTimeEnd(JsonHelper::getDouble(mail, "mailbox_end_at", 0));
@@ -101,12 +118,12 @@ void MailboxItem::initValue(const PoolValue& mail, const ActionCallback& action)
 
 void MailboxItem::setTitle(const std::string& title) {
     _title = title;
-    BoardWidgets::setText(BoardWidgets::below(_layout, "TextTitle"), _title);
+    BoardWidgets::setText(_textTitle, _title);
 }
 
 void MailboxItem::setContent(const std::string& content) {
     _content = content;
-    BoardWidgets::setText(BoardWidgets::below(_layout, "TextContent"), _content);
+    BoardWidgets::setText(_textContent, _content);
 }
 
 void MailboxItem::setFullContent(const std::string& content) {
@@ -114,7 +131,7 @@ void MailboxItem::setFullContent(const std::string& content) {
 }
 
 void MailboxItem::initIcon() {
-    eng::Node* icon = BoardWidgets::below(_layout, "ImageIcon");
+    eng::Node* icon = _imageIcon;
     BoardWidgets::setColor(icon, eng::Color3B::WHITE);
     if (_type == "reward") {
         BoardWidgets::setFrame(icon, "ui/ImagesCommon/icon_rewards.png");
@@ -132,18 +149,16 @@ void MailboxItem::setRewards(const std::string& rewardsJson) {
     for (const PoolValue& reward : rewards.GetArray()) {
         const double value = JsonHelper::getDouble(reward, "value", 0);
         if (JsonHelper::getString(reward, "type", "") == "money" && value > 0) {
-            eng::Node* panel = BoardWidgets::below(_layout, "PanelReward");
-            BoardWidgets::setVisible(panel, true);
-            eng::Node* money = BoardWidgets::below(panel, "LabelMoney");
-            BoardWidgets::setVisible(money, true);
-            BoardWidgets::setText(money, GameUtils::MoneyFormatShortCut(value, "+"));
+            BoardWidgets::setVisible(_panelReward, true);
+            BoardWidgets::setVisible(_labelMoney, true);
+            BoardWidgets::setText(_labelMoney, GameUtils::MoneyFormatShortCut(value, "+"));
             return;
         }
     }
 }
 
 void MailboxItem::setTimeStart(double startAt) {
-    eng::Node* label = BoardWidgets::below(_layout, "TextStartAt");
+    eng::Node* label = _textStartAt;
     BoardWidgets::setText(label, "");
     if (!(startAt > 0)) {
         return;
@@ -174,7 +189,7 @@ void MailboxItem::setTimeStart(double startAt) {
 }
 
 void MailboxItem::setTimeEnd(double endAt) {
-    eng::Node* label = BoardWidgets::below(_layout, "TextEndAt");
+    eng::Node* label = _textEndAt;
     BoardWidgets::setText(label, "");
     // Beyond the int64 range no calendar date exists; such an end shows nothing.
     if (!(endAt > 0) || endAt >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {

@@ -37,6 +37,29 @@ std::string text(int id) {
 
 }  // namespace
 
+const eng::ui::WidgetTable<RewardRowWidgets>& RewardItem::widgetTable() {
+    using W = RewardRowWidgets;
+    using eng::ui::Need;
+    const std::string root = "/Root";
+    static const eng::ui::WidgetTable<W> table(
+        {{VideoRewardsPopup::kLayout, root + VideoRewardsPopup::kItemTemplate},
+         {VideoRewardsPopup::kLayout, root + VideoRewardsPopup::kLotteryTemplate}},
+        {{"//ImageBackground", &W::_imageBackground},
+         {"//ImageIcon", &W::_imageIcon},
+         {"//ImageCheck", &W::_imageCheck},
+         {"//ImageArrow", &W::_imageArrow, Need::OPTIONAL},
+         {"//LabelText1", &W::_labelText1},
+         {"//LabelText2", &W::_labelText2},
+         {"//LabelText3", &W::_labelText3, Need::OPTIONAL},
+         {"//ButtonVideo", &W::_buttonVideo},
+         {"//ButtonVideo//LabelText", &W::_videoLabelText},
+         {"//ButtonVideo//LabelTextNotice", &W::_videoLabelNotice},
+         {"//ButtonVideo//LabelTextCountDown", &W::_videoLabelCountDown},
+         {"//ButtonGet", &W::_buttonGet},
+         {"//ButtonGet//LabelText", &W::_getLabelText}});
+    return table;
+}
+
 RewardItem* RewardItem::createRewardItem(VideoRewardsPopup* popup, eng::ui::Layout* rowLayout) {
     RewardItem* row = eng::createNode<RewardItem>();
     if (row == nullptr) {
@@ -52,24 +75,11 @@ RewardItem* RewardItem::createRewardItem(VideoRewardsPopup* popup, eng::ui::Layo
     if (rowLayout) {
         rowLayout->setCascadeOpacityEnabled(true);
     }
-    using W = eng::ui::Widget;
-    row->_imageBackground = BoardWidgets::below(rowLayout, "ImageBackground");
+    widgetTable().bind(*row, rowLayout);
     if (row->_imageBackground) {
         row->_imageBackground->setCascadeColorEnabled(true);
         row->_imageBackground->setCascadeOpacityEnabled(true);
     }
-    row->_imageIcon = BoardWidgets::below(rowLayout, "ImageIcon");
-    row->_imageCheck = BoardWidgets::below(rowLayout, "ImageCheck");
-    row->_imageArrow = BoardWidgets::below(rowLayout, "ImageArrow");
-    row->_labelText1 = BoardWidgets::below(rowLayout, "LabelText1");
-    row->_labelText2 = BoardWidgets::below(rowLayout, "LabelText2");
-    row->_labelText3 = BoardWidgets::below(rowLayout, "LabelText3");
-    row->_buttonVideo = BoardWidgets::below<W>(rowLayout, "ButtonVideo");
-    row->_videoLabelText = BoardWidgets::below(row->_buttonVideo, "LabelText");
-    row->_videoLabelNotice = BoardWidgets::below(row->_buttonVideo, "LabelTextNotice");
-    row->_videoLabelCountDown = BoardWidgets::below(row->_buttonVideo, "LabelTextCountDown");
-    row->_buttonGet = BoardWidgets::below<W>(rowLayout, "ButtonGet");
-    row->_getLabelText = BoardWidgets::below(row->_buttonGet, "LabelText");
 
     BoardWidgets::setText(row->_labelText3, text(69));
     BoardWidgets::setText(row->_videoLabelText, text(70));

@@ -27,6 +27,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng::ui {
 
@@ -1054,17 +1055,17 @@ ActionTimeline* LayoutLoader::createTimeline(const std::string& path) {
 
 LayoutLoader::Loaded LayoutLoader::loadRoot(const std::string& path) {
     Node* top = createNode(path);
-    return {top, takeChild(top, "Root")};
+    return {top, takeNode(top, "/Root")};
 }
 
-Node* LayoutLoader::takeChild(Node* parent, const std::string& name) {
-    Node* child = parent ? parent->getChildByName(name) : nullptr;
-    if (child) {
-        child->retain();
-        child->removeFromParent();
-        child->autorelease();
+Node* LayoutLoader::takeNode(Node* from, std::string_view path) {
+    Node* node = from ? followPath(from, path) : nullptr;
+    if (node && node != from) {
+        node->retain();
+        node->removeFromParent();
+        node->autorelease();
     }
-    return child;
+    return node;
 }
 
 }  // namespace eng::ui

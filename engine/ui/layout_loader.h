@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -46,8 +47,9 @@ class LayoutLoader {
     // the other children (the templates beside "Root"), lasts to the end of the frame unless it
     // is retained. Both null when the layout does not load; the root null when it has no "Root".
     static Loaded loadRoot(const std::string& path);
-    // Takes the named direct child out of its parent (autoreleased); null when there is none.
-    static Node* takeChild(Node* parent, const std::string& name);
+    // Takes the node at the path below `from` (followPath) out of its parent (autoreleased); null
+    // when there is none.
+    static Node* takeNode(Node* from, std::string_view path);
 };
 
 }  // namespace ui

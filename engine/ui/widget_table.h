@@ -101,7 +101,7 @@ struct WidgetSpec {
 // `timeline`: the screen also runs the layout's timeline animation.
 struct LayoutPlace {
     std::string_view layout;
-    std::string_view base;
+    std::string base;
     bool timeline = false;
 };
 
@@ -131,7 +131,8 @@ class LayoutWidgets {
 //
 // A row fills a member pointer, an array of member pointers (one path per element), or a group:
 // a member struct (or an array of them) with a table of its own, bound from the node at the
-// group's path, for parts of a layout that repeat (the seats, the rows of a panel).
+// group's path, for parts of a layout that repeat (the seats, the rows of a panel). A row may also
+// take in the whole table of a base class of the owner.
 template <typename Owner>
 class WidgetTable final : public LayoutWidgets {
   public:
@@ -139,8 +140,8 @@ class WidgetTable final : public LayoutWidgets {
       public:
         // One widget into a member.
         template <typename T, typename C>
-        Row(std::string_view path, T* C::*member, Need need = Need::REQUIRED)
-            : paths_{path}, need_(need), kind_(kindName<T>()), isKind_(&isA<T>) {
+        Row(std::string path, T* C::*member, Need need = Need::REQUIRED)
+            : paths_{std::move(path)}, need_(need), kind_(kindName<T>()), isKind_(&isA<T>) {
             static_assert(std::is_base_of_v<C, Owner>);
             fill_ = [member](Owner& owner, std::size_t, Node* node) {
                 owner.*member = dynamic_cast<T*>(node);
@@ -161,9 +162,9 @@ class WidgetTable final : public LayoutWidgets {
         }
         // A group: the rows of `table` bound into a member struct from the node at the path.
         template <typename Sub, typename C>
-        Row(std::string_view path, Sub C::*member, const WidgetTable<Sub>& table,
+        Row(std::string path, Sub C::*member, const WidgetTable<Sub>& table,
             Need need = Need::REQUIRED)
-            : paths_{path},
+            : paths_{std::move(path)},
               need_(need),
               kind_(kindName<Node>()),
               isKind_(&isA<Node>),
@@ -188,6 +189,21 @@ class WidgetTable final : public LayoutWidgets {
             };
         }
 
+        // The rows of a base class's table, from the same node (the widgets a base class binds
+        // for every screen built on it).
+        template <typename Base>
+        Row(const WidgetTable<Base>& table)
+            : paths_{""},
+              need_(Need::REQUIRED),
+              kind_(kindName<Node>()),
+              isKind_(&isA<Node>),
+              sub_(&table) {
+            static_assert(std::is_base_of_v<Base, Owner>);
+            fill_ = [&table](Owner& owner, std::size_t, Node* node) {
+                table.bind(static_cast<Base&>(owner), node);
+            };
+        }
+
       private:
         friend class WidgetTable;
         template <typename T>
@@ -195,7 +211,7 @@ class WidgetTable final : public LayoutWidgets {
             return dynamic_cast<const T*>(node) != nullptr;
         }
 
-        std::vector<std::string_view> paths_;
+        std::vector<std::string> paths_;
         Need need_;
         std::string_view kind_;
         bool (*isKind_)(const Node*);
@@ -221,8 +237,8 @@ class WidgetTable final : public LayoutWidgets {
     std::vector<WidgetSpec> specs() const override {
         std::vector<WidgetSpec> list;
         for (const Row& row : rows_) {
-            for (std::string_view path : row.paths_) {
-                list.push_back({std::string(path), row.kind_, row.need_, row.isKind_});
+            for (const std::string& path : row.paths_) {
+                list.push_back({path, row.kind_, row.need_, row.isKind_});
                 if (row.sub_) {
                     for (WidgetSpec spec : row.sub_->specs()) {
                         spec.path.insert(0, path);

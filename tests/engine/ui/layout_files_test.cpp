@@ -53,11 +53,11 @@ std::vector<std::string> problems(const LayoutWidgets& table, const LayoutPlace&
     }
     eng::Node* base = eng::ui::followPath(top, place.base);
     if (!base) {
-        found.push_back(std::string(place.base) + " (missing)");
+        found.push_back(place.base + " (missing)");
         return found;
     }
     for (const WidgetSpec& spec : table.specs()) {
-        const std::string where = std::string(place.base) + spec.path;
+        const std::string where = place.base + spec.path;
         eng::Node* node = eng::ui::followPath(base, spec.path);
         if (!node) {
             if (spec.need == Need::REQUIRED) {
@@ -148,7 +148,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutIsBoundBySomeTable) {
 TEST_F(LayoutFilesTest, EveryTablePathIsWellFormed) {
     for (const LayoutWidgets* table : screenTables()) {
         for (const LayoutPlace& place : table->places()) {
-            EXPECT_TRUE(wellFormed(std::string(place.base)) && !place.base.empty())
+            EXPECT_TRUE(wellFormed(place.base) && !place.base.empty())
                 << place.layout << ": " << place.base;
         }
         for (const WidgetSpec& spec : table->specs()) {
