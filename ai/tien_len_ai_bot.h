@@ -72,7 +72,7 @@ class TienLenAiBot {
     // gives. Never null.
     static std::shared_ptr<const CombinationMap> getSharedCombinations(
         const std::vector<int>& hand);
-    static constexpr std::size_t kSharedDecompositions = 64;
+    static constexpr std::size_t kSharedDecompositions = 32;
 
     // The clusters of a card list: the cards of every maximal run of three or more present
     // ranks from the 3 to the ace, highest cluster first.
