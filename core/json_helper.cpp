@@ -75,10 +75,14 @@ class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
     bool Double(double d) { return Base::Double(std::isfinite(d) ? d : 0.0); }
 };
 
+// The buffer and the writer's level stack are kept by the thread between texts: a message is
+// written without growing either again.
 template <typename ValueT>
 std::string compactText(const ValueT& value) {
-    rapidjson::StringBuffer buffer;
-    FiniteWriter writer(buffer);
+    thread_local rapidjson::StringBuffer buffer;
+    thread_local FiniteWriter writer;
+    buffer.Clear();
+    writer.Reset(buffer);
     value.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
@@ -115,10 +119,29 @@ bool nestingWithinLimit(const char* text) {
     return true;
 }
 
+// True when the text holds no more opening brackets, in or out of strings, than the nesting
+// limit: then nothing in it can nest deeper, and the exact scan above is not needed. This is
+// the case of every message and data file, and the library's byte search finds their few
+// brackets many times faster than the scan walks the text.
+bool fewOpenings(const std::string& text) {
+    const std::size_t limit = static_cast<std::size_t>(kMaxNestingDepth);
+    std::size_t openings = 0;
+    for (const char opening : {'[', '{'}) {
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        while (openings <= limit &&
+               (at = static_cast<const char*>(std::memchr(at, opening, end - at))) != nullptr) {
+            ++openings;
+            ++at;
+        }
+    }
+    return openings <= limit;
+}
+
 // Parses the text into `parsed`; false when it is too deeply nested or no valid JSON.
 template <typename DocumentT>
 bool parseInto(DocumentT& parsed, const std::string& text) {
-    if (!nestingWithinLimit(text.c_str())) {
+    if (!fewOpenings(text) && !nestingWithinLimit(text.c_str())) {
         return false;
     }
     // Full precision: a double written by the compact writer (the shortest text that reads back
