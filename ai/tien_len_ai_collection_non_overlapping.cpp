@@ -137,7 +137,8 @@ CombinationMap TienLenAiCollectionNonOverlapping::find(std::vector<int>& cards) 
         const CardTally tally = tallyOfCards(cards);
         CardMask high = 0;
         for (int r = kTwoRank; r >= 0; --r) {
-            if (tally.counts[static_cast<std::size_t>(r)] == 1 && !inStraightArea(tally.counts, r)) {
+            if (tally.counts[static_cast<std::size_t>(r)] == 1 &&
+                !inStraightArea(tally.counts, r)) {
                 const int c = strongestOfRank(tally.mask, r);
                 singles.push_back({c});
                 high |= cardBit(c);

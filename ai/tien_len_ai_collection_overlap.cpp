@@ -236,7 +236,9 @@ class ClusterSearch {
     };
 
     ClusterSearch(const std::vector<int>& cluster, Workspace& workspace)
-        : cluster_(cluster), memo_(workspace.memo), scratch_(workspace.scratch),
+        : cluster_(cluster),
+          memo_(workspace.memo),
+          scratch_(workspace.scratch),
           first_(workspace.first) {
         memo_.clear();
     }
@@ -280,7 +282,6 @@ class ClusterSearch {
     }
 
   private:
-
     static Rank leafRank(CardMask set) {
         const int n = sizeOf(set);
         return Rank{n > 0 ? 1 : 0, n, 0, 0, 0};

@@ -143,7 +143,8 @@ int SvrUserProfile::getCountLoseMatchUser() {
 }
 
 void SvrUserProfile::setVersionCode(int versionCode) {
-    GameUtils::setIntegerForKeyUserDefault("version_code", versionCode);
+    // Every profile request reports the code, nearly always the one already stored.
+    SvrNumber::storeIntegerIfChanged("version_code", versionCode);
 }
 
 int SvrUserProfile::getVersionCode() {
