@@ -153,15 +153,15 @@ bool parseInto(DocumentT& parsed, const std::string& text) {
 
 template <typename DocumentT>
 DocumentT parseOrEmptyObject(const std::string& text) {
-    DocumentT document;
-    document.SetObject();
     if (!text.empty()) {
         DocumentT parsed;
         if (parseInto(parsed, text)) {
-            document.Swap(parsed);
+            return parsed;
         }
     }
-    return document;
+    DocumentT empty;  // no trace of a failed parse
+    empty.SetObject();
+    return empty;
 }
 
 }  // namespace
@@ -230,15 +230,13 @@ PoolDocument JsonHelper::getDocumentFromFilename(const std::string& path) {
 }
 
 PoolDocument JsonHelper::parseStringOrNull(const std::string& text) {
-    PoolDocument document;  // null
-    if (text.empty()) {
-        return document;
+    if (!text.empty()) {
+        PoolDocument parsed;
+        if (parseInto(parsed, text)) {
+            return parsed;
+        }
     }
-    PoolDocument parsed;
-    if (parseInto(parsed, text)) {
-        document.Swap(parsed);
-    }
-    return document;
+    return PoolDocument();  // null
 }
 
 PoolDocument JsonHelper::parseStringToJson(const std::string& text) {
