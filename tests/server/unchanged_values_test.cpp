@@ -112,4 +112,19 @@ TEST_F(UnchangedValuesTest, ExperienceIsCommittedOnlyWhenTheMatchEarnsSome) {
     EXPECT_EQ(SvrLevel::getLevelExp(), exp + 3);
 }
 
+TEST_F(UnchangedValuesTest, MoneyIsCommittedOnlyWhenTheBalanceChanges) {
+    GameUtils::setDoubleForKeyUserDefault("user_money", 0);
+    watch_->committed();
+    SvrUserProfile::setMoney("EndMatch", -500);  // nothing left to lose
+    SvrUserProfile::setMoney("EndMatch", 0);
+    EXPECT_FALSE(watch_->committed());
+    EXPECT_EQ(SvrUserProfile::getMoney(), 0);
+    EXPECT_EQ(spent("EndMatch"), 0);
+
+    SvrUserProfile::setMoney("EndMatch", 700);
+    EXPECT_TRUE(watch_->committed());
+    EXPECT_EQ(SvrUserProfile::getMoney(), 700);
+    EXPECT_EQ(earned("EndMatch"), 700);
+}
+
 }  // namespace
