@@ -15,12 +15,12 @@ namespace {
 
 // Appends the non-empty combinations of every key of from to into, then orders each of those
 // keys of into by first card, highest first.
-void mergeSorted(CombinationMap& into, const CombinationMap& from) {
-    for (const auto& [key, combos] : from) {
+void mergeSorted(CombinationMap& into, CombinationMap&& from) {
+    for (auto& [key, combos] : from) {
         auto& list = into[key];
-        for (const auto& combo : combos) {
+        for (auto& combo : combos) {
             if (!combo.empty()) {
-                list.push_back(combo);
+                list.push_back(std::move(combo));
             }
         }
         std::sort(list.begin(), list.end(),
@@ -78,20 +78,20 @@ std::shared_ptr<const CombinationMap> TienLenAiBot::getSharedCombinations(
 
 CombinationMap TienLenAiBot::getCombinations(const std::vector<int>& hand) {
     CombinationMap result;
-    TienLenAiCollectionOverlap::createArrayTemplate(result);
     if (!isExactCardList(hand)) {
+        TienLenAiCollectionOverlap::createArrayTemplate(result);
         return result;
     }
     std::vector<int> work = hand;
-    const CombinationMap special = TienLenAiCollectionOverlap::findSpecial(work, true);
-    const CombinationMap free = TienLenAiCollectionNonOverlapping::find(work);
+    CombinationMap special = TienLenAiCollectionOverlap::findSpecial(work, true);
+    CombinationMap free = TienLenAiCollectionNonOverlapping::find(work);
     const std::vector<std::vector<int>> clusters = splitGroup(work);
     if (!clusters.empty()) {
         result = TienLenAiCollectionOverlap::find(clusters);
-        TienLenAiCollectionOverlap::createArrayTemplate(result);
     }
-    mergeSorted(result, special);
-    mergeSorted(result, free);
+    TienLenAiCollectionOverlap::createArrayTemplate(result);
+    mergeSorted(result, std::move(special));
+    mergeSorted(result, std::move(free));
     return result;
 }
 
