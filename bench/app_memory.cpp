@@ -16,10 +16,12 @@
 // own decision code through the requests the play controls send; the buttons the player would
 // tap between matches (the first start's gift, continue) are tapped through the touch events.
 //
-// The table's rows: the display driver's libraries (SDL, X11/xcb, GL and its driver), the other
-// libraries, the program's own image, the heap (malloc's arenas and the blocks it maps), and the
-// rest (stacks and other anonymous memory); "the game's own part" is everything but the display
-// driver's libraries.
+// The table's rows: the display driver's libraries (SDL, X11/xcb, GL and its driver, and the X
+// server's shared-memory picture), the other libraries, the program's own image, the heap
+// (malloc's arenas and the blocks it maps, the stacks and other anonymous memory); "own" is
+// everything but the display driver's libraries. What the heap holds (the pictures, the
+// renderer's copies, the display driver's own allocations) is a heap profiler's question: run
+// the program under heaptrack with --stop-at (docs/performance.md).
 
 #include <malloc.h>
 #include <unistd.h>
@@ -69,6 +71,7 @@ struct Resident {
     long program = 0;
     long heap = 0;
     long rest = 0;
+    std::map<std::string, long> byFile;  // every file mapped, the program and libraries
 };
 
 bool isDisplayLibrary(const std::string& path) {
@@ -76,7 +79,7 @@ bool isDisplayLibrary(const std::string& path) {
         "/(libSDL2|libX[a-zA-Z0-9]*|libxcb[a-z0-9-]*|libxshmfence|libGL|libGLX|libGLdispatch|"
         "libEGL|libOpenGL|libgbm|libdrm[a-z_]*|libLLVM|libgallium|libvulkan|libwayland[a-z-]*|"
         "libdecor|libglapi|libdbus|libpulse|libasound|libsndio|libsensors|libelf|libz3|"
-        "libedit|libxml2|[a-z0-9_]*_dri|libdri)[^/]*$|/dri/");
+        "libedit|libxml2|[a-z0-9_]*_dri|libdri)[^/]*$|/dri/|^/SYSV|^/dev/dri/");
     return std::regex_search(path, display);
 }
 
@@ -103,6 +106,7 @@ Resident resident() {
         if (path == "[heap]") {
             r.heap += kb;
         } else if (!path.empty() && path[0] == '/') {
+            r.byFile[path] += kb;
             if (path == exe) {
                 r.program += kb;
             } else if (isDisplayLibrary(path)) {
@@ -131,6 +135,20 @@ void report(const char* when, int matches, std::FILE* out) {
                  r.displayLibraries / 1024.0, r.otherLibraries / 1024.0, r.program / 1024.0,
                  (r.heap + r.rest) / 1024.0, inUse / 1024.0, freeKept / 1024.0,
                  director->getTextureCache()->getTextureCount());
+    if (matches == 0) {
+        // Once, in the lobby: the mapped files holding at least 1 MB.
+        std::vector<std::pair<long, std::string>> files;
+        for (const auto& [path, kb] : r.byFile) {
+            if (kb >= 1024) {
+                files.emplace_back(kb, path);
+            }
+        }
+        std::sort(files.rbegin(), files.rend());
+        for (const auto& [kb, path] : files) {
+            std::fprintf(out, "    %6.1f MB  %s%s\n", kb / 1024.0, path.c_str(),
+                         isDisplayLibrary(path) ? "  (display driver)" : "");
+        }
+    }
     std::fflush(out);
 }
 
