@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lobby_idle: no window can be opened (is there a display?)\n");
         return 1;
     }
-    (void)fullRedraw;
+    window.setFullRedraw(fullRedraw);
     using Clock = std::chrono::steady_clock;
     bool reached = false;
     bool measuring = false;
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                     since = now;
                     cpuAtStart = processSeconds();
                     stepsAtStart = director->getTotalFrames();
-                    drawnAtStart = window.getPresentedFrames();
+                    drawnAtStart = window.getDrawnFrames();
                     presentedAtStart = window.getPresentedFrames();
                 }
                 return true;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
             }
             cpu = processSeconds() - cpuAtStart;
             steps = director->getTotalFrames() - stepsAtStart;
-            drawn = window.getPresentedFrames() - drawnAtStart;
+            drawn = window.getDrawnFrames() - drawnAtStart;
             presented = window.getPresentedFrames() - presentedAtStart;
             return false;
         });

@@ -21,10 +21,11 @@ namespace {
 
 // Frames a picture stays uploaded (or made at its drawn size) after it was last drawn.
 constexpr std::uint64_t kKeepFrames = 120;
-// Frames a picture made at its drawn size is kept when it was drawn in one frame only.
-constexpr std::uint64_t kKeepOnce = 2;
+// Frames a picture made at its drawn size is kept when it was drawn in one frame only (a pulse
+// comes back to its sizes within them).
+constexpr std::uint64_t kKeepOnce = 30;
 // Pixels of pictures made at their drawn size kept at most beyond those of the current frame.
-constexpr std::size_t kMostPreparedPixels = 8u << 20;
+constexpr std::size_t kMostPreparedPixels = 4u << 20;
 // Pixels added around a shape's box: what SDL draws of it lies within.
 constexpr int kBoxMargin = 3;
 // Rectangles drawn again in one frame before they are merged into their bounding box.
@@ -139,7 +140,8 @@ bool balanced(const std::vector<DrawCommand>& list, std::size_t begin, std::size
 // The pixels are 0xAARRGGBB, straight alpha, as SDL's ARGB8888 surfaces hold them. The formulas
 // are those of SDL's own blits between such surfaces (its tests here check them against SDL).
 
-// A picture blended over a pixel with no tint: SDL's per-pixel alpha blend.
+// A picture blended over a pixel with no tint: SDL's per-pixel alpha blend, each channel
+// (s * a >> 8) + (d * (255 - a) >> 8), the alpha's own s * 255; blue and red go together.
 inline std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t a = s >> 24;
     if (a == 0) {
@@ -149,11 +151,11 @@ inline std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d) {
         return s;
     }
     const std::uint32_t keep = 255 - a;
-    const std::uint32_t r = ((((s >> 16) & 0xFF) * a) >> 8) + ((((d >> 16) & 0xFF) * keep) >> 8);
-    const std::uint32_t g = ((((s >> 8) & 0xFF) * a) >> 8) + ((((d >> 8) & 0xFF) * keep) >> 8);
-    const std::uint32_t b = (((s & 0xFF) * a) >> 8) + (((d & 0xFF) * keep) >> 8);
-    const std::uint32_t alpha = ((a * 255) >> 8) + (((d >> 24) * keep) >> 8);
-    return alpha << 24 | r << 16 | g << 8 | b;
+    const std::uint32_t br =
+        ((((s & 0xFF00FFu) * a) >> 8) & 0xFF00FFu) + ((((d & 0xFF00FFu) * keep) >> 8) & 0xFF00FFu);
+    const std::uint32_t ga = ((((s >> 8) & 0xFFu) * a | a * 255 << 16) >> 8 & 0xFF00FFu) +
+                             (((((d >> 8) & 0xFF00FFu) * keep) >> 8) & 0xFF00FFu);
+    return br | ga << 8;
 }
 
 // A tint: colour and opacity multiplying a picture's.
@@ -295,14 +297,85 @@ void turnQuarters(const PixelView& src, const TurnBox& box, bool mirrorX, bool m
     }
 }
 
-// The picture turned by any angle, mirrored first, sampled between pixels (`smooth`) or at the
-// nearest; `out` (box.width x box.height) keeps what lies outside the turned picture.
-void turnFreely(const PixelView& src, const TurnBox& box, bool mirrorX, bool mirrorY, bool smooth,
-                double centreX, double centreY, std::uint32_t* out) {
+// A pixel's channels two to a word, 32 bits apart: blue and red, green and alpha.
+inline std::uint64_t blueRed(std::uint32_t c) {
+    return static_cast<std::uint64_t>(c & 0xFFu) | static_cast<std::uint64_t>(c & 0xFF0000u) << 16;
+}
+inline std::uint64_t greenAlpha(std::uint32_t c) {
+    return static_cast<std::uint64_t>((c >> 8) & 0xFFu) | static_cast<std::uint64_t>(c >> 24) << 32;
+}
+
+// The picture turned by any angle and sampled between its pixels, mirrored first (SDL's smooth
+// turn: each channel between the four nearest pixels, in 16-bit fixed point); `out` (box.width
+// x box.height) keeps what lies outside the turned picture. `spread` holds each pixel's
+// channels two to a word.
+template <bool kMirrorX, bool kMirrorY>
+void turnSmoothly(const std::vector<std::uint64_t>& spread, int width, int height,
+                  const TurnBox& box, double centreX, double centreY, std::uint32_t* out) {
     const int isin = static_cast<int>(box.sine * 65536.0);
     const int icos = static_cast<int>(box.cosine * 65536.0);
-    const int lastX = src.width - 1;
-    const int lastY = src.height - 1;
+    const int lastX = width - 1;
+    const int lastY = height - 1;
+    const int cx = static_cast<int>(centreX * 65536.0);
+    const int cy = static_cast<int>(centreY * 65536.0);
+    constexpr int kHalf = 1 << 15;
+    constexpr std::uint64_t kLanes = 0x000000FF000000FFull;
+    const std::size_t row = static_cast<std::size_t>(width) * 2;
+    for (int y = 0; y < box.height; ++y) {
+        const double fromX = box.x + 0.5 - centreX;
+        const double fromY = box.y + y + 0.5 - centreY;
+        int sdx = static_cast<int>((icos * fromX - isin * fromY) + cx - kHalf);
+        int sdy = static_cast<int>((isin * fromX + icos * fromY) + cy - kHalf);
+        std::uint32_t* pc = out + static_cast<std::size_t>(y) * box.width;
+        for (int x = 0; x < box.width; ++x, ++pc, sdx += icos, sdy += isin) {
+            int dx = sdx >> 16;
+            int dy = sdy >> 16;
+            if (kMirrorX) {
+                dx = lastX - dx;
+            }
+            if (kMirrorY) {
+                dy = lastY - dy;
+            }
+            if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
+                continue;
+            }
+            const std::uint64_t* p =
+                spread.data() + (static_cast<std::size_t>(dy) * width + dx) * 2;
+            const std::uint64_t* p00 = p;
+            const std::uint64_t* p01 = p + 2;
+            const std::uint64_t* p10 = p + row;
+            const std::uint64_t* p11 = p + row + 2;
+            if (kMirrorX) {
+                std::swap(p00, p01);
+                std::swap(p10, p11);
+            }
+            if (kMirrorY) {
+                std::swap(p00, p10);
+                std::swap(p01, p11);
+            }
+            // a + (b - a) * t >> 16 is (a * (1 - t) + b * t) >> 16: no lane goes below zero.
+            const std::uint64_t wx = static_cast<std::uint64_t>(sdx & 0xFFFF);
+            const std::uint64_t vx = 65536 - wx;
+            const std::uint64_t wy = static_cast<std::uint64_t>(sdy & 0xFFFF);
+            const std::uint64_t vy = 65536 - wy;
+            std::uint64_t t1 = ((p00[0] * vx + p01[0] * wx) >> 16) & kLanes;
+            std::uint64_t t2 = ((p10[0] * vx + p11[0] * wx) >> 16) & kLanes;
+            const std::uint64_t br = ((t1 * vy + t2 * wy) >> 16) & kLanes;
+            t1 = ((p00[1] * vx + p01[1] * wx) >> 16) & kLanes;
+            t2 = ((p10[1] * vx + p11[1] * wx) >> 16) & kLanes;
+            const std::uint64_t ga = ((t1 * vy + t2 * wy) >> 16) & kLanes;
+            const std::uint64_t v = br | ga << 8;
+            *pc = static_cast<std::uint32_t>(v | v >> 16);
+        }
+    }
+}
+
+// The picture turned by any angle, mirrored first, sampled at the nearest pixel (SDL's turn
+// without smoothing); `out` (box.width x box.height) keeps what lies outside.
+void turnNearest(const PixelView& src, const TurnBox& box, bool mirrorX, bool mirrorY,
+                 double centreX, double centreY, std::uint32_t* out) {
+    const int isin = static_cast<int>(box.sine * 65536.0);
+    const int icos = static_cast<int>(box.cosine * 65536.0);
     const int cx = static_cast<int>(centreX * 65536.0);
     const int cy = static_cast<int>(centreY * 65536.0);
     constexpr int kHalf = 1 << 15;
@@ -315,55 +388,16 @@ void turnFreely(const PixelView& src, const TurnBox& box, bool mirrorX, bool mir
         for (int x = 0; x < box.width; ++x, ++pc, sdx += icos, sdy += isin) {
             int dx = sdx >> 16;
             int dy = sdy >> 16;
-            if (!smooth) {
-                if (static_cast<unsigned>(dx) < static_cast<unsigned>(src.width) &&
-                    static_cast<unsigned>(dy) < static_cast<unsigned>(src.height)) {
-                    if (mirrorX) {
-                        dx = lastX - dx;
-                    }
-                    if (mirrorY) {
-                        dy = lastY - dy;
-                    }
-                    *pc = src.data[static_cast<std::size_t>(dy) * src.pitch + dx];
+            if (static_cast<unsigned>(dx) < static_cast<unsigned>(src.width) &&
+                static_cast<unsigned>(dy) < static_cast<unsigned>(src.height)) {
+                if (mirrorX) {
+                    dx = src.width - 1 - dx;
                 }
-                continue;
+                if (mirrorY) {
+                    dy = src.height - 1 - dy;
+                }
+                *pc = src.data[static_cast<std::size_t>(dy) * src.pitch + dx];
             }
-            if (mirrorX) {
-                dx = lastX - dx;
-            }
-            if (mirrorY) {
-                dy = lastY - dy;
-            }
-            if (dx <= -1 || dy <= -1 || dx >= lastX || dy >= lastY) {
-                continue;
-            }
-            const std::uint32_t* sp = src.data + static_cast<std::size_t>(dy) * src.pitch + dx;
-            std::uint32_t c00 = sp[0];
-            std::uint32_t c01 = sp[1];
-            std::uint32_t c10 = sp[src.pitch];
-            std::uint32_t c11 = sp[src.pitch + 1];
-            if (mirrorX) {
-                std::swap(c00, c01);
-                std::swap(c10, c11);
-            }
-            if (mirrorY) {
-                std::swap(c00, c10);
-                std::swap(c01, c11);
-            }
-            const int ex = sdx & 0xFFFF;
-            const int ey = sdy & 0xFFFF;
-            std::uint32_t result = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int a00 = static_cast<int>((c00 >> shift) & 0xFF);
-                const int a01 = static_cast<int>((c01 >> shift) & 0xFF);
-                const int a10 = static_cast<int>((c10 >> shift) & 0xFF);
-                const int a11 = static_cast<int>((c11 >> shift) & 0xFF);
-                const int t1 = ((((a01 - a00) * ex) >> 16) + a00) & 0xFF;
-                const int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xFF;
-                const int v = ((((t2 - t1) * ey) >> 16) + t1) & 0xFF;
-                result |= static_cast<std::uint32_t>(v) << shift;
-            }
-            *pc = result;
         }
     }
 }
@@ -529,6 +563,38 @@ struct Target {
         }
     }
 
+    // A rectangle of colour blended within the clip rectangle, as SDL's renderer fills one
+    // (its corner and size cut to whole pixels, at least one pixel wide and high).
+    void fill(const SDL_FRect& box, const SDL_Color& color, const SDL_Rect& clip) {
+        const SDL_Rect rect{static_cast<int>(box.x), static_cast<int>(box.y),
+                            std::max(static_cast<int>(box.w), 1),
+                            std::max(static_cast<int>(box.h), 1)};
+        const SDL_Rect area =
+            intersect(intersect(clip, SDL_Rect{0, 0, surface->w, surface->h}), rect);
+        if (isEmpty(area)) {
+            return;
+        }
+        SDL_RenderFlush(renderer);
+        const std::uint32_t a = color.a;
+        const std::uint32_t keep = 255 - a;
+        // Each channel becomes keep * d / 255 plus the colour times its alpha: by table.
+        std::uint32_t channel[4][256];
+        const std::uint32_t add[4] = {color.b * a / 255, color.g * a / 255u, color.r * a / 255u, a};
+        for (int c = 0; c < 4; ++c) {
+            for (std::uint32_t d = 0; d < 256; ++d) {
+                channel[c][d] = (keep * d / 255 + add[c]) << (8 * c);
+            }
+        }
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            std::uint32_t* to = row(y) + area.x;
+            for (int i = 0; i < area.w; ++i) {
+                const std::uint32_t d = to[i];
+                to[i] = channel[0][d & 0xFF] | channel[1][(d >> 8) & 0xFF] |
+                        channel[2][(d >> 16) & 0xFF] | channel[3][d >> 24];
+            }
+        }
+    }
+
     // Blends the pixels at (x, y), tinted, within the clip rectangle. SDL's queued drawing
     // lands first.
     void blend(const PixelView& src, int x, int y, const Tint& tint, const SDL_Rect& clip) {
@@ -544,7 +610,26 @@ struct Target {
                 src.data + static_cast<std::size_t>(row - y) * src.pitch + (area.x - x);
             std::uint32_t* to = this->row(row) + area.x;
             if (plain) {
-                for (int i = 0; i < area.w; ++i) {
+                // Runs of eight wholly opaque or wholly transparent pixels go at once.
+                int i = 0;
+                for (; i + 8 <= area.w; i += 8) {
+                    std::uint32_t all = from[i];
+                    std::uint32_t any = from[i];
+                    for (int k = 1; k < 8; ++k) {
+                        all &= from[i + k];
+                        any |= from[i + k];
+                    }
+                    if ((all >> 24) == 255) {
+                        for (int k = i; k < i + 8; ++k) {
+                            to[k] = from[k];
+                        }
+                    } else if ((any >> 24) != 0) {
+                        for (int k = i; k < i + 8; ++k) {
+                            to[k] = blendPlain(from[k], to[k]);
+                        }
+                    }
+                }
+                for (; i < area.w; ++i) {
                     to[i] = blendPlain(from[i], to[i]);
                 }
             } else {
@@ -589,8 +674,16 @@ struct Renderer::Impl {
     std::unordered_map<const Image*, Source> sources;
     std::unordered_map<PreparedKey, Prepared, PreparedKeyHash> prepared;
     std::size_t preparedPixels = 0;
-    // A picture turned for one frame only.
+    // A picture turned for one frame only, and the picture it is turned from, its channels two
+    // to a word.
     std::vector<std::uint32_t> scratch;
+    std::vector<std::uint64_t> spread;
+
+    // The picture of the list's first commands while they stay the same (the table, the
+    // lobby's backdrop): a frame starts from it and draws the rest.
+    Target under;
+    std::vector<DrawCommand> underList;
+    bool underValid = false;
 
     // The list of the last picture and what it was drawn with, for renderChanges.
     std::vector<DrawCommand> last;
@@ -890,9 +983,22 @@ struct Renderer::Impl {
         const bool mirrorY = (copy.flip & SDL_FLIP_VERTICAL) != 0;
         if (box.quarters >= 0) {
             turnQuarters(view, box, mirrorX, mirrorY, scratch.data());
+        } else if (!command.smooth) {
+            turnNearest(view, box, mirrorX, mirrorY, centreX, centreY, scratch.data());
         } else {
-            turnFreely(view, box, mirrorX, mirrorY, command.smooth, centreX, centreY,
-                       scratch.data());
+            spread.resize(static_cast<std::size_t>(w) * h * 2);
+            for (int row = 0; row < h; ++row) {
+                const std::uint32_t* from = view.data + static_cast<std::size_t>(row) * view.pitch;
+                std::uint64_t* to = spread.data() + static_cast<std::size_t>(row) * w * 2;
+                for (int i = 0; i < w; ++i) {
+                    to[2 * i] = blueRed(from[i]);
+                    to[2 * i + 1] = greenAlpha(from[i]);
+                }
+            }
+            auto turn = mirrorX
+                            ? (mirrorY ? &turnSmoothly<true, true> : &turnSmoothly<true, false>)
+                            : (mirrorY ? &turnSmoothly<false, true> : &turnSmoothly<false, false>);
+            turn(spread, w, h, box, centreX, centreY, scratch.data());
         }
         // Kept from its second frame on, or at once when it is clipped (it is then likely to
         // stay partly hidden a while).
@@ -940,7 +1046,6 @@ struct Renderer::Impl {
         }
         const SDL_Rect footprint = boxOf(command);
         if (!SDL_HasIntersection(&footprint, &clip)) {
-            keepShown(command, copy);
             return;
         }
         const Tint tint{color.r, color.g, color.b, color.a};
@@ -949,40 +1054,13 @@ struct Renderer::Impl {
         }
     }
 
-    // A picture not drawn this time (outside the rectangles drawn again) but still shown: what
-    // is kept for it stays.
-    void keepShown(const DrawCommand& command, const Copy& copy) {
-        auto source = sources.find(command.image.get());
-        if (source != sources.end()) {
-            source->second.lastUsed = frame;
-        }
-        PreparedKey key;
-        key.image = command.image.get();
-        key.from = copy.from;
-        key.smooth = command.smooth;
-        key.width = static_cast<float>(static_cast<int>(copy.box.w));
-        key.height = static_cast<float>(static_cast<int>(copy.box.h));
-        for (int turned = 0; turned < 2; ++turned) {
-            if (turned) {
-                if (!copy.turning()) {
-                    break;
-                }
-                key.width = copy.box.w;
-                key.height = copy.box.h;
-                key.angle = copy.angle;
-                key.flip = copy.flip;
-                key.turned = true;
-            }
-            auto found = prepared.find(key);
-            if (found != prepared.end() && found->second.lastUsed + 1 >= frame) {
-                found->second.lastUsed = frame;
-            }
-        }
-    }
-
-    void sweepPictures() {
+    // Lets go of the pictures gone, of those made for one frame only, and (after a frame drawn
+    // whole, which draws every picture shown) of those not drawn for a while; over the budget,
+    // of all but this frame's.
+    void sweepPictures(bool whole) {
         for (auto it = sources.begin(); it != sources.end();) {
-            if (it->second.image.expired() || frame - it->second.lastUsed > kKeepFrames) {
+            if (it->second.image.expired() ||
+                (whole && frame - it->second.lastUsed > kKeepFrames)) {
                 it = sources.erase(it);
             } else {
                 ++it;
@@ -991,9 +1069,10 @@ struct Renderer::Impl {
         const bool over = preparedPixels > kMostPreparedPixels;
         for (auto it = prepared.begin(); it != prepared.end();) {
             Prepared& entry = it->second;
-            const std::uint64_t keep = entry.lastUsed > entry.firstUsed ? kKeepFrames : kKeepOnce;
-            if (entry.image.expired() || frame - entry.lastUsed > keep ||
-                (over && entry.lastUsed != frame)) {
+            const bool once = entry.lastUsed == entry.firstUsed;
+            const std::uint64_t unused = frame - entry.lastUsed;
+            if (entry.image.expired() || (once && unused > kKeepOnce) ||
+                (whole && unused > kKeepFrames) || (over && unused > 0)) {
                 forget(entry);
                 it = prepared.erase(it);
             } else {
@@ -1043,6 +1122,10 @@ struct Renderer::Impl {
             copy.box = SDL_FRect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                                  std::abs(b.y - a.y)};
             if (!textured) {
+                if (fast) {
+                    target.fill(copy.box, color, clip);
+                    return;
+                }
                 SDL_SetRenderDrawColor(target.renderer, color.r, color.g, color.b, color.a);
                 SDL_RenderFillRectF(target.renderer, &copy.box);
                 return;
@@ -1264,6 +1347,69 @@ struct Renderer::Impl {
         }
     }
 
+    // Whether the last picture was drawn as a picture now would be (its size, scale and clear
+    // colour), from a list whose clip regions nest.
+    bool lastFits() const {
+        return drawn && lastValid && lastWidth == width && lastHeight == height &&
+               lastScale == scale && lastClear == clearColor;
+    }
+
+    // Keeps the picture of the first commands the list shares with the last one (up to a
+    // point where no clip region is open), drawing what it lacks.
+    void keepUnder() {
+        const std::vector<DrawCommand>& now = *commands;
+        std::size_t shared = 0;
+        if (lastFits()) {
+            const std::size_t most = std::min(now.size(), last.size());
+            while (shared < most && sameCommand(now[shared], last[shared])) {
+                ++shared;
+            }
+        }
+        std::size_t upTo = 0;
+        int depth = 0;
+        for (std::size_t i = 0; i < shared; ++i) {
+            if (now[i].type == DrawCommand::Type::CLIP_BEGIN) {
+                ++depth;
+            } else if (now[i].type == DrawCommand::Type::CLIP_END) {
+                --depth;
+            }
+            if (depth == 0) {
+                upTo = i + 1;
+            }
+        }
+        if (underValid) {
+            underValid = lastFits() && underList.size() <= now.size() &&
+                         std::equal(underList.begin(), underList.end(), now.begin(), sameCommand);
+        }
+        if (!underValid) {
+            underList.clear();  // and the pictures it held
+        }
+        const SDL_Rect whole{0, 0, width, height};
+        if (!underValid) {
+            if (upTo == 0 || !under.make(width, height)) {
+                return;
+            }
+            clearRegion(under, whole, clearColor);
+        } else if (upTo <= underList.size()) {
+            return;
+        }
+        SDL_RenderSetClipRect(under.renderer, &whole);
+        drawRange(under, underList.size(), upTo, 0, whole, false);
+        SDL_RenderFlush(under.renderer);
+        underList.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(upTo));
+        underValid = true;
+    }
+
+    // Starts a rectangle of the main picture from the kept first commands' picture.
+    void copyUnder(const SDL_Rect& region) {
+        SDL_RenderFlush(main.renderer);
+        const SDL_Rect area = intersect(region, SDL_Rect{0, 0, width, height});
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            std::copy_n(under.row(y) + area.x, area.w, main.row(y) + area.x);
+        }
+        SDL_RenderSetClipRect(main.renderer, &region);
+    }
+
     // Draws the list within the rectangles of the main picture (cleared first).
     bool draw(const DrawList& list, const std::vector<PixelRect>& rects) {
         ++frame;
@@ -1272,9 +1418,18 @@ struct Renderer::Impl {
         const bool nested = matchClips();
         if (!nested) {
             logMedia("renderer: the draw list's clip regions do not nest; the frame is left empty");
+            underValid = false;
+            underList.clear();
+        } else if (fast) {
+            keepUnder();
         }
         for (const PixelRect& rect : rects) {
             const SDL_Rect region{rect.x, rect.y, rect.width, rect.height};
+            if (nested && underValid) {
+                copyUnder(region);
+                drawRange(main, underList.size(), list.size(), 0, region, false);
+                continue;
+            }
             clearRegion(main, region, clearColor);
             if (nested) {
                 drawRange(main, 0, list.size(), 0, region, false);
@@ -1284,13 +1439,17 @@ struct Renderer::Impl {
         commands = nullptr;
         // The list kept (its pictures with it) before the sweep lets go of those no longer drawn.
         last = list.getCommands();
-        main.sweep(frame);
-        for (auto* pool : {&masks, &layers}) {
-            for (auto& target : *pool) {
-                target->sweep(frame);
+        const bool whole = rects.size() == 1 && rects[0] == PixelRect{0, 0, width, height};
+        if (whole) {
+            main.sweep(frame);
+            under.sweep(frame);
+            for (auto* pool : {&masks, &layers}) {
+                for (auto& target : *pool) {
+                    target->sweep(frame);
+                }
             }
         }
-        sweepPictures();
+        sweepPictures(whole);
         lastValid = nested;
         lastWidth = width;
         lastHeight = height;
@@ -1420,6 +1579,8 @@ void Renderer::setFastPaths(bool enabled) {
     Impl& d = *impl_;
     d.fast = enabled;
     d.lastValid = false;
+    d.underValid = false;
+    d.underList.clear();
     if (!enabled) {
         d.sources.clear();
         d.prepared.clear();
@@ -1441,10 +1602,7 @@ const std::vector<Renderer::PixelRect>& Renderer::renderChanges(const DrawList& 
         d.changed.clear();
         return d.changed;
     }
-    const bool over = d.drawn && d.lastValid && d.lastWidth == d.width &&
-                      d.lastHeight == d.height && d.lastScale == d.scale &&
-                      d.lastClear == d.clearColor;
-    if (!over || !d.findChanges(list.getCommands())) {
+    if (!d.lastFits() || !d.findChanges(list.getCommands())) {
         d.changed.assign(1, PixelRect{0, 0, d.width, d.height});
     }
     if (!d.changed.empty()) {
