@@ -23,7 +23,7 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 120;
 // Frames a picture made at its drawn size is kept when it was drawn in one frame only (a pulse
 // comes back to its sizes within them).
-constexpr std::uint64_t kKeepOnce = 30;
+constexpr std::uint64_t kKeepOnce = 60;
 // Pixels of pictures made at their drawn size kept at most beyond those of the current frame.
 constexpr std::size_t kMostPreparedPixels = 4u << 20;
 // Pixels added around a shape's box: what SDL draws of it lies within.
@@ -1066,17 +1066,25 @@ struct Renderer::Impl {
                 ++it;
             }
         }
-        const bool over = preparedPixels > kMostPreparedPixels;
-        for (auto it = prepared.begin(); it != prepared.end();) {
-            Prepared& entry = it->second;
-            const bool once = entry.lastUsed == entry.firstUsed;
-            const std::uint64_t unused = frame - entry.lastUsed;
-            if (entry.image.expired() || (once && unused > kKeepOnce) ||
-                (whole && unused > kKeepFrames) || (over && unused > 0)) {
-                forget(entry);
-                it = prepared.erase(it);
-            } else {
-                ++it;
+        // Over the budget, those made for one frame go first, then the others not drawn now.
+        for (int pass = 0; pass < 3; ++pass) {
+            if (pass > 0 && preparedPixels <= kMostPreparedPixels) {
+                break;
+            }
+            for (auto it = prepared.begin(); it != prepared.end();) {
+                Prepared& entry = it->second;
+                const bool once = entry.lastUsed == entry.firstUsed;
+                const std::uint64_t unused = frame - entry.lastUsed;
+                const bool drop = pass == 0 ? entry.image.expired() ||
+                                                  (once && unused > (entry.made ? kKeepOnce : 1)) ||
+                                                  (whole && unused > kKeepFrames)
+                                            : unused > 0 && (once || pass == 2);
+                if (drop) {
+                    forget(entry);
+                    it = prepared.erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
     }
