@@ -259,6 +259,8 @@ void DesktopWindow::showRects(const std::vector<Renderer::PixelRect>& rects) {
     }
     if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) == 0) {
         showAll_ = false;
+    } else {
+        resized();  // the window's surface went (a size SDL saw first): take the new one
     }
 }
 

@@ -1610,7 +1610,8 @@ const std::vector<Renderer::PixelRect>& Renderer::renderChanges(const DrawList& 
         d.changed.clear();
         return d.changed;
     }
-    if (!d.lastFits() || !d.findChanges(list.getCommands())) {
+    // Without the fast paths a clipped picture may be sampled differently: all is drawn.
+    if (!d.fast || !d.lastFits() || !d.findChanges(list.getCommands())) {
         d.changed.assign(1, PixelRect{0, 0, d.width, d.height});
     }
     if (!d.changed.empty()) {

@@ -68,7 +68,7 @@ class Renderer {
     // Draws the list over the last picture where it differs from the list drawn last, and
     // returns the rectangles drawn again: none when nothing changed, the whole picture when
     // there is no last picture to draw over (the first frame, a new size, scale or clear
-    // colour, a refused list) or the clip regions' structure changed.
+    // colour, a refused list), the clip regions' structure changed, or the fast paths are off.
     const std::vector<PixelRect>& renderChanges(const DrawList& list);
     // The director's frame as it stands (Director::drawScene), at the output size; without one
     // set, at the director's window size, one pixel per design unit.
