@@ -7,11 +7,11 @@
 //
 //   table_frame [--matches N] [--seed S] [--profile]
 //
-// Each frame is drawn by three renderers from the same draw list: one drawing every picture
-// straight from its upload (the picture cache off: the renderer as it was), one whole frame with
-// the cache, and one drawing only what changed since its last frame over its last picture (what
-// the desktop window does); --profile draws the whole frame with the cache only. The clock is
-// virtual; the times are the machine's.
+// Each frame is drawn by three renderers from the same draw list: one without the fast paths
+// (every picture through SDL's renderer straight from its upload: the renderer as it was), one
+// whole frame with them, and one drawing only what changed since its last frame over its last
+// picture (what the desktop window does); --profile draws the whole frame with the fast paths
+// only. The clock is virtual; the times are the machine's.
 
 #include <algorithm>
 #include <chrono>
@@ -70,8 +70,8 @@ std::size_t countNodes(const eng::Node* node) {
 class TableFrame : public gameplay_test::SceneTest {
   protected:
     eng::DrawList list;
-    eng::Renderer uncached;
-    eng::Renderer cached;
+    eng::Renderer oldPaths;
+    eng::Renderer fastPaths;
     eng::Renderer changes;
     Series update{"update", {}};
     Series build{"draw-list build", {}};
@@ -84,10 +84,10 @@ class TableFrame : public gameplay_test::SceneTest {
 
     void SetUp() override {
         SceneTest::SetUp();
-        for (eng::Renderer* renderer : {&uncached, &cached, &changes}) {
+        for (eng::Renderer* renderer : {&oldPaths, &fastPaths, &changes}) {
             renderer->setOutputSize(960, 640);
         }
-        uncached.setFastPaths(false);
+        oldPaths.setFastPaths(false);
     }
 
     // One frame of 1/60 s, timed.
@@ -98,10 +98,10 @@ class TableFrame : public gameplay_test::SceneTest {
         director->drawScene(list);
         const auto t2 = Clock::now();
         if (!g_profile) {
-            uncached.render(list);
+            oldPaths.render(list);
         }
         const auto t3 = Clock::now();
-        cached.render(list);
+        fastPaths.render(list);
         const auto t4 = Clock::now();
         double area = 0.0;
         if (!g_profile) {
