@@ -1,4 +1,5 @@
 // The profile, user-data, rename, avatar and shop replies (4, 14, 16, 18, 10, 12).
+#include <optional>
 #include <vector>
 
 #include "core/message_builder.h"
@@ -35,7 +36,21 @@ PoolValue cityEntry(const SvrCity& city, PoolDocument::AllocatorType& allocator)
     return entry;
 }
 
-PoolValue tableEntry(const SvrTable& table, bool withCondition,
+// The owned table list, read from the store on first need only, once per reply.
+class OwnedTables {
+  public:
+    const std::vector<int>& get() {
+        if (!owned_) {
+            owned_ = SvrShop::getAlreadyBuyTable();
+        }
+        return *owned_;
+    }
+
+  private:
+    std::optional<std::vector<int>> owned_;
+};
+
+PoolValue tableEntry(const SvrTable& table, bool withCondition, OwnedTables& owned,
                      PoolDocument::AllocatorType& allocator) {
     PoolValue entry(rapidjson::kObjectType);
     entry.AddMember("table_id", table.id, allocator);
@@ -45,7 +60,7 @@ PoolValue tableEntry(const SvrTable& table, bool withCondition,
     // A purchasable table has no status member; readers take 0.
     if (table.status == ShopItemStatus::OWNED) {
         entry.AddMember("table_status", ShopItemStatus::OWNED, allocator);
-    } else if (!SvrShop::isMeetTableCondition(table.id)) {
+    } else if (!SvrShop::isMeetTableCondition(table.id, owned.get())) {
         entry.AddMember("table_status", ShopItemStatus::LOCKED, allocator);
     }
     if (withCondition) {
@@ -57,8 +72,9 @@ PoolValue tableEntry(const SvrTable& table, bool withCondition,
 PoolValue tableList(const std::vector<SvrTable>& tables, bool withCondition,
                     PoolDocument::AllocatorType& allocator) {
     PoolValue list(rapidjson::kArrayType);
+    OwnedTables owned;
     for (const SvrTable& table : tables) {
-        list.PushBack(tableEntry(table, withCondition, allocator), allocator);
+        list.PushBack(tableEntry(table, withCondition, owned, allocator), allocator);
     }
     return list;
 }
