@@ -54,7 +54,9 @@ void GPTLCardLayer::prepareTextTemplate(eng::ui::Layout* templ, const std::strin
         return;
     }
     templ->setPosition(eng::Vec2::ZERO);
-    eng::ui::Widget* label = widget_helper::find<eng::ui::Widget>(templ, "Label");
+    GPTLInterfaceLayer::TextTemplate widgets;
+    GPTLInterfaceLayer::textTemplateTable().bind(widgets, templ);
+    eng::ui::Widget* label = widgets.label;
     widget_helper::setText(label, text);
     if (label) {
         const eng::Size size = templ->getContentSize();
@@ -127,18 +129,17 @@ void GPTLCardLayer::setUserPass(int position, bool pass) {
     }
     holder->setPosition(place);
 
-    eng::Node* content = holder->getChildByName("LayoutPass");
-    if (!content) {
-        if (eng::ui::Layout* templ = interfaceLayer->getLayoutPassTemplate()) {
-            content = templ->clone();
-            content->setName("LayoutPass");
-            holder->addChild(content);
-        }
+    eng::ui::Layout* passTemplate = interfaceLayer->getLayoutPassTemplate();
+    eng::Node* content = passTemplate ? holder->getChildByName(passTemplate->getName()) : nullptr;
+    if (!content && passTemplate) {
+        content = passTemplate->clone();
+        holder->addChild(content);
     }
     if (content) {
         content->setPosition(eng::Vec2::ZERO);
-        widget_helper::setText(widget_helper::find<eng::ui::Widget>(content, "Label"),
-                               GameUtils::getTextById(151));
+        GPTLInterfaceLayer::TextTemplate widgets;
+        GPTLInterfaceLayer::textTemplateTable().bind(widgets, content);
+        widget_helper::setText(widgets.label, GameUtils::getTextById(151));
     }
     if (position == 0) {
         seat->addChild(holder, ZOrder::SEAT_MARK);
@@ -170,7 +171,7 @@ void GPTLCardLayer::setUserBanned(int position) {
     }
     holder->setPosition(place);
 
-    if (eng::ui::Layout* templ = interfaceLayer->getLayoutTemplate("LayoutJail")) {
+    if (eng::ui::Layout* templ = interfaceLayer->getLayoutJailTemplate()) {
         prepareTextTemplate(templ, GameUtils::getTextById(180), 30.0f);
         templ->setPosition(eng::Vec2(0.0f, -10.0f));
         holder->addChild(templ->clone());

@@ -207,11 +207,13 @@ void GPTLCardLayer::showSpecResTextAnimation(int position, int type, int hand) {
     node->setOpacity(0);
 
     const bool instant = type == 6;
-    eng::ui::Layout* templ =
-        interfaceLayer->getLayoutTemplate(instant ? "LayoutInstance" : "LayoutJail");
+    eng::ui::Layout* templ = instant ? interfaceLayer->getLayoutInstanceTemplate()
+                                     : interfaceLayer->getLayoutJailTemplate();
     if (templ) {
         const int id = instant ? instantWinText(hand) : penaltyText(type);
-        eng::ui::Widget* label = widget_helper::find<eng::ui::Widget>(templ, "Label");
+        GPTLInterfaceLayer::TextTemplate widgets;
+        GPTLInterfaceLayer::textTemplateTable().bind(widgets, templ);
+        eng::ui::Widget* label = widgets.label;
         const std::string text = id > 0 ? GameUtils::getTextById(id)
                                         : (id < 0 ? std::string() : widget_helper::getText(label));
         prepareTextTemplate(templ, text, 20.0f);

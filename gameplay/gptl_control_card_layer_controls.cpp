@@ -393,13 +393,10 @@ void GPTLControlCardLayer::showNotifyWrong(const std::string& text) {
 }
 
 void GPTLControlCardLayer::changeLanguage(Language) {
-    const std::pair<eng::ui::Button*, int> labels[] = {
-        {buttonFighting, 185}, {buttonPass, 184}, {buttonSort, 106}};
-    for (const auto& [button, textId] : labels) {
-        if (button == nullptr) {
-            continue;
-        }
-        if (auto* label = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("Label"))) {
+    const std::pair<eng::ui::TextBMFont*, int> labels[] = {
+        {labelFighting, 185}, {labelPass, 184}, {labelSort, 106}};
+    for (const auto& [label, textId] : labels) {
+        if (label) {
             label->setString(TextManager::getInstance()->getTextById(textId));
         }
     }

@@ -228,8 +228,7 @@ void GPTLInterfaceLayer::claimHourlyBonus(double money) {
 
 void GPTLInterfaceLayer::setHourlyBonusButtonState(int state, double remaining, double freeMoney) {
     stopActionByTag(kTagHourlyCountdown);
-    eng::Node* particles =
-        buttonHourlyBonus ? buttonHourlyBonus->getChildByName("PanelParticle") : nullptr;
+    eng::Node* particles = buttonHourlyBonus ? panelParticle : nullptr;
     widget_helper::setVisible({particles}, false);
     if (!buttonHourlyBonus) {
         return;
@@ -304,7 +303,7 @@ void GPTLInterfaceLayer::tickHourlyCountdown(double freeMoney) {
 std::string GPTLInterfaceLayer::writeFrameName() {
     const std::string name =
         GameUtils::getPokerHandTableName(framePlay.type, framePlay.kind, framePlay.cards);
-    eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
+    eng::ui::Widget* text = textCombine;
     widget_helper::setText(text, name);
     if (auto* plain = dynamic_cast<eng::ui::Text*>(text)) {
         plain->setTextColor(eng::Color4B(254, 230, 184, 255));
@@ -326,7 +325,7 @@ void GPTLInterfaceLayer::showFrame(const std::vector<int>& cards, int type, int 
     }
     framePlay = {cards, type, kind};
     framePlayShown = true;
-    eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
+    eng::ui::Widget* text = textCombine;
     const std::string old = widget_helper::getText(text);
     const std::string name = writeFrameName();
     if (eng::Node* parent = tlCombine->getParent()) {

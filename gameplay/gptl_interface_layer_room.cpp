@@ -222,7 +222,7 @@ void GPTLInterfaceLayer::setChangeBetEnabled(bool enabled) {
 }
 
 void GPTLInterfaceLayer::showNotifyBack(bool show) {
-    eng::Node* badge = layoutButtonQuit ? layoutButtonQuit->getChildByName("ImageNotify") : nullptr;
+    eng::Node* badge = quitBadge;
     if (!badge) {
         return;
     }
@@ -303,15 +303,11 @@ void GPTLInterfaceLayer::changeLanguage(Language) {
     widget_helper::setText(textRuleTitle, text(6));
     widget_helper::setText(textBMMesage, text(83));
     widget_helper::setText(textVideoHint, text(27));
-    widget_helper::setText(buttonContinue ? buttonContinue->getChildByName("Label") : nullptr,
-                           text(183));
-    widget_helper::setText(buttonChooseBet ? buttonChooseBet->getChildByName("Label") : nullptr,
-                           text(182));
+    widget_helper::setText(labelContinue, text(183));
+    widget_helper::setText(labelChooseBet, text(182));
     if (layoutJackpot) {
-        widget_helper::setText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelJackpot"),
-                               text(134));
-        widget_helper::setText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelRound"),
-                               GameUtils::formatTemplate(text(135), {}));
+        widget_helper::setText(labelJackpot, text(134));
+        widget_helper::setText(labelRound, GameUtils::formatTemplate(text(135), {}));
     }
     if (scene) {
         widget_helper::setText(textRule, GameUtils::getRuleName(scene->getRule()));
@@ -329,7 +325,7 @@ void GPTLInterfaceLayer::hideLayerForQuit() {
         child->stopAllActions();
         child->setVisible(false);
     }
-    if (eng::ui::Widget* picture = find("Image_1")) {
+    if (picture) {
         picture->setVisible(true);
     }
 }

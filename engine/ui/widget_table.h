@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -105,6 +106,11 @@ struct LayoutPlace {
     bool timeline = false;
 };
 
+// Paths made at run time, for a row over an array member.
+struct PathList {
+    std::vector<std::string> paths;
+};
+
 // What every widget table tells the layout checker, whatever its owner.
 class LayoutWidgets {
   public:
@@ -156,6 +162,17 @@ class WidgetTable final : public LayoutWidgets {
               kind_(kindName<T>()),
               isKind_(&isA<T>) {
             static_assert(std::is_base_of_v<C, Owner>);
+            fill_ = [member](Owner& owner, std::size_t index, Node* node) {
+                (owner.*member)[index] = dynamic_cast<T*>(node);
+            };
+        }
+        // The same with the paths made at run time (from a table of the screen's own data); paths
+        // beyond the array's size are ignored and elements beyond the paths stay null.
+        template <typename T, typename C, std::size_t N>
+        Row(PathList paths, std::array<T*, N> C::*member, Need need = Need::REQUIRED)
+            : paths_(std::move(paths.paths)), need_(need), kind_(kindName<T>()), isKind_(&isA<T>) {
+            static_assert(std::is_base_of_v<C, Owner>);
+            paths_.resize(std::min(paths_.size(), N));
             fill_ = [member](Owner& owner, std::size_t index, Node* node) {
                 (owner.*member)[index] = dynamic_cast<T*>(node);
             };
