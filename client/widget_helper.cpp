@@ -2,6 +2,7 @@
 
 #include "client/screen_fit.h"
 #include "engine/director.h"
+#include "engine/ui/helper.h"
 #include "engine/label.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
@@ -69,10 +70,6 @@ void setVisible(std::initializer_list<eng::Node*> nodes, bool visible) {
             node->setVisible(visible);
         }
     }
-}
-
-eng::Node* label(const eng::Node* widget) {
-    return widget ? widget->getChildByName("Label") : nullptr;
 }
 
 }  // namespace widget_helper
