@@ -27,13 +27,29 @@ void showJackpotNotice(eng::Node* parent, const std::string& text,
     notice->attach(parent, ScreenShortcuts::kPopupZOrder);
 }
 
-}  // namespace
-
-eng::Node* ScreenShortcuts::parentOrRunningScene(eng::Node* parent) {
+// The parent, or the running scene for null; null when there is neither.
+eng::Node* parentOrRunningScene(eng::Node* parent) {
     if (parent) {
         return parent;
     }
     return eng::Director::hasInstance() ? eng::Director::getInstance()->getRunningScene() : nullptr;
+}
+
+}  // namespace
+
+LoadingLayer* ScreenShortcuts::attachLoading(eng::Node* parent) {
+    eng::Node* target = parentOrRunningScene(parent);
+    if (target == nullptr) {
+        return nullptr;
+    }
+    LoadingLayer* overlay = LoadingLayer::createInstance();
+    if (overlay == nullptr) {
+        return nullptr;
+    }
+    overlay->setDelayTime(0.0f);
+    overlay->attach(target);
+    overlay->setAutoHide(true);
+    return overlay;
 }
 
 void ScreenShortcuts::showNotice(eng::Node* parent, const std::string& text) {
@@ -47,34 +63,16 @@ void ScreenShortcuts::showNotice(eng::Node* parent, const std::string& text) {
 }
 
 void ScreenShortcuts::showLoading(eng::Node* parent) {
-    eng::Node* target = parentOrRunningScene(parent);
-    if (target == nullptr) {
-        return;
+    if (LoadingLayer* overlay = attachLoading(parent)) {
+        overlay->show();
     }
-    LoadingLayer* overlay = LoadingLayer::createInstance();
-    if (overlay == nullptr) {
-        return;
-    }
-    overlay->setDelayTime(0.0f);
-    overlay->attach(target);
-    overlay->setAutoHide(true);
-    overlay->show();
 }
 
 void ScreenShortcuts::showAdsLoading(eng::Node* parent, float delay,
                                      const std::function<void()>& action) {
-    eng::Node* target = parentOrRunningScene(parent);
-    if (target == nullptr) {
-        return;
+    if (LoadingLayer* overlay = attachLoading(parent)) {
+        overlay->showAdsLoading(delay, action);
     }
-    LoadingLayer* overlay = LoadingLayer::createInstance();
-    if (overlay == nullptr) {
-        return;
-    }
-    overlay->setDelayTime(0.0f);
-    overlay->attach(target);
-    overlay->setAutoHide(true);
-    overlay->showAdsLoading(delay, action);
 }
 
 void ScreenShortcuts::hideLoading() {

@@ -7,6 +7,8 @@ namespace eng {
 class Node;
 }
 
+class LoadingLayer;
+
 // The short-cuts the screens share that need the client framework: the jackpot notices and the
 // rating prompt, the loading overlay, pausing and resuming the game, bringing the music back after
 // another app's audio, and vibration. The
@@ -63,6 +65,7 @@ class ScreenShortcuts {
     static void vibration();
 
   private:
-    // The parent, or the running scene for null; null when there is neither.
-    static eng::Node* parentOrRunningScene(eng::Node* parent);
+    // The loading overlay attached to the parent (null: the running scene), without delay and
+    // with its auto-hide, for the caller to show; null when there is no such parent or no overlay.
+    static LoadingLayer* attachLoading(eng::Node* parent);
 };

@@ -2,8 +2,8 @@
 
 #include "client/screen_fit.h"
 #include "engine/director.h"
-#include "engine/ui/helper.h"
 #include "engine/label.h"
+#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"

@@ -20,6 +20,7 @@
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
 #include "lobby/lobby_globals.h"
+#include "server/svr_user_profile.h"
 
 int s_startMatchCount = 0;
 int s_countShowInterstitial = 0;
@@ -87,21 +88,6 @@ const eng::Value& member(const eng::Value& value, const std::string& key) {
     return it == map.end() ? empty : it->second;
 }
 
-// Seat counts of cities 1..4.
-int seatCountOfCity(int city) {
-    switch (city) {
-        case 1:
-            return 2;
-        case 2:
-            return 3;
-        case 3:
-        case 4:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
 }  // namespace
 
 GPTienLenScene* GPTienLenScene::create() {
@@ -146,7 +132,7 @@ void GPTienLenScene::initRoom(int city, int table, int ruleValue, double bet, fl
     betMoney = bet;
     bonusRate = bonus;
     jackpotTable = jackpot;
-    const int seats = seatCountOfCity(city);
+    const int seats = SvrUserProfile::getNumberPlayer(city);
     if (seats > 0) {
         slotManager->setNumSlot(seats);
     }

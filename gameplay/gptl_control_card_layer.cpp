@@ -95,19 +95,18 @@ void GPTLControlCardLayer::onKeyPressed(eng::KeyCode, eng::Event*) {}
 const eng::ui::WidgetTable<GPTLControlCardLayer>& GPTLControlCardLayer::widgetTable() {
     using Self = GPTLControlCardLayer;
     static const eng::ui::WidgetTable<Self> table(
-        {{kLayoutFile, "/Root"}},
-        {{"//LayoutContent", &Self::layoutContent},
-         {"//LayoutContent//PanelCards", &Self::layoutCard},
-         {"//LayoutContent/NodeMakerAnchorCards", &Self::nodeAnchorCard},
-         {"//ButtonFighting", &Self::buttonFighting},
-         {"//ButtonFighting/Label", &Self::labelFighting},
-         {"//ButtonPass", &Self::buttonPass},
-         {"//ButtonPass/Label", &Self::labelPass},
-         {"//ButtonPass//ImageSuggestPass", &Self::imageSuggestPass},
-         {"//ButtonSort", &Self::buttonSort},
-         {"//ButtonSort/Label", &Self::labelSort},
-         {"//LayoutNotify", &Self::layoutNotify},
-         {"//LayoutNotify//TextNotify", &Self::textNotify}});
+        {{kLayoutFile, "/Root"}}, {{"//LayoutContent", &Self::layoutContent},
+                                   {"//LayoutContent//PanelCards", &Self::layoutCard},
+                                   {"//LayoutContent/NodeMakerAnchorCards", &Self::nodeAnchorCard},
+                                   {"//ButtonFighting", &Self::buttonFighting},
+                                   {"//ButtonFighting/Label", &Self::labelFighting},
+                                   {"//ButtonPass", &Self::buttonPass},
+                                   {"//ButtonPass/Label", &Self::labelPass},
+                                   {"//ButtonPass//ImageSuggestPass", &Self::imageSuggestPass},
+                                   {"//ButtonSort", &Self::buttonSort},
+                                   {"//ButtonSort/Label", &Self::labelSort},
+                                   {"//LayoutNotify", &Self::layoutNotify},
+                                   {"//LayoutNotify//TextNotify", &Self::textNotify}});
     return table;
 }
 

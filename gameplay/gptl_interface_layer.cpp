@@ -31,6 +31,9 @@ using eng::ui::Widget;
 
 constexpr float kJackpotRoomInfoLeft = 240.0f;
 constexpr float kSideSeatShift = 35.0f;
+// An opponent's seat widget on a narrow and on a medium frame, once it is taken.
+constexpr float kSeatScaleNarrow = 0.79f;
+constexpr float kSeatScaleMedium = 0.81f;
 constexpr float kTableScale = 1.1f;
 constexpr int kTableTypeFirst = 1;
 constexpr int kTableTypeLast = 9;
@@ -77,7 +80,8 @@ eng::Node* GPTLInterfaceLayer::sceneNode() const {
     return scene ? static_cast<eng::Node*>(scene->getGameScene()) : nullptr;
 }
 
-const eng::ui::WidgetTable<GPTLInterfaceLayer::TextTemplate>& GPTLInterfaceLayer::textTemplateTable() {
+const eng::ui::WidgetTable<GPTLInterfaceLayer::TextTemplate>&
+GPTLInterfaceLayer::textTemplateTable() {
     static const eng::ui::WidgetTable<TextTemplate> table(
         {{"", &TextTemplate::layout}, {"//Label", &TextTemplate::label}});
     return table;
@@ -91,7 +95,8 @@ GPTLInterfaceLayer::winConsecutiveTable() {
     return table;
 }
 
-const eng::ui::WidgetTable<GPTLInterfaceLayer::TableWidgets>& GPTLInterfaceLayer::tableLayoutTable() {
+const eng::ui::WidgetTable<GPTLInterfaceLayer::TableWidgets>&
+GPTLInterfaceLayer::tableLayoutTable() {
     static const eng::ui::WidgetTable<TableWidgets> table({{kTableLayoutPath, "/Root"}},
                                                           {{"/NodeTable", &TableWidgets::holder}});
     return table;
@@ -530,10 +535,9 @@ void GPTLInterfaceLayer::addSlot(SlotInfo* info) {
     seat->setActive(true);
     seat->setSlotInfo(info);
     seat->stopAllActions();
-    if (s_resolution_ratio <= 1.4f) {
-        seat->setScale(0.79f);
-    } else if (s_resolution_ratio <= 1.6f) {
-        seat->setScale(0.81f);
+    if (isNarrowScreen(s_resolution_ratio)) {
+        seat->setScale(
+            byFrameWidth(s_resolution_ratio, kSeatScaleNarrow, kSeatScaleMedium, kFitScaleWide));
     }
     if (!seat->getParent() && root) {
         root->addChild(seat, kZOrderLayer);

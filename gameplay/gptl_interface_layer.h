@@ -61,7 +61,7 @@ class GPTLInterfaceLayer : public eng::Layer {
     static constexpr const char* kMarkerShowWinConsecutive = "MarkerShowWinConsecutive";
     static constexpr const char* kMarkerResultPoint = "MarkerResultPoint";
     static constexpr const char* kSeatMarkers[] = {
-        kMarkerHandPos,       kMarkerDealCardPos, kMarkerRankEffect,        kMarkerShowCardStart,
+        kMarkerHandPos,        kMarkerDealCardPos, kMarkerRankEffect,        kMarkerShowCardStart,
         kMarkerShowTextEffect, kMarkerRemainCard,  kMarkerShowWinConsecutive};
     static constexpr int kSeatCount = 4;
     static constexpr int kCrownCount = 3;
@@ -340,8 +340,8 @@ class GPTLInterfaceLayer : public eng::Layer {
     eng::ui::Layout* jackpotAvatar = nullptr;
     eng::ui::Widget* layoutCrown = nullptr;
     std::array<Crown, kCrownCount> crowns{};
-    std::array<SeatLayout, kSeatCount> seatLayouts{};   // only while initLayout runs
-    std::array<TextTemplate, 4> textTemplates{};        // pass, instance, jail, start round
+    std::array<SeatLayout, kSeatCount> seatLayouts{};  // only while initLayout runs
+    std::array<TextTemplate, 4> textTemplates{};       // pass, instance, jail, start round
     WinConsecutiveTemplate winConsecutiveTemplate;
     // The play the combination frame names, so that a language change re-texts it.
     struct FramePlay {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 #include "client/avatar.h"
 #include "client/sound_manager.h"
 #include "client/widget_helper.h"

@@ -22,9 +22,9 @@ const eng::ui::WidgetTable<MoneyBoxNode::Panel>& MoneyBoxNode::panelTable() {
 
 const eng::ui::WidgetTable<MoneyBoxNode>& MoneyBoxNode::widgetTable() {
     using Self = MoneyBoxNode;
-    static const eng::ui::WidgetTable<Self> table(
-        {{kLayoutFile, "/Root"}},
-        {{"//Positive", &Self::positive, panelTable()}, {"//Negative", &Self::negative, panelTable()}});
+    static const eng::ui::WidgetTable<Self> table({{kLayoutFile, "/Root"}},
+                                                  {{"//Positive", &Self::positive, panelTable()},
+                                                   {"//Negative", &Self::negative, panelTable()}});
     return table;
 }
 

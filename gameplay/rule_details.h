@@ -32,7 +32,7 @@ class RuleDetails : public eng::ui::Layout {
     };
     struct RoomLabels {
         eng::ui::Widget* label = nullptr;
-        eng::ui::Widget* banned = nullptr;  // the frozen player's panel only
+        eng::ui::Widget* banned = nullptr;    // the frozen player's panel only
         std::array<PlaceLabels, 4> places{};  // the places panel only
     };
     struct RuleLabels {

@@ -148,8 +148,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutIsBoundBySomeTable) {
 TEST_F(LayoutFilesTest, EveryTablePathIsWellFormed) {
     for (const LayoutWidgets* table : screenTables()) {
         for (const LayoutPlace& place : table->places()) {
-            EXPECT_TRUE(wellFormed(place.base))
-                << place.layout << ": " << place.base;
+            EXPECT_TRUE(wellFormed(place.base)) << place.layout << ": " << place.base;
         }
         for (const WidgetSpec& spec : table->specs()) {
             EXPECT_TRUE(wellFormed(spec.path)) << spec.path;
