@@ -54,7 +54,8 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     bool init() override;
 
     GameMatchBundle* getBundle() override { return &bundle; }
-    // Copies the table and subscribes the engine to 34, 100, 101, 104 and 102, in this order.
+    // Copies the table and subscribes the engine to the requests the catalogue has it hear (34,
+    // 100, 101, 102 and 104).
     void joinGame(const GameMatchBundle& bundle) override;
     State getState() const { return state; }
 
