@@ -390,7 +390,3 @@ std::string TienLenGameMatchManager::describeState() const {
     }
     return out;
 }
-
-void TienLenGameMatchManager::send(const PoolDocument& document) {
-    sendToClient(document);
-}

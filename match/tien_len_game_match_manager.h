@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ai/player_cards_list.h"
-#include "core/json_helper.h"
 #include "core/message_handler.h"
 #include "engine/node.h"
 #include "match/played_turn.h"
@@ -156,8 +155,6 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     void calculateMoneyAfterRewardForUser(const std::vector<TienLenReward>& entries);
     double calculateMoneyAfterRewardForBot(const std::vector<TienLenReward>& entries, int botId);
     void calculateMoneyAfterRewardForPlayer(const std::vector<TienLenReward>& entries, int slot);
-    static PoolValue createConvertedGlobalCardNode(const std::vector<int>& cards,
-                                                   PoolDocument::AllocatorType& allocator);
 
     // ---- Instant wins ----------------------------------------------------------------------
 
@@ -242,7 +239,6 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     // Whether a 104 may move the match now: a running match waiting for the user's play.
     bool isUserTurnOpen() const;
     void refuseUserRequest(int result);
-    static void send(const PoolDocument& document);
     double playerMoney(int slot) const;
 
     // Match state.
