@@ -1,6 +1,9 @@
 #include "client/board_manager.h"
 
 #include <map>
+#include <string>
+
+#include "engine/media/media_log.h"
 
 namespace {
 
@@ -76,6 +79,14 @@ InterfacePopupBoard* BoardManager::createBoard(BoardID id) {
         return nullptr;
     }
     if (!board->init()) {
+        board->release();
+        return nullptr;
+    }
+    if (!board->hasContent()) {
+        // Without its layout the popup would be a dim layer that takes every touch and that
+        // nothing closes.
+        eng::logMedia("popup " + std::to_string(static_cast<int>(id)) +
+                      " not opened: its layout could not be loaded");
         board->release();
         return nullptr;
     }

@@ -73,7 +73,8 @@ class BoardManager {
     static void setBoardBuilder(BoardID id, BoardBuilder builder);
 
     // The popup of the id, initialised, autoreleased and tagged; null for an id outside the table,
-    // an id without a builder or an init() that fails.
+    // an id without a builder, an init() that fails or a popup left without content (its layout
+    // could not be loaded; one line is logged).
     InterfacePopupBoard* createBoard(BoardID id);
 
     template <typename Board = LobbyTicketFlightBoard>

@@ -9,6 +9,7 @@
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
+#include "engine/media/media_log.h"
 #include "engine/ui/action_timeline.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -31,6 +32,10 @@ bool DailyBonusPopup::init() {
         return false;
     }
     initScreen();
+    if (content == nullptr) {
+        eng::logMedia("daily bonus popup not opened: its layout could not be loaded");
+        return false;
+    }
     return true;
 }
 

@@ -119,12 +119,18 @@ void GetMoneyToPlayPopup::setTextOfViewAds(const std::string& text) {
 }
 
 void GetMoneyToPlayPopup::onFreeGold() {
+    if (state != State::OPEN) {
+        return;  // closing: the gift was already asked for
+    }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
     MessageSender::requestGoldBonus();
     close(false);
 }
 
 void GetMoneyToPlayPopup::onClose(eng::Ref* sender) {
+    if (state != State::OPEN) {
+        return;
+    }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
     if (sender == buttonClose_) {
         MessageSender::requestGoldBonus();
@@ -133,6 +139,9 @@ void GetMoneyToPlayPopup::onClose(eng::Ref* sender) {
 }
 
 void GetMoneyToPlayPopup::onLadder(eng::Ref* sender) {
+    if (state != State::OPEN) {
+        return;
+    }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
     if (sender == buttonVideoBonusReward_) {
         MessageSender::requestVideoRewardInfo();
@@ -140,6 +149,9 @@ void GetMoneyToPlayPopup::onLadder(eng::Ref* sender) {
 }
 
 void GetMoneyToPlayPopup::onWatchVideo() {
+    if (state != State::OPEN) {
+        return;
+    }
     AdsManager* ads = AdsManager::getInstance();
     if (ads->isRewardedAdsAvailable()) {
         Firebase::logOpenWatchVideo("available");

@@ -14,7 +14,8 @@ class TextBMFont;
 // sends too), a rewarded video, or, while the video-reward ladder is on, a pulsing gift that opens
 // the ladder (request 48) in place of the video button. It reads no reply itself: the lobby and
 // the gameplay screen build it on reply 24 (tag 1024) and update it on replies 20 and 47. Neither
-// the back key nor a tap outside closes it.
+// the back key nor a tap outside closes it. Once closing, its buttons do nothing: a second tap
+// during the closing animation would have the server book the gift a second time.
 class GetMoneyToPlayPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/GetMoneyPopup";

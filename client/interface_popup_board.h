@@ -51,6 +51,8 @@ class InterfacePopupBoard : public eng::LayerColor {
     virtual void open();
     virtual void close(bool immediately);
 
+    // Whether the popup's own set-up found its layout (the factory builds no popup without one).
+    bool hasContent() const { return content != nullptr; }
     const eng::Color4B& getColor() const { return color; }
     // Re-initialises the colour layer with a colour that differs from the current one.
     void setColor(const eng::Color4B& value);

@@ -139,7 +139,7 @@ void RatingPopup::stopAnimationStar() {
 
 void RatingPopup::onStar(eng::Ref* sender) {
     auto* star = dynamic_cast<eng::Node*>(sender);
-    if (star == nullptr) {
+    if (star == nullptr || !takesInput()) {
         return;
     }
     if (animatingStars_) {
@@ -162,7 +162,14 @@ void RatingPopup::onStar(eng::Ref* sender) {
     }
 }
 
+bool RatingPopup::takesInput() const {
+    return state == State::OPEN && !submitted_;
+}
+
 void RatingPopup::onSubmit() {
+    if (!takesInput()) {
+        return;  // the rating is on its way, or the prompt is closing
+    }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
     if (stars_ <= 0) {
         for (eng::ui::Widget* star : starWidgets_) {
@@ -173,6 +180,7 @@ void RatingPopup::onSubmit() {
         }
         return;
     }
+    submitted_ = true;
     MessageSender::requestRatingSubmit(stars_);
     Firebase::logClickStarPopup(getStateRating(), conditionOpen_, stars_);
     Firebase::logClickButtonRatingPopup(getStateRating(), conditionOpen_, stars_, "Submit",
@@ -180,6 +188,9 @@ void RatingPopup::onSubmit() {
 }
 
 void RatingPopup::onLater() {
+    if (state != State::OPEN) {
+        return;
+    }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
     const int stars = stars_;
     const int state = getStateRating();
@@ -195,7 +206,11 @@ void RatingPopup::onServerResponse(MessageID id, const MessageDocument& document
 }
 
 void RatingPopup::onSubmitResponse(const MessageDocument& document) {
+    if (state != State::OPEN) {
+        return;  // already answered, or left with Later
+    }
     if (JsonHelper::getInt(document, "result", 0) < 1) {
+        submitted_ = false;  // refused: the player may submit again
         return;
     }
     RatingPopupThank::Type type = RatingPopupThank::Type::LOW_RATING;

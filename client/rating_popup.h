@@ -18,7 +18,9 @@ class Widget;
 // opening the store page first for four or five stars, and the thank-you dialog follows. Opened
 // through ScreenShortcuts::showRatingPopup (tag 1033); subscribed to reply 39 while it is on
 // screen. Neither the back key nor a tap outside closes it. The opening, each submit and each
-// Later are reported to analytics with the rating state and the opening condition.
+// Later are reported to analytics with the rating state and the opening condition. A rating is
+// sent once: from Submit until a refusing answer, and for good once the prompt is closing, its
+// buttons and stars do nothing and further answers are ignored.
 class RatingPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/RatingPopup";
@@ -63,6 +65,8 @@ class RatingPopup : public InterfacePopupBoard {
     void onStar(eng::Ref* sender);
     void onSubmit();
     void onLater();
+    // Open and no rating on its way.
+    bool takesInput() const;
     static eng::Node* fillOf(eng::Node* star);
 
     eng::ui::TextBMFont* textTitle_ = nullptr;
@@ -73,6 +77,7 @@ class RatingPopup : public InterfacePopupBoard {
     std::vector<eng::ui::Widget*> starWidgets_;
     int stars_ = 0;
     bool animatingStars_ = false;
+    bool submitted_ = false;
     std::string conditionOpen_;
     int stateRating_ = 0;
 };

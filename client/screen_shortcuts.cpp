@@ -36,6 +36,16 @@ eng::Node* ScreenShortcuts::parentOrRunningScene(eng::Node* parent) {
     return eng::Director::hasInstance() ? eng::Director::getInstance()->getRunningScene() : nullptr;
 }
 
+void ScreenShortcuts::showNotice(eng::Node* parent, const std::string& text) {
+    if (parent == nullptr) {
+        return;
+    }
+    if (NotifyPopup* notice = BoardManager::createNotifyPopup()) {
+        notice->initValue(text, {});
+        notice->attach(parent, kPopupZOrder);
+    }
+}
+
 void ScreenShortcuts::showLoading(eng::Node* parent) {
     eng::Node* target = parentOrRunningScene(parent);
     if (target == nullptr) {

@@ -38,6 +38,10 @@ class ScreenShortcuts {
     // to the parent with the tag 1033. Nothing without a parent.
     static void showRatingPopup(eng::Node* parent, int state, const std::string& condition);
 
+    // A plain notice with the text and an OK button (no callback), attached to the parent at
+    // z-order 300. Nothing without a parent or when the notice cannot be built.
+    static void showNotice(eng::Node* parent, const std::string& text);
+
     // Shows the loading overlay on the parent (null: the running scene; with none nothing
     // happens) at once, with its 10 s auto-hide.
     static void showLoading(eng::Node* parent);

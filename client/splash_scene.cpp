@@ -3,16 +3,19 @@
 #include "client/ads_manager.h"
 #include "client/card_store.h"
 #include "client/client_globals.h"
+#include "client/pending_notices.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/adapter_client_server.h"
 #include "core/app_globals.h"
+#include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
 #include "core/message_sender.h"
+#include "core/svr_log.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/scene.h"
@@ -54,21 +57,25 @@ bool SplashScene::init() {
     bus->registerHandleMessage(this, RESPONSE_USER_DATA, handler);
 
     const eng::Size window = _winSize;
-    eng::Sprite* background = eng::Sprite::create(kBackground);
-    background->setPosition(window.width * 0.5f, window.height * 0.5f);
-    const float backgroundWidth = background->getContentSize().width;
-    if (window.width > backgroundWidth && backgroundWidth > 0.0f) {
-        background->setScaleX(window.width / backgroundWidth);
+    // A picture that cannot be loaded has been logged by the image loader; the screen goes on
+    // without it.
+    if (eng::Sprite* background = eng::Sprite::create(kBackground)) {
+        background->setPosition(window.width * 0.5f, window.height * 0.5f);
+        const float backgroundWidth = background->getContentSize().width;
+        if (window.width > backgroundWidth && backgroundWidth > 0.0f) {
+            background->setScaleX(window.width / backgroundWidth);
+        }
+        addChild(background);
     }
-    addChild(background);
 
-    eng::Sprite* logo = eng::Sprite::create(kLogo);
-    logo->setPosition(window.width * 0.5f, window.height * 0.5f + 10.0f);
-    logo->setOpacity(0);
-    logo->setScale(1.0f);
-    addChild(logo);
-    logo->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(kLogoDelay), eng::FadeIn::create(kLogoFadeSeconds)}));
+    if (eng::Sprite* logo = eng::Sprite::create(kLogo)) {
+        logo->setPosition(window.width * 0.5f, window.height * 0.5f + 10.0f);
+        logo->setOpacity(0);
+        logo->setScale(1.0f);
+        addChild(logo);
+        logo->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(kLogoDelay), eng::FadeIn::create(kLogoFadeSeconds)}));
+    }
 
     auto* caption = eng::ui::TextBMFont::create(" ", kFont);
     caption->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
@@ -167,12 +174,35 @@ void SplashScene::deferredStart() {
         RemoteConfig::getBoolean("function_auto_sign_in_game_service", false)) {
         CallToOtherLanguage::signinPlayGameService();
     }
+    forceQuitBookedBefore_ = forceQuitBooked();
+    savedMatchAsked_ = true;
     MessageSender::requestLoadSavedMatch();
+}
+
+double SplashScene::forceQuitBooked() {
+    const auto found = SvrLog::_mapSpendMoney.find(kForceQuitReason);
+    return found == SvrLog::_mapSpendMoney.end() ? 0.0 : found->second;
+}
+
+void SplashScene::noteForceQuitCharge() {
+    if (!savedMatchAsked_) {
+        return;
+    }
+    savedMatchAsked_ = false;  // once: a second reply 31 says nothing again
+    // Only requests the screens send later flush the book, so the difference is what answering
+    // request 30 took.
+    const double charge = forceQuitBooked() - forceQuitBookedBefore_;
+    if (charge > 0.0) {
+        PendingNotices::post(
+            GameUtils::formatTemplate(TextManager::getInstance()->getTextById(kForceQuitTextId),
+                                      {GameUtils::MoneyFormat(charge, "$")}));
+    }
 }
 
 void SplashScene::onServerResponse(MessageID id, const MessageDocument& document) {
     switch (id) {
         case RESPONSE_LOAD_SAVED_MATCH:
+            noteForceQuitCharge();
             onLoadSave(document);
             break;
         case RESPONSE_USER_DATA:

@@ -18,7 +18,9 @@ class TextBMFont;
 // transport, the ads manager and the offline server, has the server prepare the player record and
 // loads the texts and the card definitions; 2 s later it restores the music, signs in to the
 // games service when asked to and sends the load-saved-match request (30). Its reply (31) opens
-// the lobby. Nothing of the game's services exists before the gate opens.
+// the lobby. Nothing of the game's services exists before the gate opens. When the server charged
+// a match that an earlier run left unfinished (what it booked as "ForceQuitMatch" in the money
+// book while answering 30), a notice with the amount waits for the lobby (PendingNotices).
 class SplashScene : public InterfaceScene {
   public:
     static constexpr const char* kBackground = "ui/background/bg2.png";
@@ -33,6 +35,10 @@ class SplashScene : public InterfaceScene {
     static constexpr float kLogoDelay = 0.5f;
     static constexpr float kLogoFadeSeconds = 1.0f;
     static constexpr float kDeferredStartSeconds = 2.0f;
+    // The money book's reason of the charge for an unfinished match, and the notice that names
+    // the amount ({0}).
+    static constexpr const char* kForceQuitReason = "ForceQuitMatch";
+    static constexpr int kForceQuitTextId = 302;
 
     static eng::Scene* createScene();
     static SplashScene* create();
@@ -62,6 +68,10 @@ class SplashScene : public InterfaceScene {
   private:
     void openGate();
     void deferredStart();
+    // After reply 31: the notice of the charge, when the server booked one for request 30.
+    void noteForceQuitCharge();
+    // The money spent under kForceQuitReason in the book since its last flush.
+    static double forceQuitBooked();
 
     eng::ui::TextBMFont* dot1_ = nullptr;
     eng::ui::TextBMFont* dot2_ = nullptr;
@@ -69,4 +79,6 @@ class SplashScene : public InterfaceScene {
     std::vector<eng::ui::TextBMFont*> dots_;
     bool loaded_ = false;
     double elapsed_ = 0.0;
+    double forceQuitBookedBefore_ = 0.0;  // when request 30 was sent
+    bool savedMatchAsked_ = false;
 };

@@ -204,6 +204,9 @@ class GPTienLenScene : public InterfaceScene,
     // Quit armed: 102 and reset; else enough money (or, with the exception, a jackpot table):
     // the next match's panel; else the money rescue.
     void continueAfterMatch(bool jackpotException);
+    // The way out of the table once no match engine answers for it: off the bus, the screen
+    // hidden, then the lobby (after the exit interstitial when that is on).
+    void leaveTable();
     void openLobby();
 
     // Jackpot round.
@@ -244,6 +247,7 @@ class GPTienLenScene : public InterfaceScene,
     int tableType = 0;
     bool betweenMatches = true;
     bool changingBet = false;
+    double requestedBet = 0.0;  // the bet of the join sent for a bet change
     bool exitAdsEnabled = false;
     bool exitingGame = false;
     double jackpotMoney = 0.0;

@@ -8,6 +8,7 @@
 #include "client/board_manager.h"
 #include "client/client_globals.h"
 #include "client/notify_popup.h"
+#include "client/pending_notices.h"
 #include "client/sound_manager.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
@@ -35,6 +36,8 @@
 using gameplay_json::cardsOf;
 
 namespace {
+
+constexpr int kTextMoneyToKeepPlaying = 140;  // {0}: the money the table requires
 
 // The record items of reward entries, each item's cards moved to the end of the record's cards.
 void addRewardItems(TLUserResultInfo& record, const PoolValue& rewards, int level, int levelExp,
@@ -104,6 +107,7 @@ void GPTienLenScene::handleMatchFinished(const MessageDocument& document) {
     cardLayer->setResultInfo(listResultInfo);
 
     stopAllActions();
+    setPosition(eng::Vec2::ZERO);  // a table shake stopped half-way would leave the screen off
     const float delay = cardLayer->isInstanceWin() ? 0.0f : kResultToShow;
     runSteps(delay, [this] {
         cardLayer->clearCardOnTable();
@@ -263,7 +267,8 @@ void GPTienLenScene::handleTicker(const MessageDocument& document) {
             const std::string require = GameUtils::MoneyFormatShortCut(
                 JsonHelper::getDouble(document, "require", 0.0f), "$");
             showNotice(
-                GameUtils::formatTemplate(TextManager::getInstance()->getTextById(140), {require}),
+                GameUtils::formatTemplate(
+                    TextManager::getInstance()->getTextById(kTextMoneyToKeepPlaying), {require}),
                 560.0f, result.GetInt() == -1 ? 220.0f : 200.0f);
             break;
         }
@@ -292,6 +297,7 @@ void GPTienLenScene::onContinue2(double bet, int chosenRule) {
             waitToStart(0.0f);
         } else {
             changingBet = true;
+            requestedBet = bet;
             MessageSender::requestQuitInGame();
             MessageSender::requestFlightNow(cityType, tableType, bet, chosenRule);
             const double money = UserData::getInstance()->getMoney();
@@ -304,7 +310,24 @@ void GPTienLenScene::onContinue2(double bet, int chosenRule) {
 }
 
 void GPTienLenScene::handleRejoinGame(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const int result = JsonHelper::getInt(document, "result", 0);
+    if (result != 1) {
+        if (changingBet) {
+            // The match was already left for the bet change (102): without the new seat the
+            // table has no match any more, so the player goes back to the lobby, which says why.
+            changingBet = false;
+            const TextManager* texts = TextManager::getInstance();
+            PendingNotices::post(
+                result == -1 ? GameUtils::formatTemplate(
+                                   texts->getTextById(kTextMoneyToKeepPlaying),
+                                   {GameUtils::MoneyFormatShortCut(
+                                       JsonHelper::getDouble(document, "require", 0.0f), "$")})
+                             : texts->getTextById(LobbyScene::refusedJoinTextId(
+                                   requestedBet, UserData::getInstance()->getMoney())));
+            // Next frame: a lobby opened during this reply's delivery would be handed it too.
+            MessageHandler::unregisterHandleMessage(this);
+            runSteps(0.0f, [this] { leaveTable(); });
+        }
         return;
     }
     betMoney = JsonHelper::getDouble(document, "bet", 1.0f);
@@ -361,6 +384,10 @@ void GPTienLenScene::handleQuitInGame(const MessageDocument&) {
     if (changingBet) {
         return;  // the answer to leaving the match of a bet change
     }
+    leaveTable();
+}
+
+void GPTienLenScene::leaveTable() {
     MessageHandler::unregisterHandleMessage(this);
     LobbyScene::_backFromGameScene = true;
     hideLayerForQuit();

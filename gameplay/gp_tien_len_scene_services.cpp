@@ -5,6 +5,7 @@
 #include "client/ads_manager.h"
 #include "client/board_manager.h"
 #include "client/get_money_to_play_popup.h"
+#include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/host/firebase.h"
@@ -23,6 +24,8 @@
 #include "lobby/video_rewards_popup.h"
 
 namespace {
+
+constexpr int kTextVideoLimit = 300;
 
 // A member looked up directly: any number is accepted and a missing member reads as 0.
 double numberOf(const PoolValue& container, const char* key) {
@@ -113,6 +116,15 @@ void GPTienLenScene::handleSaviorGoldBonus(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleGoldBonus(const MessageDocument& document) {
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        // The day's limit is reached: nothing was paid or counted; the player is told why.
+        if (GetMoneyToPlayPopup* popup = rescuePopup(this)) {
+            popup->setEnableViewAds(false);
+        }
+        interfaceLayer->onVideoAdsMoney(document);
+        showNotice(TextManager::getInstance()->getTextById(kTextVideoLimit), 0.0f, 0.0f);
+        return;
+    }
     const double old = UserData::getInstance()->getMoney();
     const double money = numberOf(document, "money");
     const double next = numberOf(document, "ads_money");

@@ -587,7 +587,8 @@ void GPTLCardLayer::moveBonusToMoney(double money) {
         return;
     }
     const double rate = interfaceLayer->getBonusRate();
-    if (!(money > 0.0) || rate == 1.0) {
+    // A rate of 0 or below counts as 1 (as the box's amount does): no multiplier to show.
+    if (!(money > 0.0) || !(rate > 0.0) || rate == 1.0) {
         return;
     }
     char text[32];

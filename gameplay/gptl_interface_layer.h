@@ -61,6 +61,7 @@ class GPTLInterfaceLayer : public eng::Layer {
 
     // Action tags of the layer's long-lived actions.
     static constexpr int kTagHourlyCountdown = 0;    // on the layer
+    static constexpr int kTagVideoBoxWait = 2;       // on the layer: the wait before the box wakes
     static constexpr int kTagHourlyButtonMove = 1;   // on the hourly button
     static constexpr int kTagCombineHide = 1;        // on the combination frame
     static constexpr int kTagJackpotBackground = 1;  // on the jackpot panel's "bg"
@@ -272,8 +273,11 @@ class GPTLInterfaceLayer : public eng::Layer {
     GameUtils::LayoutPositions markers;
     eng::Vec2 cardsOnTablePosition;
     eng::Vec2 bonusPanelHome;
-    eng::Vec2 jackpotPanelHome;              // world space
-    SlotInfo* roundJackpotHolder = nullptr;  // compared, never read after it is set
+    eng::Vec2 jackpotPanelHome;  // world space
+    // The seat of the round's holder, -1 for nobody, and the picture shown for it. A seat's record
+    // may be freed and replaced, so the holder is known by its seat, never by the record.
+    int roundJackpotHolderSlot = -1;
+    std::string roundJackpotHolderPicture;
     bool quitAfterMatch = false;
     double bonusRate = 1.0;
     std::function<void()> quitCallback;

@@ -92,13 +92,16 @@ void GPTLInterfaceLayer::setRoundJackpot(double pot, int round) {
 }
 
 void GPTLInterfaceLayer::setRoundJackpotUser(SlotInfo* holder) {
-    const bool changed = holder == nullptr || holder != roundJackpotHolder;
-    roundJackpotHolder = holder;
+    const int slot = holder ? holder->getSlotIdx() : -1;
+    const bool newHolder = holder == nullptr || slot != roundJackpotHolderSlot;
     widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(layoutJackpot, "Border")},
                               holder != nullptr);
     widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(layoutJackpot, "BorderEmpty")},
                               holder == nullptr);
     const std::string picture = holder ? holder->getAvatarLink() : kNoHolderPicture;
+    const bool changed = newHolder || picture != roundJackpotHolderPicture;
+    roundJackpotHolderSlot = slot;
+    roundJackpotHolderPicture = picture;
     auto* avatarPanel = dynamic_cast<eng::ui::Layout*>(
         widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutAvatar"));
     if (avatarPanel) {
@@ -118,7 +121,7 @@ void GPTLInterfaceLayer::setRoundJackpotUser(SlotInfo* holder) {
             avatarPanel->addChild(avatar, -1);
         }
     }
-    if (holder) {
+    if (holder && newHolder) {
         setRoundJackpotWinConsecutive(0);
     }
 }

@@ -94,6 +94,8 @@ void GPTLInterfaceLayer::onVideoAdsMoney(const MessageDocument& document) {
 void GPTLInterfaceLayer::updateLayoutRewards(const MessageDocument& document) {
     const bool enabled = JsonHelper::getBool(document, "result", false);
     const double availableAt = JsonHelper::getDouble(document, "video_reward_available_at", 0.0f);
+    // Every reply replaces the wait of the one before: a switch-off must not wake the box later.
+    stopActionByTag(kTagVideoBoxWait);
     if (enabled) {
         widget_helper::setVisible({buttonFreeGold}, false);
         widget_helper::setVisible({buttonVideoBonusReward}, true);
@@ -107,9 +109,11 @@ void GPTLInterfaceLayer::updateLayoutRewards(const MessageDocument& document) {
         widget_helper::setVisible({imageGlow1}, false);
         if (availableAt >= 0.0) {
             const float wait = static_cast<float>(std::max(availableAt - now(), 0.0));
-            runAction(eng::Sequence::create(
+            eng::Action* wake = eng::Sequence::create(
                 {eng::DelayTime::create(wait),
-                 eng::CallFunc::create([this] { runVideoRewardBoxAnimation(); })}));
+                 eng::CallFunc::create([this] { runVideoRewardBoxAnimation(); })});
+            wake->setTag(kTagVideoBoxWait);
+            runAction(wake);
         }
     } else {
         widget_helper::setVisible({buttonFreeGold}, true);

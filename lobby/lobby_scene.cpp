@@ -7,6 +7,7 @@
 #include "client/avatar.h"
 #include "client/board_manager.h"
 #include "client/client_globals.h"
+#include "client/pending_notices.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
 #include "client/user_data.h"
@@ -348,6 +349,8 @@ void LobbyScene::onEnter() {
     } else {
         CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
     }
+    // What the start-up or the table left for the player to read (a charge, a refusal).
+    PendingNotices::showAll(this);
 }
 
 void LobbyScene::onExit() {

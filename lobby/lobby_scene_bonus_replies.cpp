@@ -12,6 +12,7 @@
 #include "client/daily_bonus_popup.h"
 #include "client/get_money_to_play_popup.h"
 #include "client/reward_popup.h"
+#include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
 #include "client/suggest_update_popup.h"
 #include "client/user_data.h"
@@ -51,6 +52,7 @@ constexpr float kGlowTurn = 360.0f;
 constexpr int kTextFirstStart = 50;
 constexpr int kTextWelcomeBack = 51;
 constexpr int kTextReward = 88;
+constexpr int kTextVideoLimit = 300;
 
 std::string text(int id) {
     return TextManager::getInstance()->getTextById(id);
@@ -58,6 +60,13 @@ std::string text(int id) {
 
 double now() {
     return static_cast<double>(GameUtils::getCurrentTime());
+}
+
+// A count of days as the server writes it: any JSON number (a double with a fraction as well as
+// an integer), whole days taken; 0 for anything else or a number out of range.
+int wholeDays(const MessageDocument& document, const char* key) {
+    const double days = JsonHelper::getDouble(document, key, 0.0f);
+    return days >= 0.0 && days <= 1e9 ? static_cast<int>(days) : 0;
 }
 
 }  // namespace
@@ -71,6 +80,16 @@ void LobbyScene::showRewardInterstitial(const std::string& name) {
 
 void LobbyScene::onGoldBonus(const MessageDocument& document) {
     onVideoAdsMoney(document);
+    if (JsonHelper::getInt(document, "result", 0) != 1) {
+        // The day's limit is reached: nothing was paid, so nothing is counted or heard, the
+        // out-of-money popup offers no further video and the player is told why.
+        auto* popup = dynamic_cast<GetMoneyToPlayPopup*>(getChildByTag(GET_MONEY_TO_PLAY_POPUP));
+        if (popup && popup->getParent()) {
+            popup->setEnableViewAds(false);
+        }
+        ScreenShortcuts::showNotice(this, text(kTextVideoLimit));
+        return;
+    }
     UserData* user = UserData::getInstance();
     const double before = user->getMoney();
     const double money = JsonHelper::getDouble(document, "money", 0.0f);
@@ -190,8 +209,7 @@ void LobbyScene::onLogInBonus(const MessageDocument& document) {
                     }
                 });
             }
-            Firebase::logGetMoneyWelcomeBack("lobby",
-                                             JsonHelper::getInt(document, "welcome_back_day", 0),
+            Firebase::logGetMoneyWelcomeBack("lobby", wholeDays(document, "welcome_back_day"),
                                              static_cast<float>(bonus));
             break;
         }

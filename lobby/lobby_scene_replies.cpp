@@ -58,6 +58,9 @@ constexpr const char* kDefaultGameIcon = "ui/ImageGameIcon/ic_default.png";
 constexpr int kTextNotEnoughMoney = 36;
 constexpr int kTextLearnMore = 144;
 constexpr int kTextJackpotRequire = 138;
+constexpr int kTextTableLocked = 301;
+// Below this money the server offers the out-of-money popup (reply 24).
+constexpr double kRescueMoney = 1000.0;
 
 std::string text(int id) {
     return TextManager::getInstance()->getTextById(id);
@@ -405,8 +408,15 @@ void LobbyScene::onChangeUserAvatar(const MessageDocument& document) {
 }
 
 void LobbyScene::onTicket(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const int result = JsonHelper::getInt(document, "result", 0);
+    if (result == -1) {
         showNotEnoughMoney(JsonHelper::getDouble(document, "require", 0.0f));
+        return;
+    }
+    if (result != 1) {
+        // The server refuses a ticket for money only with -1; any other refusal is a city or a
+        // table the player does not own.
+        ScreenShortcuts::showNotice(this, text(kTextTableLocked));
         return;
     }
     if (auto* open = dynamic_cast<InterfacePopupBoard*>(getChildByTag(LOBBY_TICKET_FLIGHT_BOARD))) {
@@ -464,10 +474,25 @@ void LobbyScene::onJoinGame(const MessageDocument& document) {
                                                eng::Value(std::move(parameters)));
     } else if (result == -1) {
         showNotEnoughMoney(JsonHelper::getDouble(document, "require", 0.0f));
+    } else if (result == 0) {
+        // The bet board has closed: the player learns why nothing opens. The bet is the one the
+        // board stored when it asked to join.
+        const double bet = UserData::getInstance()->getBet();
+        const double money = UserData::getInstance()->getMoney();
+        if (bet > money && money < kRescueMoney) {
+            MessageSender::requestShowGoldBonusPopup();  // the out-of-money offer (reply 24)
+        } else {
+            ScreenShortcuts::showNotice(this, text(refusedJoinTextId(bet, money)));
+        }
     }
 }
 
+int LobbyScene::refusedJoinTextId(double bet, double money) {
+    return bet > money ? kTextNotEnoughMoney : kTextTableLocked;
+}
+
 void LobbyScene::onVideoRewardInfo(const MessageDocument& document) {
+    removePopup(VIDEO_REWARDS_POPUP);  // one ladder only: each would answer the claim reply
     if (auto* popup = BoardManager::createVideoRewardsPopup()) {
         popup->attach(this, kPopupZ);
         popup->setData(document, true);

@@ -64,6 +64,8 @@ VideoRewardsPopup::VideoRewardsPopup() {
 }
 
 VideoRewardsPopup::~VideoRewardsPopup() {
+    // Subscribed from init: a ladder freed without ever leaving a screen must not stay on the bus.
+    MessageHandler::unregisterHandleMessage(this);
     eng::safeRelease(_itemTemplate);
     eng::safeRelease(_lotteryTemplate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace eng {
@@ -15,5 +16,15 @@ RandomEngine& sharedRandomEngine();
 
 // Re-seeds the shared engine.
 void seedSharedRandomEngine(std::uint32_t seed);
+
+// Re-seeds the shared engine from a source of 32-bit words (four are drawn and mixed); returns
+// the seed.
+std::uint32_t seedSharedRandomEngineFrom(const std::function<std::uint32_t()>& source);
+
+// Re-seeds the shared engine from the system's entropy source (std::random_device, its words
+// mixed with the real clock's nanoseconds in case the device is deterministic on a platform), so
+// no two runs deal the same cards; returns the seed. The game calls it once when a run starts;
+// tests and benchmarks seed with their own numbers instead.
+std::uint32_t seedSharedRandomEngineFromEntropy();
 
 }  // namespace eng

@@ -15,9 +15,13 @@
 #include "client/splash_scene.h"
 #include "client/support/dialog_fixture.h"
 #include "client/user_data.h"
+#include "client/widget_helper.h"
 #include "core/app_globals.h"
+#include "core/game_utils.h"
 #include "core/message_handler.h"
 #include "core/notification_manager.h"
+#include "engine/base/kv_store.h"
+#include "engine/base/random.h"
 #include "engine/gl_view.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame_cache.h"
@@ -25,6 +29,7 @@
 #include "engine/transition.h"
 #include "lobby/lobby_scene.h"
 #include "match/tien_len_game_match_manager.h"
+#include "server/svr_user_profile.h"
 
 namespace {
 
@@ -40,6 +45,15 @@ class AppEntryTest : public AppTest {
         return dynamic_cast<SplashScene*>(running->getChildren().front());
     }
 };
+
+TEST_F(AppEntryTest, LaunchingLeavesTheSharedRandomEngineAsATestSeededIt) {
+    // Only the game's own run start seeds from entropy; the application object never does.
+    eng::seedSharedRandomEngine(99);
+    AppEntry app;
+    app.launch();
+    eng::RandomEngine expected(99);
+    EXPECT_EQ(eng::sharedRandomEngine()(), expected());
+}
 
 TEST_F(AppEntryTest, LaunchingSetsUpPathsViewRatioIntervalAndDesignSizeThenOpensTheStartUp) {
     AppEntry app;
@@ -129,6 +143,32 @@ TEST_F(AppEntryTest, TheStartUpWalkEndsInARunningLobby) {
     // welcome gift waits on it.
     EXPECT_EQ(seen.ids(), (std::vector<int>{31, 4}));
     EXPECT_NE(dynamic_cast<RewardPopup*>(lobby->getChildByTag(REWARD_POPUP)), nullptr);
+}
+
+TEST_F(AppEntryTest, AMatchLeftByClosingTheWindowIsChargedOnceAndTheLobbySaysHowMuch) {
+    // An earlier run: the player's record with 100,000, and a match of bet 2,000 on city 2 that
+    // was dealt when the window was closed.
+    ServerOffline::getInstance()->resetUserData();
+    SvrUserProfile::setMoney("Test", 100000 - SvrUserProfile::getMoney());
+    eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", true);
+    GameUtils::setStringForKeyUserDefault("saved_match_data",
+                                          R"({"match_data":{"city_id":2,"bet":2000.0,"rule":0}})");
+    ServerOffline::destroyInstance();
+
+    AppEntry app;
+    app.launch();
+    director->getTextureCache()->waitForAsyncLoads();
+    runFor(10.0);
+    LobbyScene* lobby = runningScreen<LobbyScene>();
+    ASSERT_NE(lobby, nullptr);
+    std::vector<std::string> notices;
+    for (eng::Node* child : lobby->getChildren()) {
+        if (child->getTag() == NOTIFY_POPUP) {
+            notices.push_back(widget_helper::getText(child->getDescendantByName("TextContent")));
+        }
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "Bạn đã thoát khi ván đấu chưa kết thúc nên bị trừ $6.000."});
 }
 
 TEST_F(AppEntryTest, WithoutAHostGoingToTheBackgroundPausesAndComingBackResumes) {

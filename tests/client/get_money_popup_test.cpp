@@ -13,6 +13,8 @@
 #include "core/game_utils.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "server/server_offline.h"
+#include "server/svr_user_profile.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ using State = InterfacePopupBoard::State;
 
 class GetMoneyPopupTest : public DialogTest {
   protected:
+    void TearDown() override {
+        ServerOffline::destroyInstance();
+        DialogTest::TearDown();
+    }
     GetMoneyToPlayPopup* open() {
         GetMoneyToPlayPopup* popup = BoardManager::createGetMoneyToPlayPopupBoard();
         popup->attach(scene, 300);
@@ -87,6 +93,27 @@ TEST_F(GetMoneyPopupTest, FreeGoldAndTheCloseButtonBothAskForTheGoldAndShowItsAm
     tap(find(again, "ButtonGetGold"));
     EXPECT_EQ(pendingRequests(), std::vector<std::string>{R"({"message_id":21})"});
     EXPECT_EQ(again->getState(), State::CLOSED);
+}
+
+TEST_F(GetMoneyPopupTest, AClosingPopupTakesNoSecondTapSoTheGiftIsBookedOnce) {
+    ServerOffline::getInstance();
+    for (const char* first : {"ButtonGetGold", "ButtonClose"}) {
+        const double before = SvrUserProfile::getMoney();
+        GetMoneyToPlayPopup* popup = open();
+        fillAsReply24(popup, true, true);
+        popup->retain();
+        tap(find(popup, first));
+        // Within the 0.1 s closing animation every button is still under the finger.
+        tap(find(popup, "ButtonGetGold"));
+        tap(find(popup, "ButtonClose"));
+        tap(find(popup, "ButtonViewAds"));
+        EXPECT_EQ(pendingRequests(), std::vector<std::string>{R"({"message_id":21})"}) << first;
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effect(SoundEvent::BUTTON_CLICK)});
+        runFor(0.2);
+        EXPECT_EQ(popup->getParent(), nullptr) << first;
+        popup->release();
+        EXPECT_DOUBLE_EQ(SvrUserProfile::getMoney() - before, 10000.0) << first;
+    }
 }
 
 TEST_F(GetMoneyPopupTest, DisablingTheVideoButtonTintsItGreyAndEnablingItMakesItWhiteAndOpaque) {

@@ -26,6 +26,9 @@ class TestPopup : public InterfacePopupBoard {
         if (failInit || !InterfacePopupBoard::init()) {
             return false;
         }
+        if (noLayout) {
+            return true;  // as a popup whose layout file is missing: no content
+        }
         content = eng::Node::create();
         content->setContentSize(eng::Size(200, 100));
         content->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -41,9 +44,20 @@ class TestPopup : public InterfacePopupBoard {
     std::vector<Language> languages;
     static inline int inits = 0;
     static inline bool failInit = false;
+    static inline bool noLayout = false;
 };
 
-class OtherPopup : public InterfacePopupBoard {};
+class OtherPopup : public InterfacePopupBoard {
+  public:
+    bool init() override {
+        if (!InterfacePopupBoard::init()) {
+            return false;
+        }
+        content = eng::Node::create();
+        addChild(content);
+        return true;
+    }
+};
 
 // A listener under the popups that counts what reaches it.
 struct Counter {
@@ -58,6 +72,7 @@ class PopupBoardTest : public ClientTest {
             BoardManager::setBoardBuilder(static_cast<BoardID>(id), nullptr);
         }
         TestPopup::failInit = false;
+        TestPopup::noLayout = false;
         ClientTest::TearDown();
     }
 
@@ -247,6 +262,12 @@ TEST_F(PopupBoardTest, TheFactoryBuildsInitialisesAndTagsOnlyTheIdsOfItsTable) {
 
     TestPopup::failInit = true;
     EXPECT_EQ(boards->createBoard(NOTIFY_POPUP), nullptr);
+    // Without content (its layout could not be loaded) a popup is not built, and that is logged.
+    TestPopup::failInit = false;
+    TestPopup::noLayout = true;
+    media_test::LogCapture log;
+    EXPECT_EQ(boards->createBoard(NOTIFY_POPUP), nullptr);
+    EXPECT_EQ(log.take(), "[media] popup 1030 not opened: its layout could not be loaded\n");
 
     const int ids[] = {1011, 1018, 1019, 1020, 1024, 1027, 1029, 1030, 1031, 1032,
                        1033, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1064};

@@ -180,6 +180,47 @@ TEST_F(RatingPopupTest, TheServersAnswerFliesThePromptAwayIntoTheThankYouOfItsRa
     }
 }
 
+TEST_F(RatingPopupTest, OnceSubmittedTheRatingIsSentAndAnsweredOnlyOnce) {
+    ServerOffline::getInstance();
+    RatingPopup* prompt = open();
+    runFor(0.3);
+    prompt->retain();
+    tap(star(prompt, 5));
+    eng::Node* submit = find(prompt, "ButtonSubmit");
+    tap(submit);
+    tap(submit);  // before the answer
+    EXPECT_EQ(pendingRequests(), std::vector<std::string>{R"({"message_id":38,"rating_star":5})"});
+    client_test::MessageLog answers({RESPONSE_RATING_SUBMIT});
+    frame();  // the server answers: the prompt flies away
+    ASSERT_EQ(answers.ids().size(), 1u);
+    EXPECT_EQ(prompt->getState(), State::CLOSED);
+    // During the fly-away: neither a tap nor a second answer does anything again.
+    tap(star(prompt, 2));
+    tap(submit);
+    tap(find(prompt, "ButtonLater"));
+    EXPECT_TRUE(pendingRequests().empty());
+    reply(R"({"message_id":39,"result":1,"rating_star":5})");
+    runFor(0.6);
+    EXPECT_EQ(prompt->getParent(), nullptr);
+    prompt->release();
+    int thankYous = 0;
+    for (const eng::Node* child : scene->getChildren()) {
+        thankYous += child->getTag() == RATING_POPUP_THANK ? 1 : 0;
+    }
+    EXPECT_EQ(thankYous, 1);
+
+    // A refused answer leaves the prompt open, and the player may submit again.
+    RatingPopup* again = open();
+    runFor(0.3);
+    tap(star(again, 3));
+    tap(find(again, "ButtonSubmit"));
+    reply(R"({"message_id":39,"result":0})");
+    EXPECT_EQ(again->getState(), State::OPEN);
+    tap(find(again, "ButtonSubmit"));
+    const std::string sent = R"({"message_id":38,"rating_star":3})";
+    EXPECT_EQ(pendingRequests(), (std::vector<std::string>{sent, sent}));
+}
+
 TEST_F(RatingPopupTest, AnAnswerWithAFailureOrBadMembersLeavesThePromptOrReadsAsALowRating) {
     RatingPopup* prompt = open();
     runFor(0.3);

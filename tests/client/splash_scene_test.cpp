@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client/ads_manager.h"
 #include "client/card_store.h"
 #include "client/client_globals.h"
+#include "client/pending_notices.h"
 #include "client/splash_scene.h"
 #include "client/support/dialog_fixture.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
+#include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/json_helper.h"
 #include "core/message_handler.h"
@@ -25,6 +28,7 @@
 #include "engine/texture_cache.h"
 #include "engine/ui/text.h"
 #include "server/server_offline.h"
+#include "server/svr_user_profile.h"
 
 namespace {
 
@@ -81,6 +85,27 @@ class SplashSceneTest : public DialogTest {
         }
         return visible;
     }
+    // Points the asset root at a copy of the repository's assets (links) that lacks one file.
+    void useAssetsWithout(const std::string& missing) {
+        namespace fs = std::filesystem;
+        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+        const fs::path assets = fs::path(source ? source : ".") / "assets";
+        const fs::path mirror = fs::path(root()) / "assets";
+        // Down the missing file's folders, every other entry is linked; the file itself is not.
+        fs::path from = assets;
+        fs::path to = mirror;
+        for (const fs::path& part : fs::path(missing)) {
+            fs::create_directories(to);
+            for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+                if (entry.path().filename() != part) {
+                    fs::create_symlink(entry.path(), to / entry.path().filename());
+                }
+            }
+            from /= part;
+            to /= part;
+        }
+        eng::FileUtils::getInstance()->setAssetRoot(mirror.string());
+    }
     static bool servicesExist() {
         return AdapterClientServer::hasInstance() || AdsManager::hasInstance() ||
                ServerOffline::hasInstance();
@@ -123,6 +148,66 @@ TEST_F(SplashSceneTest, TheScreenShowsTheBackgroundTheFadingLogoTheCaptionAndThr
     EXPECT_NEAR(logo->getOpacity(), 128, 10);
     runFor(0.55);
     EXPECT_EQ(logo->getOpacity(), 255);
+}
+
+// An incomplete asset folder: one of the two pictures is missing.
+class SplashMissingPictureTest : public SplashSceneTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SplashMissingPictureTest, ItIsLoggedAndTheStartUpGoesOnWithoutIt) {
+    const std::string missing = GetParam();
+    useAssetsWithout(missing);
+    media_test::LogCapture log;
+    SplashScene* splash = start();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_NE(log.take().find("\"" + missing + "\": no such file"), std::string::npos);
+    EXPECT_EQ(splash->getChildrenCount(), 5u);  // the other picture, the caption, the dots
+    for (const eng::Node* child : splash->getChildren()) {
+        if (auto* sprite = dynamic_cast<const eng::Sprite*>(child)) {
+            EXPECT_GT(sprite->getContentSize().width, 0.0f);
+        }
+    }
+    deliverSheets();
+    runFor(10.0);
+    EXPECT_EQ(lobbies, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SplashMissingPictureTest,
+                         ::testing::Values("ui/background/bg2.png", "background/logo.png"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("Background")
+                                                    : std::string("Logo");
+                         });
+
+TEST_F(SplashSceneTest, AMatchLeftByClosingTheGameIsChargedAndTheLobbyWillSayHowMuch) {
+    // An earlier run: the player's record with 100,000, and a match of bet 2,000 on city 2 dealt
+    // when the window was closed.
+    ServerOffline::getInstance()->resetUserData();
+    SvrUserProfile::setMoney("Test", 100000 - SvrUserProfile::getMoney());
+    eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", true);
+    GameUtils::setStringForKeyUserDefault("saved_match_data",
+                                          R"({"match_data":{"city_id":2,"bet":2000.0,"rule":0}})");
+    ServerOffline::destroyInstance();
+
+    start();
+    deliverSheets();
+    runFor(10.0);
+    ASSERT_EQ(lobbies, 1);
+    EXPECT_DOUBLE_EQ(SvrUserProfile::getMoney(), 94000);
+    // One notice waits for the lobby, with the amount charged.
+    EXPECT_EQ(PendingNotices::take(), std::vector<std::string>{GameUtils::formatTemplate(
+                                          TextManager::getInstance()->getTextById(302),
+                                          {GameUtils::MoneyFormat(6000, "$")})});
+    EXPECT_EQ(TextManager::getInstance()->getTextById(302),
+              "Bạn đã thoát khi ván đấu chưa kết thúc nên bị trừ {0}.");
+}
+
+TEST_F(SplashSceneTest, WithoutALeftMatchNoNoticeWaits) {
+    start();
+    deliverSheets();
+    runFor(10.0);
+    ASSERT_EQ(lobbies, 1);
+    EXPECT_FALSE(PendingNotices::hasAny());
 }
 
 TEST_F(SplashSceneTest, TheDotsStepEveryFifthOfASecondFromOneSecondOnNoneOneTwoThreeNone) {

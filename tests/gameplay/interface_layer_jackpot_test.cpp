@@ -236,6 +236,37 @@ TEST_F(InterfaceLayerJackpotTest, TheHolderIsShownOnceAndTheEmptyPanelShowsTheUn
     EXPECT_EQ(widget("LayoutAvatar")->getChildrenCount(), 1u);
 }
 
+TEST_F(InterfaceLayerJackpotTest, TheHolderIsKnownByItsSeatNotByTheRecordThatHoldsIt) {
+    s_jackpotRequire.consecutive = 2;
+    auto* holder = new SlotInfo();
+    holder->setSlotIdx(1);
+    holder->setAvatarLink("BotAvatar/7.png");
+    hud->setRoundJackpotUser(holder);
+    hud->setRoundJackpotWinConsecutive(1);
+    runFor(0.3);
+    ASSERT_TRUE(partShown(crown(1), "Active"));
+
+    // The seat's record replaced by a new one (as the seat list does): the same holder, whose
+    // crowns stay.
+    auto* replaced = new SlotInfo(*holder);
+    holder->release();
+    hud->setRoundJackpotUser(replaced);
+    EXPECT_TRUE(partShown(crown(1), "Active"));
+
+    // Another seat in the same record: a new holder, its own picture and no crowns yet.
+    replaced->setSlotIdx(2);
+    replaced->setAvatarLink("BotAvatar/3.png");
+    hud->setRoundJackpotUser(replaced);
+    EXPECT_FALSE(partShown(crown(1), "Active"));
+    auto* picture = dynamic_cast<Avatar*>(avatar());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->getSprite()->getTexture(), nullptr);
+    EXPECT_NE(picture->getSprite()->getTexture()->getPath().find("BotAvatar/3.png"),
+              std::string::npos);
+    hud->setRoundJackpotUser(nullptr);
+    replaced->release();
+}
+
 TEST_F(InterfaceLayerJackpotTest, TheBackgroundBlinksOnlyWhileSwitchedOnAndSpeedsUp) {
     eng::Sprite* lights = background();
     ASSERT_NE(lights, nullptr);

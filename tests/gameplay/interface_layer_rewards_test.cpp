@@ -312,6 +312,28 @@ TEST_F(InterfaceLayerRewardsTest, TheVideoRewardButtonTakesTheFreeGoldsPlaceAndI
     EXPECT_FALSE(shown("LayoutRewards"));
 }
 
+TEST_F(InterfaceLayerRewardsTest, ASwitchOffCancelsTheBoxsWaitAndAnotherTimeReplacesIt) {
+    eng::ui::Widget* box = widget("ImageBox");
+    auto enable = [this](double at) {
+        MessageDocument document = reply(R"({"message_id": 47, "result": true})");
+        document.AddMember("video_reward_available_at", at, document.GetAllocator());
+        hud->updateLayoutRewards(document);
+    };
+    enable(now() + 5);
+    hud->updateLayoutRewards(reply(R"({"message_id": 47, "result": false})"));
+    runFor(6.0);
+    EXPECT_EQ(box->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(widget("ImageGlow0")->isVisible());
+
+    // On for 5 s from now, then on again for 30 s: the first wait must not wake the box early.
+    enable(now() + 5);
+    enable(now() + 30);
+    runFor(25.0);
+    EXPECT_EQ(box->getNumberOfRunningActions(), 0u);
+    runFor(6.0);
+    EXPECT_EQ(box->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(InterfaceLayerRewardsTest, TheRewardButtonsSendTheirRequests) {
     countRequests(MessageID::REQUEST_VIDEO_REWARD_INFO);
     countRequests(MessageID::REQUEST_HOURLY_BONUS);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "client/sound_manager.h"
+#include "client/text_manager.h"
 #include "client/user_data.h"
+#include "client/widget_helper.h"
 #include "gameplay/deal_card_layer.h"
 #include "gameplay/gptl_card_layer.h"
 #include "gameplay/gptl_interface_layer.h"
@@ -96,6 +98,18 @@ TEST_F(SceneMessagesTest, TheReadySignalFollowsTheEndOfTheDealByOneAndAQuarterSe
     EXPECT_TRUE(hasRequest(REQUEST_TL_READY_GAME));
 }
 
+TEST_F(SceneMessagesTest, AResultDuringTheTableShakePutsTheScreenBackInPlace) {
+    GPTienLenScene* scene = seated();
+    ASSERT_NE(scene, nullptr);
+    scene->getCardLayer()->shakeTable();
+    runFor(0.02);  // the first move, toward 10 px right
+    ASSERT_GT(scene->getPositionX(), 1.0f);
+    post(TL_RESULT, R"({"list_user_data":{"money":1000,"hand_cards":[],"user_reward":[]}})");
+    EXPECT_EQ(scene->getPosition(), eng::Vec2::ZERO);
+    runFor(0.5);
+    EXPECT_EQ(scene->getPosition(), eng::Vec2::ZERO);
+}
+
 TEST_F(SceneMessagesTest, AChopAnsweredByAChopPlaysExactlyOneBombVoice) {
     ASSERT_NE(seated(), nullptr);
     audio()->clearCalls();
@@ -161,6 +175,27 @@ TEST_F(SceneMessagesTest, EveryRewardedVideoCreditCountsOnceInTheRunAndInTotal) 
     EXPECT_EQ(s_totalWatchVideoCount, total + 1);
     EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 250000.0);
     EXPECT_DOUBLE_EQ(SlotManager::getInstance()->getSlotInfo(0)->getMoney(), 250000.0);
+}
+
+TEST_F(SceneMessagesTest, ARefusedRewardedVideoCountsNothingAndTellsThePlayerWhy) {
+    GPTienLenScene* scene = seated();
+    ASSERT_NE(scene, nullptr);
+    const int run = s_watchVideoCount;
+    const int total = s_totalWatchVideoCount;
+    const double money = UserData::getInstance()->getMoney();
+    playedEffects();
+    // The day's limit: the server pays nothing and sends the money unchanged.
+    post(RESPONSE_BONUS_MONEY_WATCH_VIDEO,
+         R"({"result":0,"money":)" + std::to_string(money) + R"(,"ads_money":50000})");
+    EXPECT_TRUE(playedEffects().empty());
+    EXPECT_EQ(s_watchVideoCount, run);
+    EXPECT_EQ(s_totalWatchVideoCount, total);
+    EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), money);
+    EXPECT_DOUBLE_EQ(SlotManager::getInstance()->getSlotInfo(0)->getMoney(), money);
+    eng::Node* notice = scene->getChildByTag(BoardID::NOTIFY_POPUP);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(widget_helper::getText(notice->getDescendantByName("TextContent")),
+              TextManager::getInstance()->getTextById(300));
 }
 
 TEST_F(SceneMessagesTest, TheSameBetWithAnotherRuleRestartsAtOnceUnderTheTablesRule) {

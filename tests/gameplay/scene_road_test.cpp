@@ -11,6 +11,7 @@
 #include "client/board_manager.h"
 #include "client/notify_popup.h"
 #include "client/text_manager.h"
+#include "client/widget_helper.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/text.h"
 #include "gameplay/card.h"
@@ -263,6 +264,38 @@ TEST_F(SceneRoadTest, ChoosingAnotherBetLeavesTheMatchAndJoinsAgainAtTheSameTabl
     EXPECT_TRUE(scene->isJackpotExplainPending());
     ASSERT_TRUE(runUntil([this] { return hasRequest(REQUEST_TL_START_GAME); }, 1.1));
     ASSERT_TRUE(runUntil([this] { return hasReply(TL_DEAL_CARDS); }, 8.0));
+}
+
+TEST_F(SceneRoadTest, ARefusedJoinAtAnotherBetTakesThePlayerToTheLobbyAndSaysWhy) {
+    setMoney(200000);
+    GPTienLenScene* scene = join(1, 1, 1000, 0);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(playMatch(240.0));
+    toAfterMatchPanel();
+    takeRequests();
+    takeReplies();
+    // A bet the money does not cover: the match is left (102), the join (7) is refused.
+    const double money = UserData::getInstance()->getMoney();
+    scene->onContinue2(money * 2, 0);
+    ASSERT_TRUE(runUntil([this] { return hasReply(RESPONSE_JOIN_GAME); }, 1.0));
+    EXPECT_NE(replies().back().text.find(R"("result":0)"), std::string::npos);
+    ASSERT_TRUE(runUntil(
+        [] { return SceneManager::getInstance()->getCurrentSceneID() == SceneID::LOBBY; }, 2.0));
+    runFor(SceneManager::kFadeSeconds + 0.1);
+    EXPECT_EQ(game(), nullptr);
+    // The lobby tells why.
+    eng::Node* lobby = nullptr;
+    for (eng::Node* child : director->getRunningScene()->getChildren()) {
+        lobby = dynamic_cast<LobbyScene*>(child) ? child : lobby;
+    }
+    ASSERT_NE(lobby, nullptr);
+    std::vector<std::string> notices;
+    for (eng::Node* child : lobby->getChildren()) {
+        if (child->getTag() == BoardID::NOTIFY_POPUP) {
+            notices.push_back(widget_helper::getText(child->getDescendantByName("TextContent")));
+        }
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{TextManager::getInstance()->getTextById(36)});
 }
 
 TEST_F(SceneRoadTest, QuittingDuringAMatchIsArmedAndSentWhenTheMatchIsOver) {

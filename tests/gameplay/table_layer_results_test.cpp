@@ -326,6 +326,25 @@ TEST_F(ResultShowTest, AGainAtBonusRateTwoShowsHalfThenTheMultiplierThenFliesInt
     EXPECT_EQ(widget_helper::getText(mine->getTextMoney()), GameUtils::MoneyFormat(1900, "$"));
 }
 
+TEST_F(ResultShowTest, ABonusRateOfZeroShowsTheWholeGainWithoutAMultiplier) {
+    buildTable(4);
+    hud->setBonusRate(0);
+    layer->setResultInfo(plainResult());
+    startShow();
+    bool multiplierShown = false;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        runFor(1.0 / 60.0);
+        for (const eng::Node* child : layer->getChildren()) {
+            const auto* label = dynamic_cast<const eng::Label*>(child);
+            multiplierShown = multiplierShown || (label && label->getString() == "x0");
+        }
+    }
+    EXPECT_FALSE(multiplierShown);
+    MoneyBoxNode* box = layer->getMoneyBox();
+    EXPECT_EQ(boxText(box), "+900");
+    EXPECT_EQ(plays(SoundEvent::BONUS_RATE), 0);
+}
+
 TEST_F(ResultShowTest, ALossShowsTheFullAmountWithoutTheMultiplier) {
     buildTable(4);
     hud->setBonusRate(3);

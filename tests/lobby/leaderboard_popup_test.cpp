@@ -79,17 +79,11 @@ TEST_F(LeaderboardPopupTest, LeaderboardButtonsClickAndStayOpenTheCloseButtonClo
     popup->release();
 }
 
-TEST_F(LeaderboardPopupTest, AMissingLayoutGivesAnEmptyPopupThatStillCloses) {
+TEST_F(LeaderboardPopupTest, AMissingLayoutBuildsNoPopupSoNothingCoversTheScreen) {
     eng::FileUtils::getInstance()->setAssetRoot(overlayFolder());  // no layouts there
-    LeaderboardPopup* popup = open();
-    ASSERT_NE(popup, nullptr);
-    popup->retain();
-    popup->onButtonClick(nullptr);
-    EXPECT_EQ(popup->getState(), State::OPEN);
-    back();
-    EXPECT_EQ(popup->getState(), State::CLOSED);
-    EXPECT_EQ(popup->getParent(), nullptr);
-    popup->release();
+    install<LeaderboardPopup>(LEADERBOARD_POPUP);
+    EXPECT_EQ(BoardManager::createLeaderboardPopup(), nullptr);
+    EXPECT_TRUE(scene->getChildren().empty());
 }
 
 }  // namespace

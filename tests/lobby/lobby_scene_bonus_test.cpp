@@ -16,6 +16,7 @@
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
+#include "core/message_handler.h"
 #include "core/message_sender.h"
 #include "engine/base/kv_store.h"
 #include "engine/ui/helper.h"
@@ -100,6 +101,26 @@ TEST_F(LobbyBonusTest, AVideoBonusCountsTheMoneyAndTheVideosAndRefreshesTheOutOf
     s_watchVideoCount = 0;
 }
 
+TEST_F(LobbyBonusTest, ARefusedVideoBonusPaysNothingCountsNothingAndSaysWhy) {
+    s_watchVideoCount = 0;
+    s_totalWatchVideoCount = 4;
+    deliver(
+        R"({"message_id":24,"result":1,"savior_list":[{"savior_type":1,"savior_status":1,"free_money":50000}]})");
+    takeEffects();
+    // The day's limit: nothing paid, the money unchanged.
+    deliver(R"({"message_id":20,"result":0,"money":100000,"ads_money":50000})");
+    EXPECT_TRUE(takeEffects().empty());
+    EXPECT_EQ(s_watchVideoCount, 0);
+    EXPECT_EQ(s_totalWatchVideoCount, 4);
+    EXPECT_EQ(eng::KeyValueStore::getInstance()->getIntegerForKey("wvnn", -1), -1);
+    EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 100000);
+    EXPECT_EQ(videoButton(), "off|+50.000");  // no more videos today
+    const std::vector<eng::Node*> notices = popups(NOTIFY_POPUP);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(textIn(notices.front(), "TextContent"), text(300));
+    EXPECT_EQ(text(300), "You have watched all of today's rewarded videos. Come back tomorrow!");
+}
+
 TEST_F(LobbyBonusTest, TheSaviorGoldCountsTheMoneyAndAsksForTheRewardInterstitialASecondLater) {
     deliver(R"({"message_id":22,"result":1,"money":110000})");
     EXPECT_DOUBLE_EQ(UserData::getInstance()->getMoney(), 110000);
@@ -147,7 +168,7 @@ TEST_F(LobbyBonusTest, TheLogInBonusShowsTheDailyPopupOrTheWelcomeBackReward) {
     EXPECT_EQ(AdsManager::getInstance()->getCallbackName(), "getmoneybonus");
 
     deliver(
-        R"({"message_id":29,"result":2,"money":150000,"bonus_money":30000,"welcome_back_day":3})");
+        R"({"message_id":29,"result":2,"money":150000,"bonus_money":30000,"welcome_back_day":3.0})");
     eng::Node* reward = popup(REWARD_POPUP);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(rewardTexts(reward), "Welcome back! Here is a gift for you.|+30.000");
@@ -311,6 +332,24 @@ TEST_F(LobbyBonusTest, TheVideoRewardSwitchChoosesTheButtonAndTimesThePulse) {
     deliver(R"({"message_id":47,"result":true,"video_reward_available_at":5})");
     EXPECT_TRUE(widgetIn(rescue, "ButtonVideoBonusReward")->isVisible());
     EXPECT_FALSE(widgetIn(rescue, "ButtonViewAds")->isVisible());
+}
+
+TEST_F(LobbyBonusTest, OneLadderAnswersTheClaimsEvenAfterASecondLadderReply) {
+    MessageHandler* bus = MessageHandler::getInstance();
+    const std::size_t listening = bus->subscriptionCount(RESPONSE_VIDEO_REWARD_CLAIM);
+    // A ladder built and never shown leaves the bus when it is freed.
+    ASSERT_NE(BoardManager::createVideoRewardsPopup(), nullptr);
+    frame();
+    EXPECT_EQ(bus->subscriptionCount(RESPONSE_VIDEO_REWARD_CLAIM), listening);
+    post(RESPONSE_VIDEO_REWARD_CLAIM, R"({"message_id":51,"result":0})");
+
+    MessageSender::requestVideoRewardInfo();
+    frame();
+    MessageSender::requestVideoRewardInfo();
+    frame();
+    runFor(0.5);
+    EXPECT_EQ(popups(VIDEO_REWARDS_POPUP).size(), 1u);
+    EXPECT_EQ(bus->subscriptionCount(RESPONSE_VIDEO_REWARD_CLAIM), listening + 1);
 }
 
 TEST_F(LobbyBonusTest, TheLadderButtonOpensTheLadderAndTheNotificationPlanIsKept) {

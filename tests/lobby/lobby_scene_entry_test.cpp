@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "client/board_manager.h"
+#include "client/pending_notices.h"
+#include "client/scene_manager.h"
 #include "client/user_data.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/slider.h"
@@ -147,6 +149,24 @@ TEST_F(LobbyEntryTest, LeavingTheScreenStopsTheRepliesAndNotifications) {
     UserData::getInstance()->setMoney(1e9);  // notification 101 no longer reaches the lobby
     EXPECT_FALSE(badge->isVisible());
     scene->release();
+}
+
+TEST_F(LobbyEntryTest, ANoticeLeftForTheLobbyIsShownOnceWhenItOpens) {
+    startServer();
+    PendingNotices::post("You left a match before it ended, so $6.000 was taken.");
+    openLobby();
+    frame();
+    ASSERT_EQ(popups(NOTIFY_POPUP).size(), 1u);
+    EXPECT_EQ(textIn(popup(NOTIFY_POPUP), "TextContent"),
+              "You left a match before it ended, so $6.000 was taken.");
+    EXPECT_FALSE(PendingNotices::hasAny());
+    closePopups();
+
+    // The next entry shows it no more.
+    SceneManager::getInstance()->openScene(SceneID::LOBBY, eng::Value());
+    runFor(0.5);
+    ASSERT_NE(lobby(), nullptr);
+    EXPECT_EQ(popup(NOTIFY_POPUP), nullptr);
 }
 
 TEST_F(LobbyEntryTest, EveryEntryAfterAMatchSendsTheRatingCheckOnlyWhenTheSwitchAllows) {

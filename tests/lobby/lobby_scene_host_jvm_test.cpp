@@ -147,6 +147,17 @@ TEST_F(LobbyHostTest, TheRewardInterstitialFollowsItsSwitch) {
     EXPECT_NE(AdsManager::getInstance()->getCallbackName(), "getmoneydefault");
 }
 
+TEST_F(LobbyHostTest, TheWelcomeBackReachesAnalyticsWithItsDaysAsTheServerWritesThem) {
+    enterWithGift();
+    jvm_test::takeHostLog();
+    // The server writes the days away as a number with a fraction.
+    deliver(R"({"message_id":29,"result":2,"money":150000.0,"bonus_money":30000.0,)"
+            R"("next_bonus_money":0.0,"welcome_back_day":3.0})");
+    EXPECT_THAT(hostCalls({"FirebaseAnalyticsController.logGetMoneyWelcomeBack"}),
+                ElementsAre(R"(FirebaseAnalyticsController.logGetMoneyWelcomeBack("lobby", 3, )"
+                            R"(30000.0f))"));
+}
+
 TEST_F(LobbyHostTest, NewsShownAfterTheLogInBonusTakesThePlaceOfTheUpdateCheck) {
     jvm_test::setRemote("function_suggest_update_enable", "true");
     jvm_test::setRemote("function_news_popup_enable", "true");

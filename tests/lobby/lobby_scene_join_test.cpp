@@ -11,6 +11,7 @@
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/json_helper.h"
+#include "core/message_sender.h"
 #include "engine/ui/helper.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_ticket_flight_board.h"
@@ -22,6 +23,8 @@ using lobby_test::LobbySceneTest;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Pair;
+using ::testing::StartsWith;
 
 class LobbyJoinTest : public LobbySceneTest {
   protected:
@@ -109,7 +112,7 @@ TEST_F(LobbyJoinTest, TheJackpotTableRefusesTooLittleMoneyWithAConfirmationThatE
     frame();
 
     // A ticket refused without a requirement shows the amount of 0; No closes with the animation.
-    deliver(R"({"message_id":6,"result":0})");
+    deliver(R"({"message_id":6,"result":-1})");
     confirm = popup(YES_NO_CONFIRM_POPUP);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(questionOf(confirm),
@@ -125,6 +128,59 @@ TEST_F(LobbyJoinTest, TheJackpotTableRefusesTooLittleMoneyWithAConfirmationThatE
     EXPECT_EQ(questionOf(popup(YES_NO_CONFIRM_POPUP)),
               "You need at least $20M to sit at the jackpot table.||Learn more|OK|570x220");
     EXPECT_TRUE(gameScenes.empty());
+}
+
+TEST_F(LobbyJoinTest, ATicketForATableNotOwnedSaysTheTableIsLocked) {
+    enterWithGift();
+    MessageSender::requestOpenTicket(1, 2);  // the first start owns table 1 only
+    frame();
+    EXPECT_THAT(takeReplies(), ElementsAre(Pair(RESPONSE_OPEN_TICKET, HasSubstr(R"("result":0)"))));
+    EXPECT_EQ(board(), nullptr);
+    EXPECT_EQ(popup(YES_NO_CONFIRM_POPUP), nullptr);
+    ASSERT_NE(popup(NOTIFY_POPUP), nullptr);
+    EXPECT_THAT(noticeOf(popup(NOTIFY_POPUP)),
+                StartsWith("This table is locked. Unlock it first to play here.|OK|"));
+    // A ticket reply without any result says the same.
+    closePopups();
+    frame();
+    deliver(R"({"message_id":6})");
+    EXPECT_EQ(textIn(popup(NOTIFY_POPUP), "TextContent"), text(301));
+}
+
+// Fly-now refused (reply 8, result 0; the bet board has closed): the player is told why.
+TEST_F(LobbyJoinTest, ARefusedJoinOffersMoneyOrSaysWhy) {
+    const struct {
+        const char* name;
+        double money;
+        int table;
+        int notice;   // the text of the notice, 0 for none
+        bool rescue;  // the out-of-money offer opens
+    } cases[] = {
+        {"out of money", 500, 1, 0, true},
+        {"bet above the money", 1500, 1, 36, false},
+        {"table not owned", 100000, 2, 301, false},
+    };
+    enterWithGift();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        setServerMoney(row.money);
+        UserData::getInstance()->setMoney(row.money);
+        // What the bet board's fly-now does with a bet of 2,000.
+        MessageSender::requestFlightNow(1, row.table, 2000, 0);
+        UserData::getInstance()->setBet(2000);
+        frame();  // reply 8, and reply 24 after it when the rescue was asked for
+        frame();
+        EXPECT_TRUE(gameScenes.empty());
+        eng::Node* notice = popup(NOTIFY_POPUP);
+        if (row.notice != 0) {
+            EXPECT_EQ(textIn(notice, "TextContent"), text(row.notice));
+        } else {
+            EXPECT_EQ(notice, nullptr);
+        }
+        EXPECT_EQ(popup(GET_MONEY_TO_PLAY_POPUP) != nullptr, row.rescue);
+        closePopups();
+        frame();
+    }
 }
 
 TEST_F(LobbyJoinTest, ANewTicketReplacesTheOpenBetBoard) {

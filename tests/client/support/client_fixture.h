@@ -17,6 +17,7 @@
 #include "client/download_manager.h"
 #include "client/loading_layer.h"
 #include "client/my_actions_manager.h"
+#include "client/pending_notices.h"
 #include "client/resources_manager.h"
 #include "client/scene_manager.h"
 #include "client/sound_manager.h"
@@ -45,6 +46,7 @@ inline constexpr std::int64_t kStartSeconds = 1718186400;
 
 // Tears down every client singleton (and what they stand on) in the program's order.
 inline void tearDownClient() {
+    PendingNotices::clear();
     LoadingLayer::destroyInstance();
     CardStore::destroyInstance();
     UserData::destroyInstance();
