@@ -168,10 +168,11 @@ struct MailEntry {
 };
 
 // An offer of the out-of-money popup (reply 24): 0 the free gold, 1 a rewarded video.
+// The lobby reads the two kinds of number by type, the gameplay screen from any number.
 struct SaviorEntry {
-    int saviorStatus = 0;  // 1 available
-    JsonNumber freeMoney;  // an integer for the free gold, a double for the video
-    int saviorType = 0;
+    JsonNumber saviorStatus;  // 1 available
+    JsonNumber freeMoney;     // an integer for the free gold, a double for the video
+    JsonNumber saviorType;
     std::optional<bool> videoRewardEnable;         // the video offer only
     std::optional<double> videoRewardAvailableAt;  // the video offer only
     friend bool operator==(const SaviorEntry&, const SaviorEntry&) = default;

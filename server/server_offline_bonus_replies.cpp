@@ -62,13 +62,13 @@ void ServerOffline::onRequestSaviorPopup() {
         return;
     }
     SaviorEntry gold;
-    gold.saviorStatus = 1;
+    gold.saviorStatus = JsonNumber::whole(1);
     gold.freeMoney = JsonNumber::whole(kSaviorMoney);
-    gold.saviorType = SaviorType::FREE_GOLD;
+    gold.saviorType = JsonNumber::whole(SaviorType::FREE_GOLD);
     SaviorEntry video;
-    video.saviorStatus = 1;
+    video.saviorStatus = JsonNumber::whole(1);
     video.freeMoney = JsonNumber::number(SvrVideoAds::getNextWatchVideoBonus());
-    video.saviorType = SaviorType::WATCH_VIDEO;
+    video.saviorType = JsonNumber::whole(SaviorType::WATCH_VIDEO);
     video.videoRewardEnable = SvrTimeBonus::isVideoRewardEnabled();
     video.videoRewardAvailableAt = SvrTimeBonus::getCurrentVideoRewardAvailableAt(true);
     sendToClient(GoldBonusPopupReply{1, std::vector<SaviorEntry>{gold, video}});
