@@ -117,7 +117,7 @@ eng::Image logo() {
     title.outlineWidth = 6;
     title.shadow = hex(0x000000, 0.45);
     title.shadowOffset = 5;
-    centredText(cr, "TIẾN LÊN", title, w / 2.0, 168, w - 20);
+    centredText(cr, "VELMORA", title, w / 2.0, 168, w - 20);
     // A lighter band over the top of the letters.
     TextStyle shine = title;
     shine.outline = {0, 0, 0, 0};
@@ -126,10 +126,10 @@ eng::Image logo() {
     cairo_rectangle(cr, 0, 120, w, 40);
     cairo_clip(cr);
     shine.fill = hex(0xfff3b0);
-    centredText(cr, "TIẾN LÊN", shine, w / 2.0, 168, w - 20);
+    centredText(cr, "VELMORA", shine, w / 2.0, 168, w - 20);
     cairo_restore(cr);
-    // The subtitle on a ribbon.
-    roundedRect(cr, w / 2.0 - 110, 214, 220, 38, 10);
+    // The game it plays, on a ribbon.
+    roundedRect(cr, w / 2.0 - 140, 214, 280, 38, 10);
     setVertical(cr, 214, 252, hex(0xd8333f), hex(0x8e1620));
     cairo_fill_preserve(cr);
     setColour(cr, hex(0xf5c542));
@@ -139,7 +139,7 @@ eng::Image logo() {
     subtitle.face = Face::SANS_BOLD;
     subtitle.size = 22;
     subtitle.fill = hex(0xfff3c4);
-    centredText(cr, "MIỀN NAM", subtitle, w / 2.0, 233);
+    centredText(cr, "TIẾN LÊN MIỀN NAM", subtitle, w / 2.0, 233, 260);
     return canvas.image();
 }
 

@@ -28,6 +28,7 @@ int main() {
     }
     {
         AppEntry app;
+        app.setURLOpener(&eng::DesktopWindow::openInBrowser);  // links open in the browser
         app.launch();
         window.run();
     }  // the application object goes first: it tears the game's singletons down

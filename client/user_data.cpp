@@ -105,6 +105,17 @@ void UserData::loadSettings(bool firstRun) {
     setBet(bet);
 }
 
+std::string UserData::getShownUserName() const {
+    constexpr int kTextDefaultName = 320;
+    if (userName == SvrUserProfile::kDefaultName && TextManager::hasInstance()) {
+        const std::string shown = TextManager::getInstance()->getTextById(kTextDefaultName);
+        if (!shown.empty() && shown.rfind("TNF:", 0) != 0) {
+            return shown;
+        }
+    }
+    return userName;
+}
+
 void UserData::setMoney(double value) {
     money = value;
     NotificationManager::getInstance()->postNotification(MONEY_CHANGED, eng::Value(money));

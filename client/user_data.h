@@ -35,6 +35,9 @@ class UserData {
     double getMoney() const { return money; }
     void setUserName(const std::string& name) { userName = name; }
     const std::string& getUserName() const { return userName; }
+    // The name as the screens show it: a player who has not chosen one has the server's default
+    // name, shown in the interface language (text 320: "Bạn", "You").
+    std::string getShownUserName() const;
     void setAvatarLink(const std::string& link) { avatarLink = link; }
     const std::string& getAvatarLink() const { return avatarLink; }
     void setLevel(int value) { level = value; }

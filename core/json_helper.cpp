@@ -1,8 +1,12 @@
 #include "core/json_helper.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <system_error>
 
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -115,17 +119,143 @@ bool nestingWithinLimit(const char* text) {
     return true;
 }
 
-// Parses the text into `parsed`; false when it is too deeply nested or no valid JSON.
+// The longest number text accepted. The shortest text of any double has at most 24 characters;
+// a longer one is written by hand or by a hostile source, and one past this is no number at all.
+constexpr std::size_t kMaxNumberLength = 1024;
+
+// The value of a number text the reader has already checked against JSON's grammar, converted by
+// std::from_chars (correctly rounded: the shortest text of a double reads back to exactly that
+// double, however many digits a text has). False when the text is too long or its value lies
+// beyond the largest double.
+bool doubleOfNumberText(const char* text, std::size_t length, double& value) {
+    if (length > kMaxNumberLength) {
+        return false;
+    }
+    const char* end = text + length;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (stop != end) {
+        return false;
+    }
+    if (error == std::errc()) {
+        return true;
+    }
+    if (error != std::errc::result_out_of_range) {
+        return false;
+    }
+    // Out of range: too large (refused, as a text past the largest double always was) or too
+    // small, which reads as a zero of its sign. The decimal magnitude tells them apart: the place
+    // of the first non-zero digit plus the exponent.
+    const char* c = text;
+    const bool minus = *c == '-';
+    c += minus ? 1 : 0;
+    long magnitude = 0;
+    bool seenDigit = false;
+    bool afterPoint = false;
+    for (; c != end && *c != 'e' && *c != 'E'; ++c) {
+        if (*c == '.') {
+            afterPoint = true;
+        } else if (!seenDigit && *c == '0') {
+            magnitude -= afterPoint ? 1 : 0;
+        } else {
+            seenDigit = true;
+            magnitude += afterPoint ? 0 : 1;
+        }
+    }
+    long exponent = 0;
+    if (c != end) {
+        ++c;
+        const bool exponentMinus = *c == '-';
+        c += (*c == '-' || *c == '+') ? 1 : 0;
+        for (; c != end; ++c) {
+            exponent = std::min<long>(exponent * 10 + (*c - '0'), 1L << 40);
+        }
+        exponent = exponentMinus ? -exponent : exponent;
+    }
+    if (!seenDigit || magnitude + exponent < 0) {
+        value = minus ? -0.0 : 0.0;
+        return true;
+    }
+    return false;
+}
+
+// Builds a document from the reader's events, numbers converted above instead of by the
+// reader's own number parser. Integers keep their kinds as the reader would give them (int,
+// unsigned, 64-bit); a number with a fraction or an exponent, or an integer past 64 bits, is a
+// double.
+template <typename DocumentT>
+class ExactNumbers {
+  public:
+    using Ch = char;
+    explicit ExactNumbers(DocumentT& document) : document_(document) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool b) { return document_.Bool(b); }
+    bool Int(int i) { return document_.Int(i); }
+    bool Uint(unsigned u) { return document_.Uint(u); }
+    bool Int64(std::int64_t i) { return document_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return document_.Uint64(u); }
+    bool Double(double d) { return document_.Double(d); }
+    bool String(const Ch* text, rapidjson::SizeType length, bool copy) {
+        return document_.String(text, length, copy);
+    }
+    bool Key(const Ch* text, rapidjson::SizeType length, bool copy) {
+        return document_.Key(text, length, copy);
+    }
+    bool StartObject() { return document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) { return document_.EndObject(members); }
+    bool StartArray() { return document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return document_.EndArray(elements); }
+
+    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool) {
+        if (length > kMaxNumberLength) {
+            return false;
+        }
+        if (std::memchr(text, '.', length) == nullptr &&
+            std::memchr(text, 'e', length) == nullptr &&
+            std::memchr(text, 'E', length) == nullptr) {
+            const char* end = text + length;
+            if (text[0] == '-') {
+                std::int64_t i = 0;
+                if (std::from_chars(text, end, i).ec == std::errc()) {
+                    return i >= std::numeric_limits<int>::min() ? Int(static_cast<int>(i))
+                                                                : Int64(i);
+                }
+            } else {
+                std::uint64_t u = 0;
+                if (std::from_chars(text, end, u).ec == std::errc()) {
+                    return u <= std::numeric_limits<unsigned>::max()
+                               ? Uint(static_cast<unsigned>(u))
+                               : Uint64(u);
+                }
+            }
+        }
+        double d = 0.0;
+        return doubleOfNumberText(text, length, d) && Double(d);
+    }
+
+  private:
+    DocumentT& document_;
+};
+
+// Parses the text into `parsed`; false when it is too deeply nested or no valid JSON. Numbers
+// are read as texts by the reader and converted exactly by ExactNumbers.
 template <typename DocumentT>
 bool parseInto(DocumentT& parsed, const std::string& text) {
     if (!nestingWithinLimit(text.c_str())) {
         return false;
     }
-    // Full precision: a double written by the compact writer (the shortest text that reads back
-    // to the same value) reads back to exactly that value, so a float widened to double on one
-    // side of the transport arrives with every digit on the other.
-    parsed.template Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str());
-    return !parsed.HasParseError();
+    bool ok = false;
+    auto generator = [&](DocumentT& document) {
+        rapidjson::StringStream stream(text.c_str());
+        rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>
+            reader;
+        ExactNumbers<DocumentT> handler(document);
+        ok = !reader.template Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, handler)
+                  .IsError();
+        return ok;
+    };
+    parsed.Populate(generator);
+    return ok;
 }
 
 template <typename DocumentT>

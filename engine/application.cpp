@@ -1,5 +1,9 @@
 #include "engine/application.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
 #include "engine/director.h"
 
 namespace eng {
@@ -35,12 +39,45 @@ const GLContextAttrs& Application::getGLContextAttrs() {
     return s_glContextAttrs;
 }
 
+bool Application::isWebAddress(const std::string& url) {
+    std::size_t rest = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix(scheme);
+        if (url.size() > prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            rest = prefix.size();
+        }
+    }
+    if (rest == 0) {
+        return false;
+    }
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    // A host: something before the path, query or fragment begins.
+    const char first = url[rest];
+    return first != '/' && first != '?' && first != '#';
+}
+
 bool Application::openURL(const std::string& url) {
-    if (url.empty()) {
+    if (!isWebAddress(url)) {
+        std::string shown = url.substr(0, 200);
+        for (char& c : shown) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                c = '?';
+            }
+        }
+        std::fprintf(stderr, "[app] link refused, not an http or https address: \"%s\"\n",
+                     shown.c_str());
         return false;
     }
     openedURLs_.push_back(url);
-    return true;
+    return urlOpener_ ? urlOpener_(url) : true;
 }
 
 bool Application::launch() {

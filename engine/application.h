@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,18 @@ class Application {
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();
 
-    // Asks for a web page to be opened. Headless, the address is only recorded (the host's
-    // window layer opens it); true when the address is not empty.
+    // Asks for a web page to be opened: only an http or https address (`isWebAddress`); any
+    // other is refused with a log line and false. An accepted address is recorded and handed to
+    // the URL opener (the desktop's browser), whose answer is returned; without an opener
+    // (headless, or a host that opens it itself) it is only recorded, and the answer is true.
     bool openURL(const std::string& url);
     const std::vector<std::string>& getOpenedURLs() const { return openedURLs_; }
+    using URLOpener = std::function<bool(const std::string&)>;
+    void setURLOpener(URLOpener opener) { urlOpener_ = std::move(opener); }
+
+    // An address a browser may be given: "http://" or "https://" (the scheme in any case)
+    // followed by a host, with no spaces or control characters anywhere.
+    static bool isWebAddress(const std::string& url);
 
     // Host-side driving.
     bool launch();
@@ -51,6 +60,7 @@ class Application {
 
   private:
     std::vector<std::string> openedURLs_;
+    URLOpener urlOpener_;
     bool launched_ = false;
     bool inBackground_ = false;
 };

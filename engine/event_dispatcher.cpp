@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/event_listener.h"
 #include "engine/node.h"
+#include "engine/text_input.h"
 #include "engine/touch.h"
 
 namespace eng {
@@ -144,6 +145,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, const Vec2& loca
         if (!enabled_) {
             return;
         }
+        TextInput::touchBegan(location);
         Touch* touch = Touch::create(touchId, location);
         touch->retain();
         TouchRecord& record = touches_[touchId];

@@ -21,7 +21,8 @@ class Touch;
 // A listener may stop an event from going further (Event::stopPropagation).
 //
 // The platform layer (and tests) feed it through `dispatchTouch` and `dispatchKey`. While the
-// dispatcher is disabled (during a scene transition) input is dropped.
+// dispatcher is disabled (during a scene transition) input is dropped. A touch that begins off
+// the text field being edited takes the keyboard focus from it (`TextInput::touchBegan`).
 //
 // Listeners and their nodes are kept alive while they are called; a listener removed during a
 // dispatch, or whose node goes away, is not called again.

@@ -15,6 +15,7 @@
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
+#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+constexpr float kMoneyEffectRise = 70.0f;  // the rising box of another seat
+constexpr float kMoneyEffectDrop = 45.0f;  // the top seat's box, which goes down instead
 constexpr float kMarkGrowTime = 0.15f;
 
 // Appends a call to a sequence under construction.
@@ -516,11 +519,19 @@ void GPTLCardLayer::showUserMoneyEffect(int position, double money) {
     container->setScale(0.0f);
     container->setPosition(worldToLayer(start));
     addChild(container);
+    // The box rises above the seat, unless that would take it out of the window (the top seat):
+    // there it goes down, between the seat and its remaining cards.
+    float rise = kMoneyEffectRise;
+    const eng::ui::Widget* face = box->getRoot();
+    const float halfHeight = face ? face->getContentSize().height * 0.9f * 0.5f : 0.0f;
+    if (start.y + rise + halfHeight > eng::Director::getInstance()->getWinSize().height) {
+        rise = -kMoneyEffectDrop;
+    }
     container->runAction(eng::Sequence::create(
         {eng::Spawn::create(
              {eng::FadeIn::create(0.25f),
               eng::EaseExponentialOut::create(eng::ScaleTo::create(0.5f, 1.0f)),
-              eng::EaseExponentialOut::create(eng::MoveBy::create(0.5f, eng::Vec2(0.0f, 70.0f)))}),
+              eng::EaseExponentialOut::create(eng::MoveBy::create(0.5f, eng::Vec2(0.0f, rise)))}),
          eng::DelayTime::create(2.0f), eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
 }
 

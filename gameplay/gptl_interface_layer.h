@@ -209,6 +209,9 @@ class GPTLInterfaceLayer : public eng::Layer {
     eng::Node* getNodeTable() const { return nodeTable; }
 
   private:
+    // Names the frame's play in the current language and fits the frame to the name.
+    std::string writeFrameName();
+
     eng::ui::Widget* find(const std::string& name) const;
     void buildSeats();
     std::vector<eng::Vec2> markerList(const char* name) const;
@@ -262,6 +265,14 @@ class GPTLInterfaceLayer : public eng::Layer {
     eng::ui::Widget* imgGet = nullptr;
     eng::ui::Widget* panelEventBackground = nullptr;
     eng::ui::Widget* tlCombine = nullptr;
+    // The play the combination frame names, so that a language change re-texts it.
+    struct FramePlay {
+        std::vector<int> cards;
+        int type = 0;
+        int kind = 0;
+    };
+    FramePlay framePlay;
+    bool framePlayShown = false;
     GameUtils::LayoutTemplates templates;
     double hourlyNextClaimTime = 0.0;
     double hourlyFreeMoney = 0.0;

@@ -301,22 +301,15 @@ void GPTLInterfaceLayer::tickHourlyCountdown(double freeMoney) {
 
 // ----- Combination frame -----
 
-void GPTLInterfaceLayer::showFrame(const std::vector<int>& cards, int type, int kind) {
-    if (!tlCombine) {
-        return;
-    }
-    const std::string name = GameUtils::getPokerHandTableName(type, kind, cards);
+std::string GPTLInterfaceLayer::writeFrameName() {
+    const std::string name =
+        GameUtils::getPokerHandTableName(framePlay.type, framePlay.kind, framePlay.cards);
     eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
-    const std::string old = widget_helper::getText(text);
     widget_helper::setText(text, name);
     if (auto* plain = dynamic_cast<eng::ui::Text*>(text)) {
         plain->setTextColor(eng::Color4B(254, 230, 184, 255));
     } else if (text) {
         text->setColor(eng::Color3B(254, 230, 184));
-    }
-    if (eng::Node* parent = tlCombine->getParent()) {
-        tlCombine->setPosition(parent->convertToNodeSpace(cardsOnTablePosition) -
-                               Vec2(0.0f, 100.0f));
     }
     if (text) {
         tlCombine->setContentSize(
@@ -324,6 +317,22 @@ void GPTLInterfaceLayer::showFrame(const std::vector<int>& cards, int type, int 
                       tlCombine->getContentSize().height));
     }
     eng::ui::Helper::doLayout(tlCombine);
+    return name;
+}
+
+void GPTLInterfaceLayer::showFrame(const std::vector<int>& cards, int type, int kind) {
+    if (!tlCombine) {
+        return;
+    }
+    framePlay = {cards, type, kind};
+    framePlayShown = true;
+    eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
+    const std::string old = widget_helper::getText(text);
+    const std::string name = writeFrameName();
+    if (eng::Node* parent = tlCombine->getParent()) {
+        tlCombine->setPosition(parent->convertToNodeSpace(cardsOnTablePosition) -
+                               Vec2(0.0f, 100.0f));
+    }
     if (name != old || !tlCombine->isVisible() || tlCombine->getActionByTag(kTagCombineHide)) {
         tlCombine->setOpacity(0);
         tlCombine->stopAllActions();

@@ -316,6 +316,9 @@ void GPTLInterfaceLayer::changeLanguage(Language) {
     if (scene) {
         widget_helper::setText(textRule, GameUtils::getRuleName(scene->getRule()));
     }
+    if (tlCombine && framePlayShown) {
+        writeFrameName();
+    }
 }
 
 void GPTLInterfaceLayer::hideLayerForQuit() {

@@ -51,7 +51,7 @@ void SlotInfo::copyFrom(UserData* user) {
     if (user == nullptr) {
         return;
     }
-    setUserName(user->getUserName());
+    setUserName(user->getShownUserName());
     setAvatarLink(user->getAvatarLink());
     setMoney(user->getMoney());
     level = user->getLevel();

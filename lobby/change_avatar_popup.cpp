@@ -91,7 +91,7 @@ void ChangeAvatarPopup::changeLanguage(Language) {
 
 void ChangeAvatarPopup::initValue() {
     const UserData* user = UserData::getInstance();
-    _name = user->getUserName();
+    _name = user->getShownUserName();
     if (_textFieldName) {
         _textFieldName->setString(_name);
     }
@@ -183,8 +183,9 @@ void ChangeAvatarPopup::onAvatarAction(AvatarItem* item) {
 
 bool ChangeAvatarPopup::hasChanges() const {
     const UserData* user = UserData::getInstance();
-    const std::string name = _textFieldName ? _textFieldName->getString() : user->getUserName();
-    return name != user->getUserName() || _avatarPath != user->getAvatarLink();
+    const std::string name =
+        _textFieldName ? _textFieldName->getString() : user->getShownUserName();
+    return name != user->getShownUserName() || _avatarPath != user->getAvatarLink();
 }
 
 void ChangeAvatarPopup::onButtonClick(eng::Ref* sender) {
@@ -225,7 +226,7 @@ void ChangeAvatarPopup::saveChange() {
     const UserData* user = UserData::getInstance();
     if (_textFieldName) {
         const std::string name = _textFieldName->getString();
-        if (name != user->getUserName() && !name.empty()) {
+        if (name != user->getShownUserName() && !name.empty()) {
             MessageSender::requestChangeName(name);
         }
     }

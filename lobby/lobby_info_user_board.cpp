@@ -218,7 +218,7 @@ void LobbyInfoUserBoard::onChangeUserName(const MessageDocument& doc) {
         return;
     }
     UserData::getInstance()->setUserName(JsonHelper::getString(doc, "name", ""));
-    BoardWidgets::setText(_textUsername, UserData::getInstance()->getUserName());
+    BoardWidgets::setText(_textUsername, UserData::getInstance()->getShownUserName());
 }
 
 void LobbyInfoUserBoard::onChangeUserAvatar(const MessageDocument& doc) {

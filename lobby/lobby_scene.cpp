@@ -333,6 +333,7 @@ void LobbyScene::onEnter() {
         ScreenShortcuts::checkToRestoreSoundBackground();
     }
     s_showInterstitial = RemoteConfig::getInteger("function_ads_show_ingame_frequency", 3);
+    showStoreNotice();
     MessageSender::requestUserProfile("lobby", s_versionCode);
     if (_backFromGameScene && user->isEnableShowRatingPopup()) {
         MessageSender::requestCheckShowRatingPopup(1);
@@ -378,6 +379,7 @@ void LobbyScene::setLobbyTableSelected(LobbyTableNew* row) {
 }
 
 void LobbyScene::changeLanguage(Language) {
+    LobbyActions::setText(_textNameUser, UserData::getInstance()->getShownUserName());
     LobbyActions::setText(_textVideoHint, text(kTextVideoHint));
     LobbyActions::setText(_hourlyTitle, text(kTextHourlyTitle));
     LobbyActions::setText(_hourlyGetNow, text(kTextGetNow));
@@ -477,7 +479,7 @@ void LobbyScene::onLayoutClick(eng::Ref* sender, eng::ui::Widget::TouchEventType
                 {LobbyActions::pressScale(1.0f), eng::CallFunc::create([this] {
                      if (auto* board = BoardManager::createLobbyInfoUserBoard()) {
                          auto* avatar = eng::createNode<Avatar>();
-                         board->initValue(UserData::getInstance()->getUserName(), avatar);
+                         board->initValue(UserData::getInstance()->getShownUserName(), avatar);
                          board->attach(this, kPopupZ);
                      }
                      SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);

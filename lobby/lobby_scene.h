@@ -144,6 +144,9 @@ class LobbyScene : public InterfaceScene {
     void placeAvatar();
     // The notice with text 36 (a purchase refused for money).
     void showNotEnoughMoneyNotice();
+    // Once for each condition of the player's record worth telling (repaired, started anew, not
+    // saved): the notice that says so (lobby_scene_store_notice.cpp).
+    void showStoreNotice();
     // The common head of the purchase replies (10, 12): a refusal for money (-1) shows the notice;
     // only a success (1) is accepted, its document then kept as the tables' data.
     bool acceptPurchaseReply(const MessageDocument& document);

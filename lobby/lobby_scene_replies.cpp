@@ -179,7 +179,7 @@ void LobbyScene::placeAvatar() {
 void LobbyScene::onProfileInit(const MessageDocument& document) {
     UserData* user = UserData::getInstance();
     user->setUserName(JsonHelper::getString(document, "name", ""));
-    LobbyActions::setText(_textNameUser, user->getUserName());
+    LobbyActions::setText(_textNameUser, user->getShownUserName());
 
     const double money = JsonHelper::getDouble(document, "money", 0.0f);
     user->setMoney(money);
@@ -391,7 +391,7 @@ void LobbyScene::onChangeUserName(const MessageDocument& document) {
     }
     UserData* user = UserData::getInstance();
     user->setUserName(JsonHelper::getString(document, "name", ""));
-    LobbyActions::setText(_textNameUser, user->getUserName());
+    LobbyActions::setText(_textNameUser, user->getShownUserName());
 }
 
 void LobbyScene::onChangeUserAvatar(const MessageDocument& document) {

@@ -111,7 +111,10 @@ void LobbySettingBoard::changeLanguage(Language) {
     BoardWidgets::setLabel(_buttonPolicy, texts->getTextById(114));
     BoardWidgets::setLabel(_buttonShare, texts->getTextById(115));
     BoardWidgets::setLabel(_buttonRate, texts->getTextById(116));
-    const std::string version = s_versionName + "." + std::to_string(s_versionCode);
+    // The host's version name and code; without a host (code 0) the project's version.
+    const std::string version = s_versionCode == 0
+                                    ? std::string(kProjectVersion)
+                                    : s_versionName + "." + std::to_string(s_versionCode);
     BoardWidgets::setText(BoardWidgets::below(content, "TextVersion"),
                           GameUtils::formatTemplate(texts->getTextById(117),
                                                     {version, GameUtils::getDeveloperName()}));

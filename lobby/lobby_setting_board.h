@@ -22,6 +22,9 @@ class LobbySettingBoard : public InterfacePopupBoard {
     // The developer's privacy-policy page until remote configuration names the real one.
     static constexpr const char* kPrivacyPolicyDefault = "https://quillmoor.example/privacy";
     static constexpr float kPulseScale = 0.95f;
+    // The version the build gives the program (the project's version), shown when no host
+    // reports the app's own.
+    static constexpr const char* kProjectVersion = TL_PROJECT_VERSION;
 
     ~LobbySettingBoard() override;
     bool init() override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/game_utils.h"
 #include "match/svr_tien_len_helper.h"
@@ -147,6 +148,15 @@ void TienLenGameMatchManager::onResult() {
     countUserResult(userRewards);
 }
 
+namespace {
+
+// A stored count plus one, staying at the ceiling of an int once there.
+int oneMore(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+}
+
+}  // namespace
+
 void TienLenGameMatchManager::countUserResult(const std::vector<TienLenReward>& userRewards) {
     for (const TienLenReward& entry : userRewards) {
         if (entry.type != TienLenRewardType::DEFAULT_REWARD &&
@@ -156,11 +166,11 @@ void TienLenGameMatchManager::countUserResult(const std::vector<TienLenReward>& 
         if (entry.money > 0.0) {
             ServerOffline::_consecutiveLose = 0;
             ServerOffline::_consecutiveWin += 1;
-            SvrUserProfile::setCountWinMatchUser(SvrUserProfile::getCountWinMatchUser() + 1);
+            SvrUserProfile::setCountWinMatchUser(oneMore(SvrUserProfile::getCountWinMatchUser()));
         } else if (entry.money < 0.0) {
             ServerOffline::_consecutiveWin = 0;
             ServerOffline::_consecutiveLose += 1;
-            SvrUserProfile::setCountLoseMatchUser(SvrUserProfile::getCountLoseMatchUser() + 1);
+            SvrUserProfile::setCountLoseMatchUser(oneMore(SvrUserProfile::getCountLoseMatchUser()));
         }
     }
 }

@@ -1,4 +1,5 @@
 // The rating prompt and update suggestion replies (37, 39, 41).
+#include <limits>
 #include <string>
 
 #include "core/game_utils.h"
@@ -16,7 +17,10 @@ void ServerOffline::onRequestCheckShowRatingPopup(int source) {
         condition = SvrRating::checkConditionToShowRatingPopup(source);
         if (!condition.empty()) {
             SvrRating::setLastTimeShowRatingPopup(GameUtils::getCurrentTime());
-            SvrRating::setCountShowRatingPopup(SvrRating::getCountShowRatingPopup() + 1);
+            // The stored count stays at the ceiling of an int once there.
+            const int shown = SvrRating::getCountShowRatingPopup();
+            SvrRating::setCountShowRatingPopup(shown < std::numeric_limits<int>::max() ? shown + 1
+                                                                                       : shown);
         }
     }
     sendToClient(CheckRatingPopupReply{condition.empty() ? 0 : 1,

@@ -47,7 +47,10 @@ eng::KeyValueStore& plainStore() {
 }  // namespace
 
 double SvrUserProfile::getMoney() {
-    return GameUtils::unifyMoneyValue(GameUtils::getDoubleForKeyUserDefault(kMoneyKey, 0));
+    // The balance is a whole number: a stored text with a fraction reads towards zero, as the
+    // next change would store it, so a change and what is booked for it agree.
+    return GameUtils::unifyMoneyValue(
+        std::trunc(GameUtils::getDoubleForKeyUserDefault(kMoneyKey, 0)));
 }
 
 void SvrUserProfile::setMoney(const std::string& reason, double delta) {

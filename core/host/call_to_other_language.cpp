@@ -1,6 +1,7 @@
 #include "core/host/call_to_other_language.h"
 
 #include "core/host/host_classes.h"
+#include "engine/application.h"
 #include "engine/jni/jni_helper.h"
 
 using eng::JniHelper;
@@ -40,18 +41,58 @@ void CallToOtherLanguage::showAlert(const char* text) {
                                     std::string(text != nullptr ? text : ""));
 }
 
+namespace {
+
+// Without a host (the desktop) a link opens in the browser, when there is an application to
+// ask; the application takes only web addresses.
+void openInBrowser(const std::string& link) {
+    if (eng::Application* application = eng::Application::getInstance()) {
+        application->openURL(link);
+    }
+}
+
+// A package name as the store knows it: dot-separated names of letters, digits and
+// underscores. Anything else would change the address it is put into.
+bool isPackageName(const std::string& id) {
+    if (id.empty() || id.size() > 255 || id.front() == '.' || id.back() == '.') {
+        return false;
+    }
+    for (const char c : id) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '.';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void openStorePageInBrowser(const std::string& packageId) {
+    if (isPackageName(packageId)) {
+        openInBrowser(host_classes::kStoreWebPage + packageId);
+    }
+}
+
+}  // namespace
+
 void CallToOtherLanguage::openAppInStore() {
-    JniHelper::callStaticVoidMethod(kAppActivity, "openAppInStore", "()V");
+    if (!JniHelper::callStaticVoidMethod(kAppActivity, "openAppInStore", "()V")) {
+        openStorePageInBrowser(host_classes::kOwnPackageName);
+    }
 }
 
 void CallToOtherLanguage::openAnotherAppInStore(const std::string& packageId) {
-    JniHelper::callStaticVoidMethod(kAppActivity, "openAnotherAppInStore", "(Ljava/lang/String;)V",
-                                    packageId);
+    if (!JniHelper::callStaticVoidMethod(kAppActivity, "openAnotherAppInStore",
+                                         "(Ljava/lang/String;)V", packageId)) {
+        openStorePageInBrowser(packageId);
+    }
 }
 
 void CallToOtherLanguage::openAnotherAppInStoreByLink(const std::string& link) {
-    JniHelper::callStaticVoidMethod(kAppActivity, "openAnotherAppInStoreByLink",
-                                    "(Ljava/lang/String;)V", link);
+    if (!JniHelper::callStaticVoidMethod(kAppActivity, "openAnotherAppInStoreByLink",
+                                         "(Ljava/lang/String;)V", link)) {
+        openInBrowser(link);
+    }
 }
 
 void CallToOtherLanguage::initAds() {

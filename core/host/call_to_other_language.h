@@ -18,8 +18,10 @@ extern bool s_enableGameService;
 // The one place through which the game asks the host application for ads, Play Games, store
 // pages, in-app review, local notifications, clipboard, sharing, package and version queries and
 // audio focus. Every operation is one static call into the host, looked up afresh each time;
-// when the host cannot answer a query returns its fixed default and an action does nothing.
-// Engine thread only.
+// when the host cannot answer a query returns its fixed default and an action does nothing,
+// but for the store pages: without a host (the desktop) they open as web pages in the browser
+// through the application (a package name only of letters, digits, dots and underscores; a link
+// only when it is an http or https address). Engine thread only.
 class CallToOtherLanguage : public eng::Node {
   public:
     static CallToOtherLanguage* getInstance();

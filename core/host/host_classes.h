@@ -12,4 +12,9 @@ inline constexpr const char* kFirebaseAnalyticsController =
     "org/hostkit/cpp/FirebaseAnalyticsController";
 inline constexpr const char* kFirebaseRC = "org/hostkit/cpp/FirebaseRC";
 
+// The game's own package name, for its store page when no host can say it.
+inline constexpr const char* kOwnPackageName = "org.hostkit.velmora";
+// A store page by package name, as a web page.
+inline constexpr const char* kStoreWebPage = "https://play.google.com/store/apps/details?id=";
+
 }  // namespace host_classes

@@ -14,9 +14,11 @@ namespace eng {
 // memory, such as a download) or from raw RGBA pixels, and are written back as PNG. Whatever the
 // source holds (grey, palette, 16-bit channels, no alpha) is converted to RGBA8.
 //
-// A file or byte string that is missing, empty, not a PNG or JPEG, cut short, or that declares
-// more than kMaxSide pixels on a side loads as nothing: the init call returns false, logs one
-// line saying which file and why, and leaves the image empty (0 x 0, no data).
+// A file or byte string that is missing, empty, not a PNG or JPEG, cut short or corrupt, or that
+// declares more than kMaxSide pixels on a side or more than kMaxPixelBytes of pixels, loads as
+// nothing: the init call returns false, logs one line saying which file and why, and leaves the
+// image empty (0 x 0, no data). The limits are checked against the header before any picture
+// memory is taken, so a few hostile bytes cannot make the decoder ask for gigabytes.
 //
 // An Image is a plain value: copy it, move it, or keep it in a smart pointer.
 class Image {
@@ -26,6 +28,14 @@ class Image {
     // The largest width or height accepted (a 4-byte pixel picture of 8192 x 8192 is 256 MiB),
     // so that a few bytes declaring a giant picture cannot exhaust memory.
     static constexpr int kMaxSide = 8192;
+    // The most pixel memory a decoded picture may take (4096 x 4096, or 8192 x 2048, RGBA); the
+    // largest texture the game ships is far below it.
+    static constexpr std::size_t kMaxPixelBytes = std::size_t{64} << 20;
+    // The most a single block of a decoder's own memory may take (a PNG chunk's buffer: text,
+    // colour profile, unknown kinds), and the most all of its blocks together may take besides
+    // the pixels.
+    static constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxDecoderBytes = std::size_t{16} << 20;
 
     Image() = default;
 

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/gl_view.h"
 #include "engine/media/media_log.h"
+#include "engine/text_input.h"
 
 namespace eng {
 
@@ -70,6 +72,9 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
     vsync_ = SDL_GetRendererInfo(presenter_, &info) == 0 &&
              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     viewFor(title);
+    // SDL types text from the start; here only while a text field has the focus.
+    SDL_StopTextInput();
+    followTextInput();
     resized();
     if (!stream_) {
         close();
@@ -164,6 +169,18 @@ Vec2 DesktopWindow::toWindow(const Vec2& point) const {
                 static_cast<float>(height) - point.y * static_cast<float>(height) / design.height);
 }
 
+bool DesktopWindow::openInBrowser(const std::string& url) {
+    if (!Application::isWebAddress(url)) {
+        logMedia("window: a link that is not an http or https address is not opened");
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logWindow("the browser cannot be opened");
+        return false;
+    }
+    return true;
+}
+
 std::uint32_t DesktopWindow::getWindowId() const {
     return window_ ? SDL_GetWindowID(window_) : 0;
 }
@@ -207,7 +224,22 @@ void DesktopWindow::handle(const SDL_Event& event) {
                                               static_cast<float>(event.button.y)));
             }
             break;
+        case SDL_TEXTINPUT:
+            TextInput::insertText(event.text.text);
+            break;
         case SDL_KEYDOWN:
+            if (TextInput::getFocused()) {
+                const SDL_Keycode code = event.key.keysym.sym;
+                if (code == SDLK_BACKSPACE) {
+                    TextInput::deleteBackward();  // held down, it repeats
+                    break;
+                }
+                if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && !event.key.repeat) {
+                    TextInput::submit();
+                    break;
+                }
+            }
+            [[fallthrough]];
         case SDL_KEYUP:
             if (!event.key.repeat &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
@@ -219,11 +251,27 @@ void DesktopWindow::handle(const SDL_Event& event) {
     }
 }
 
+void DesktopWindow::followTextInput() {
+    if (!isOpen()) {
+        return;
+    }
+    const bool wanted = TextInput::getFocused() != nullptr;
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
 bool DesktopWindow::processEvents() {
+    followTextInput();
     SDL_Event event;
     while (isOpen() && SDL_PollEvent(&event)) {
         handle(event);
     }
+    followTextInput();
     return isOpen();
 }
 

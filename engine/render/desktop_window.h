@@ -23,6 +23,9 @@ namespace eng {
 // unless the director already has a view with a design resolution of its own. The left mouse
 // button is one finger: pressed, it begins a touch; moved while pressed, it moves it; released,
 // it ends it. Escape (and the keyboard's back key) is the back key, KeyCode::KEY_BACK (6).
+// While a text field has the keyboard focus (`TextInput`), SDL's text input is on: typed text
+// (UTF-8, through the desktop's input method, so Vietnamese too) goes to the field, Backspace
+// erases its last character and Enter ends the editing; otherwise text input is off.
 // Closing the window, or the director being asked to end, ends `run`.
 class DesktopWindow {
   public:
@@ -58,6 +61,11 @@ class DesktopWindow {
     // The window point over a design point.
     Vec2 toWindow(const Vec2& design) const;
 
+    // Opens a web page in the desktop's browser (SDL_OpenURL); only an http or https address
+    // (`Application::isWebAddress`). False, with a log line, when it is refused or cannot be
+    // opened. The game's URL opener on the desktop.
+    static bool openInBrowser(const std::string& url);
+
     std::uint32_t getWindowId() const;
     bool isVsync() const { return vsync_; }
     std::uint64_t getPresentedFrames() const { return presented_; }
@@ -67,6 +75,8 @@ class DesktopWindow {
     void handle(const SDL_Event& event);
     // Follows the window's size: the view's frame, the picture and the streaming texture.
     void resized();
+    // Turns SDL's text input on while a text field has the keyboard focus, off otherwise.
+    void followTextInput();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* presenter_ = nullptr;

@@ -149,15 +149,16 @@ Keys keysOf(Kind kind) {
             break;
         case Kind::TEXT:
             keys.erase("size");
-            add({"text", "fontName", "fontSize", "textColor", "hAlign", "vAlign", "areaSize"});
+            add({"text", "fontName", "fontSize", "textColor", "hAlign", "vAlign", "areaSize",
+                 "maxWidth"});
             break;
         case Kind::TEXT_BM_FONT:
             keys.erase("size");
-            add({"text", "font"});
+            add({"text", "font", "maxWidth"});
             break;
         case Kind::TEXT_FIELD:
             add({"text", "placeholder", "fontName", "fontSize", "textColor", "maxLength", "hAlign",
-                 "vAlign"});
+                 "vAlign", "maxWidth"});
             break;
         case Kind::IMAGE_VIEW:
             add({"texture", "textureType"});
@@ -595,6 +596,13 @@ bool Builder::typeProperties(Kind kind, Node* node, const Json& v, const std::st
         }
         case Kind::TEXT:
         case Kind::TEXT_FIELD: {
+            std::optional<float> maxWidth;
+            if (!r.number(v, "maxWidth", where, maxWidth, 0.0f)) {
+                return false;
+            }
+            if (maxWidth) {
+                static_cast<TextWidget*>(node)->setMaxWidth(*maxWidth);
+            }
             if (!r.text(v, "text", where, a) || !r.text(v, "fontName", where, b) ||
                 !r.number(v, "fontSize", where, number, 1.0f, 512.0f) ||
                 !r.color(v, "textColor", where, color, true) ||
@@ -657,10 +665,15 @@ bool Builder::typeProperties(Kind kind, Node* node, const Json& v, const std::st
             return true;
         }
         case Kind::TEXT_BM_FONT: {
-            if (!r.text(v, "text", where, a) || !r.text(v, "font", where, b)) {
+            std::optional<float> maxWidth;
+            if (!r.text(v, "text", where, a) || !r.text(v, "font", where, b) ||
+                !r.number(v, "maxWidth", where, maxWidth, 0.0f)) {
                 return false;
             }
             auto* text = static_cast<TextBMFont*>(node);
+            if (maxWidth) {
+                text->setMaxWidth(*maxWidth);
+            }
             if (b) {
                 text->setFntFile(*b);
             }

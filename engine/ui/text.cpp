@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 namespace eng::ui {
 
 namespace {
@@ -32,8 +34,27 @@ bool TextWidget::initWithLabel(Label* label) {
 
 void TextWidget::layoutRenderers() {
     if (label_) {
-        placeTextRenderer(label_, getContentSize());
+        placeTextRenderer(label_, getContentSize(), fitScale());
     }
+}
+
+float TextWidget::fitScale() const {
+    const float width = label_ ? label_->getContentSize().width : 0.0f;
+    if (maxWidth_ > 0.0f && width > maxWidth_) {
+        return maxWidth_ / width;
+    }
+    return 1.0f;
+}
+
+Size TextWidget::getVirtualRendererSize() const {
+    const Size size = label_->getContentSize();
+    const float scale = fitScale();
+    return Size(size.width * scale, size.height * scale);
+}
+
+void TextWidget::setMaxWidth(float width) {
+    maxWidth_ = std::max(0.0f, width);
+    updateContentSizeFromRenderer();
 }
 
 bool Text::init() {
@@ -71,7 +92,7 @@ void Text::setTextAreaSize(const Size& size) {
     ignoreContentAdaptWithSize(true);
 }
 
-void placeTextRenderer(Label* label, const Size& box) {
+void placeTextRenderer(Label* label, const Size& box, float scale) {
     float ax = 0.5f, ay = 0.5f;
     switch (label->getHorizontalAlignment()) {
         case TextAlignment::LEFT:
@@ -97,7 +118,7 @@ void placeTextRenderer(Label* label, const Size& box) {
     }
     label->setAnchorPoint(Vec2(ax, ay));
     label->setPosition(box.width * ax, box.height * ay);
-    label->setScale(1.0f);
+    label->setScale(scale);
 }
 
 Node* Text::createCloneInstance() const {
@@ -113,6 +134,7 @@ void Text::copyProperties(const Node& source) {
     label_->setDimensions(from->getDimensions().width, from->getDimensions().height);
     label_->setTextColor(from->getTextColor());
     label_->setString(from->getString());
+    maxWidth_ = other.maxWidth_;
     Widget::copyProperties(source);
     updateContentSizeFromRenderer();
 }
@@ -154,6 +176,7 @@ void TextBMFont::copyProperties(const Node& source) {
         label_->setBMFontFilePath(other.label_->getBMFontFilePath());
     }
     label_->setString(other.label_->getString());
+    maxWidth_ = other.maxWidth_;
     Widget::copyProperties(source);
     updateContentSizeFromRenderer();
 }

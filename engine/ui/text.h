@@ -9,17 +9,28 @@ namespace eng::ui {
 
 // The base of the widgets that show a text run: a label drawn in the content box, placed there by
 // its alignments; the widget's size follows the label unless the widget keeps a size of its own.
+//
+// With a maximum width, a text wider than it is shown smaller, scaled down evenly to that width
+// (a long name in a name plate); the widget's size follows the text as shown.
 class TextWidget : public Widget {
   public:
     Label* getVirtualRenderer() const { return label_; }
-    Size getVirtualRendererSize() const override { return label_->getContentSize(); }
+    // The text's size as shown (after the scale a maximum width asks for).
+    Size getVirtualRendererSize() const override;
+
+    // 0 (the default): no maximum.
+    void setMaxWidth(float width);
+    float getMaxWidth() const { return maxWidth_; }
 
   protected:
     // Initialises the widget around its label.
     bool initWithLabel(Label* label);
     void layoutRenderers() override;
+    // The label's scale: below 1 while the text is wider than the maximum width.
+    float fitScale() const;
 
     Label* label_ = nullptr;
+    float maxWidth_ = 0.0f;
 };
 
 // A widget showing a line (or a box) of text in a system or TrueType font. Its size follows the
@@ -73,7 +84,7 @@ class TextBMFont : public TextWidget {
 };
 
 // Places a text renderer in a widget's content box by its alignments (left, centre or right;
-// top, centre or bottom).
-void placeTextRenderer(Label* label, const Size& box);
+// top, centre or bottom), at the scale given.
+void placeTextRenderer(Label* label, const Size& box, float scale = 1.0f);
 
 }  // namespace eng::ui

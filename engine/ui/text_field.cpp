@@ -10,6 +10,7 @@ namespace eng::ui {
 namespace {
 
 constexpr float kDefaultFontSize = 20.0f;
+constexpr const char* kCaret = "|";
 
 // The first `count` code points of the text.
 std::string firstCharacters(const std::string& text, std::size_t count) {
@@ -58,7 +59,13 @@ void TextField::apply(std::string text) {
         text = firstCharacters(text, static_cast<std::size_t>(std::max(0, maxLength_)));
     }
     text_ = std::move(text);
-    label_->setString(text_.empty() ? placeholder_ : text_);
+    std::string shown = text_;
+    if (isAttachedWithIME()) {
+        shown += kCaret;
+    } else if (shown.empty()) {
+        shown = placeholder_;
+    }
+    label_->setString(shown);
     updateContentSizeFromRenderer();
 }
 
@@ -90,6 +97,36 @@ void TextField::deleteBackward() {
     if (length > 0) {
         apply(firstCharacters(text_, length - 1));
     }
+}
+
+void TextField::attachWithIME() {
+    TextInput::attach(this);
+}
+
+void TextField::detachWithIME() {
+    TextInput::detach(this);
+}
+
+void TextField::didAttachWithIME() {
+    apply(text_);
+}
+
+void TextField::didDetachWithIME() {
+    apply(text_);
+}
+
+bool TextField::takesTouchAt(const Vec2& worldPoint) const {
+    return hitTest(worldPoint);
+}
+
+void TextField::releaseUpEvent() {
+    attachWithIME();
+    Widget::releaseUpEvent();
+}
+
+void TextField::onExit() {
+    detachWithIME();
+    TextWidget::onExit();
 }
 
 void TextField::setFontName(const std::string& name) {
@@ -126,6 +163,7 @@ void TextField::copyProperties(const Node& source) {
     placeholder_ = other.placeholder_;
     maxLengthEnabled_ = other.maxLengthEnabled_;
     maxLength_ = other.maxLength_;
+    maxWidth_ = other.maxWidth_;
     apply(other.text_);
     Widget::copyProperties(source);
     updateContentSizeFromRenderer();

@@ -30,8 +30,8 @@ using client_test::ClientTest;
 std::set<int> usedTextIds() {
     std::set<int> ids;
     const std::vector<std::pair<int, int>> ranges = {
-        {1, 3},     {5, 11},    {13, 40},   {42, 64},   {66, 81},   {83, 111},
-        {113, 118}, {121, 155}, {157, 174}, {177, 194}, {197, 218}, {220, 227},
+        {1, 3},     {5, 11},    {13, 40},   {42, 64},   {66, 81},   {83, 111},  {113, 118},
+        {121, 155}, {157, 174}, {177, 194}, {197, 218}, {220, 227}, {340, 342},
     };
     for (const auto& [first, last] : ranges) {
         for (int id = first; id <= last; ++id) {

@@ -8,7 +8,7 @@
 #       wrongly.
 #
 # Includes are folder-qualified ("rules/svr_card.h"), so an include names its layer. Files under
-# tests/ and bench/ may include anything; nothing else may include them.
+# tests/, bench/ and fuzz/ may include anything; nothing else may include them.
 
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/tree_checks.cmake)
@@ -36,10 +36,11 @@ set(TL_LAYERS
     "gameplay|^gameplay/"
     "app|^app/"
     "tests|^tests/"
-    "bench|^bench/")
+    "bench|^bench/"
+    "fuzz|^fuzz/")
 
 # Layers whose files are not checked.
-set(TL_UNCHECKED tests bench)
+set(TL_UNCHECKED tests bench fuzz)
 
 # What a layer may include besides itself. A layer missing here may include every layer listed
 # before it in TL_LAYERS. The card rules and the bot AI are pure card logic: the rules use only
@@ -166,6 +167,8 @@ if(SELF_TEST)
         "tests on anything|tests/rules/x_test.cpp|app/y.h|ok"
         "bench on tests|bench/x.cpp|tests/ai/support/ai_deal.h|ok"
         "core on tests|core/x.cpp|tests/support/temp_folder.h|tests"
+        "fuzz on anything|fuzz/x_fuzz.cpp|match/support/match_world.h|ok"
+        "server on fuzz|server/x.cpp|fuzz/fuzz_support.h|fuzz"
         "an include that names no folder|ai/x.cpp|support.h|not folder-qualified"
         "a folder of no layer|tools/x.cpp|rules/svr_card.h|belongs to no layer")
     if(NOT WORK_DIR)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +137,72 @@ TEST(JsonHelperTest, DoublesSurviveTheRoundTripThroughTextBitForBit) {
         ASSERT_EQ(JsonHelper::getDouble(back, "v", -1), value)
             << JsonHelper::convertDocumentToString(doc);
     }
+}
+
+TEST(JsonHelperTest, NumberTextsFromOutsideReadExactlyOrNotAtAll) {
+    // Remote and stored texts are written by others: a zero with a large exponent, a long run
+    // of fraction digits and a long number read as their exact values; a number text longer than
+    // any a writer makes is refused with the whole text, as any text that is no JSON.
+    const std::string zeros400 = "0." + std::string(400, '0');
+    const std::string tiny = "0." + std::string(300, '0') + "1";
+    const std::string ones = "1." + std::string(800, '1');
+    const std::string overlong = "0." + std::string(1100, '0') + "1";
+    const double refused = -7;
+    const struct {
+        std::string number;
+        double value;
+    } cases[] = {
+        {"0e-117", 0.0},
+        {"0e100", 0.0},
+        {"0.0e300", 0.0},
+        {"-0.0e-300", -0.0},
+        {"0E+5", 0.0},
+        {zeros400, 0.0},
+        {zeros400 + "e400", 0.0},
+        {tiny, 1e-301},
+        {ones, 1.1111111111111112},
+        {"1e-400", 0.0},
+        {"-25e-999999999999", -0.0},
+        {"5e-324", 5e-324},
+        {"2.4703282292062328e-324", 5e-324},
+        {"0.15000000596046448", static_cast<double>(0.15f)},
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"1.7976931348623159e308", refused},
+        {"1e309", refused},
+        {overlong, refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number.substr(0, 40));
+        const std::string text = "{\"v\":" + c.number + ",\"ok\":true}";
+        const auto doc = JsonHelper::parseStringToJson(text);
+        const double value = JsonHelper::getDouble(doc, "v", refused);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+        EXPECT_EQ(JsonHelper::getBool(doc, "ok", false), c.value != refused);
+        EXPECT_EQ(JsonHelper::parseStringOrNull(text).IsNull(), c.value == refused);
+        EXPECT_EQ(JsonHelper::getDouble(JsonHelper::parseStringToDocumentType(text), "v", refused),
+                  c.value);
+    }
+}
+
+TEST(JsonHelperTest, IntegerTextsKeepTheirKinds) {
+    const auto doc = JsonHelper::parseStringToJson(
+        R"({"a":-2147483648,"b":-2147483649,"c":4294967295,"d":-9223372036854775808,)"
+        R"("e":18446744073709551615,"f":-9223372036854775809,"g":-0,"h":2147483647})");
+    EXPECT_EQ(JsonHelper::getInt(doc, "a", 1), INT32_MIN);
+    EXPECT_EQ(JsonHelper::getInt(doc, "b", 1), 1);
+    EXPECT_EQ(JsonHelper::getLong(doc, "b", 1), -2147483649LL);
+    EXPECT_EQ(JsonHelper::getLong(doc, "c", 1), 4294967295LL);
+    EXPECT_EQ(JsonHelper::getLong(doc, "d", 1), INT64_MIN);
+    EXPECT_TRUE(doc["e"].IsUint64());
+    EXPECT_EQ(doc["e"].GetUint64(), UINT64_MAX);
+    EXPECT_TRUE(doc["f"].IsDouble());
+    EXPECT_EQ(JsonHelper::getInt(doc, "g", 1), 0);
+    EXPECT_EQ(JsonHelper::getInt(doc, "h", 1), INT32_MAX);
+    EXPECT_EQ(JsonHelper::convertDocumentToString(doc),
+              R"({"a":-2147483648,"b":-2147483649,"c":4294967295,"d":-9223372036854775808,)"
+              R"("e":18446744073709551615,"f":-9223372036854776000.0,"g":0,"h":2147483647})");
 }
 
 TEST(JsonHelperTest, NonFiniteNumbersAreWrittenAsZeroSoTheTextStaysValid) {

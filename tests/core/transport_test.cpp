@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json_helper.h"
 #include "core/message_sender.h"
 #include "core/support/messaging_fixture.h"
 #include "engine/action.h"
@@ -126,6 +127,25 @@ TEST_F(TransportTest, DocumentsWithoutAnIdOrThatDoNotParseReachNoSubscriber) {
     director->stepFrames(1);
     EXPECT_EQ(seen, (std::vector<int>{-1, -1, 0}));
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TransportTest, NumbersFromOutsideCrossTheTransportExactly) {
+    // A screen that puts numbers read from a remote text into a request: a zero with a large
+    // exponent stays zero, a long run of fraction digits neither crashes nor loses its value, and
+    // every double arrives bit for bit.
+    std::vector<double> seen;
+    MessageHandler::getInstance()->registerHandleMessage(
+        &server, REQUEST_FLIGHT_NOW, [&](MessageID, const MessageDocument& document) {
+            for (const char* key : {"a", "b", "c", "d", "e"}) {
+                seen.push_back(JsonHelper::getDouble(document, key, -1));
+            }
+        });
+    const MessageDocument request = JsonHelper::parseStringToJson(
+        R"({"message_id":7,"a":0e-117,"b":0.0e300,"c":0.)" + std::string(400, '0') +
+        R"(1e300,"d":0.15000000596046448,"e":4.9406564584124654e-324})");
+    ClientManager::getInstance()->sendMessage(request);
+    director->stepFrames(1);
+    EXPECT_EQ(seen, (std::vector<double>{0.0, 0.0, 1e-101, 0.15f, 5e-324}));
 }
 
 TEST_F(TransportTest, NothingIsDeliveredWhileTheFrameLoopIsStopped) {

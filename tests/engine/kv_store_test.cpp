@@ -110,37 +110,6 @@ TEST(KeyValueStoreTest, SharedStoreLivesInTheWritableFolder) {
     eng::FileUtils::getInstance()->setWritablePath("");
 }
 
-TEST(KeyValueStoreTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
-    TempFolder folder("tl_kv_store");
-    const fs::path path = folder.path() / "UserDefault.sqlite";
-    const std::string garbage(4096, '\x42');
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << garbage;
-    }
-    EXPECT_FALSE(eng::KeyValueStore::open(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              garbage);
-
-    // The shared store then runs from memory, so the game keeps going, and says so.
-    eng::FileUtils::getInstance()->setWritablePath(folder.path().string());
-    eng::KeyValueStore::destroyInstance();
-    eng::clearStorageFailure();
-    EXPECT_FALSE(eng::KeyValueStore::getInstance()->isPersistent());
-    const std::optional<eng::StorageFailure> failure = eng::lastStorageFailure();
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->kind, eng::StorageFailure::Kind::File);
-    EXPECT_EQ(failure->target, folder.string() + "/" + eng::KeyValueStore::DEFAULT_FILE_NAME);
-    EXPECT_EQ(failure->reason,
-              "the store cannot be opened (file is not a database); values are kept in memory "
-              "only until the app ends");
-    eng::clearStorageFailure();
-    EXPECT_TRUE(eng::KeyValueStore::getInstance()->setIntegerForKey("k", 1));
-    eng::KeyValueStore::destroyInstance();
-    eng::FileUtils::getInstance()->setWritablePath("");
-}
-
 // A store on a disk that takes no more bytes (a file-size limit, which holds for root too, in a
 // child process): every set and removal fails, returns false and is logged with the key and the
 // database's reason but never the value; the values written before read back after a restart.

@@ -185,4 +185,46 @@ TEST(ApplicationTest, LifecycleCallBacksAlternateAfterOneLaunch) {
     eng::Director::destroyInstance();
 }
 
+TEST(ApplicationTest, OnlyHttpAndHttpsAddressesReachTheUrlOpener) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.org/policy", true},
+        {"http://example.org", true},
+        {"HTTPS://Example.org/a?b=c#d", true},
+        {"", false},
+        {"example.org/policy", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=org.hostkit.velmora", false},
+        {"ftp://example.org", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--flag", false},
+        {" https://example.org", false},
+        {"httpsx://example.org", false},
+    };
+    RecordingApp app;
+    std::vector<std::string> handed;
+    bool answer = true;
+    app.setURLOpener([&](const std::string& url) {
+        handed.push_back(url);
+        return answer;
+    });
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(app.openURL(c.url), c.opened) << c.url;
+        if (c.opened) {
+            expected.push_back(c.url);
+        }
+    }
+    EXPECT_EQ(handed, expected);
+    EXPECT_EQ(app.getOpenedURLs(), expected);
+    answer = false;  // the browser cannot be started: the caller hears it
+    EXPECT_FALSE(app.openURL("https://example.org"));
+}
+
 }  // namespace

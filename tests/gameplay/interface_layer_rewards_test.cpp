@@ -397,4 +397,22 @@ TEST_F(InterfaceLayerRewardsTest, TheCombinationFrameNamesThePlayBelowTheTableCe
     EXPECT_FALSE(frame->isVisible());
 }
 
+TEST_F(InterfaceLayerRewardsTest, TheCombinationFrameTakesTheNewLanguageAtOnce) {
+    eng::ui::Widget* frame = widget("TLCombine");
+    eng::ui::Widget* name = widget("txt_combine");
+    const std::vector<int> single = {20};
+    TextManager::getInstance()->setLanguageType(Language::VIETNAMESE);
+    hud->showFrame(single, 1, 1);
+    runFor(0.3);
+    const std::string vietnamese = widget_helper::getText(name);
+    TextManager::getInstance()->setLanguageType(Language::ENGLISH);
+    const std::string english = GameUtils::getPokerHandTableName(1, 1, single);
+    ASSERT_NE(vietnamese, english);
+    hud->changeLanguage(Language::ENGLISH);
+    EXPECT_EQ(widget_helper::getText(name), english);
+    EXPECT_FLOAT_EQ(frame->getContentSize().width,
+                    name->getContentSize().width * name->getScaleX() + 70.0f);
+    EXPECT_EQ(frame->getOpacity(), 255);  // re-texted in place, not shown again
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(ChangeAvatarBoardTest, ANewPlayerSeesTheFirstPictureCheckedInAGridOfThirt
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getLocalZOrder(), 300);
     EXPECT_EQ(board->getParent(), profile->getParent());  // a sibling of the profile board
-    EXPECT_EQ(nameField(board)->getString(), UserData::getInstance()->getUserName());
+    EXPECT_EQ(nameField(board)->getString(), UserData::getInstance()->getShownUserName());
     EXPECT_THAT(checkedOf(board), ElementsAre("BotAvatar/54.png"));
     EXPECT_TRUE(endsWith(previewOf(board), "BotAvatar/54.png")) << previewOf(board);
     ASSERT_EQ(board->getItems().size(), 49u);

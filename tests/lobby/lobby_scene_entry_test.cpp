@@ -49,7 +49,7 @@ TEST_F(LobbyEntryTest, TheFirstEntryAsksForItsDataInOneFrameAndNoRatingCheck) {
 TEST_F(LobbyEntryTest, TheProfileFillsThePlayerCitiesAndBadges) {
     LobbyScene* scene = enterFirstTime();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(textOf(widget("TextBMNameUser")), "B\xE1\xBA\xA1n");
+    EXPECT_EQ(textOf(widget("TextBMNameUser")), "You");  // the unnamed player, in English
     EXPECT_EQ(textOf(widget("TextLevel")), "Lv. 1");
     EXPECT_EQ(dynamic_cast<eng::ui::Slider*>(widget("LevelSlider"))->getPercent(), 0);
     EXPECT_EQ(UserData::getInstance()->getAvatarLink(), "BotAvatar/54.png");

@@ -167,7 +167,7 @@ TEST_F(LobbyPurchaseTest, TheShopRefusesAnUnaffordableOrUnavailableTable) {
                                           "ButtonListView"));
     notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(textIn(notice, "TextContent"), "Buy the table before it first.");
+    EXPECT_EQ(textIn(notice, "TextContent"), "Buy the table before this one first.");
     runFor(0.1);
     EXPECT_TRUE(takeRequests().empty());
 }

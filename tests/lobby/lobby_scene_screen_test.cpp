@@ -13,8 +13,10 @@
 #include "client/board_manager.h"
 #include "client/client_globals.h"
 #include "client/download_manager.h"
+#include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
+#include "core/notification_manager.h"
 #include "engine/director.h"
 #include "engine/gl_view.h"
 #include "engine/media/support/loopback_http_server.h"
@@ -22,6 +24,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/helper.h"
+#include "lobby/change_avatar_popup.h"
 #include "lobby/game_center_popup.h"
 #include "lobby/lobby_info_user_board.h"
 #include "lobby/lobby_scene.h"
@@ -119,11 +122,72 @@ TEST_F(LobbyScreenTest, TheProfilePanelPressesAndOpensTheProfileBoardWhenRelease
     eng::Node* board = popup(LOBBY_INFO_USER_BOARD);
     ASSERT_NE(board, nullptr);
     ASSERT_NE(dynamic_cast<LobbyInfoUserBoard*>(board), nullptr);
-    EXPECT_EQ(textIn(board, "TextUsername"), "B\xE1\xBA\xA1n");
+    EXPECT_EQ(textIn(board, "TextUsername"), "You");  // the unnamed player, in English
     EXPECT_NE(eng::ui::Helper::seekWidgetByName(board, "PanelAvatar")
                   ->getChildByTag(LobbyInfoUserBoard::kAvatarTag),
               nullptr);
     EXPECT_EQ(clicksIn(takeEffects()), 1);
+}
+
+TEST_F(LobbyScreenTest, AnUnnamedPlayerIsCalledYouInEnglishWhereverTheNameShows) {
+    enterWithGift();
+    TextManager::getInstance()->setLanguageType(Language::VIETNAMESE);
+    notify(CHANGE_LANGUAGE, eng::Value(eng::ValueMap{{"language_type", eng::Value(0)}}));
+    frame();
+    EXPECT_EQ(textOf(widget("TextBMNameUser")), "B\xE1\xBA\xA1n");
+    TextManager::getInstance()->setLanguageType(Language::ENGLISH);
+    notify(CHANGE_LANGUAGE, eng::Value(eng::ValueMap{{"language_type", eng::Value(1)}}));
+    frame();
+    EXPECT_EQ(textOf(widget("TextBMNameUser")), "You");
+    tap(widget("PanelInfoUser"));
+    runFor(0.5);
+    eng::Node* profile = popup(LOBBY_INFO_USER_BOARD);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(textIn(profile, "TextUsername"), "You");
+    closePopups();
+
+    // The name board shows it too, and leaving it untouched is no change to save or ask about.
+    auto* board = BoardManager::createChangeAvatarPopup();
+    ASSERT_NE(board, nullptr);
+    board->initValue();
+    board->attach(lobby(), 300);
+    runFor(0.5);
+    EXPECT_EQ(textIn(board, "TextFieldName"), "You");
+    takeRequests();
+    tap(eng::ui::Helper::seekWidgetByName(board, "ButtonClose"));
+    runFor(0.5);
+    EXPECT_EQ(popup(YES_NO_CONFIRM_POPUP), nullptr);
+    EXPECT_TRUE(takeRequestIds().empty());
+
+    // A name of the player's own shows as it is.
+    UserData::getInstance()->setUserName("Mai");
+    notify(CHANGE_LANGUAGE, eng::Value(eng::ValueMap{{"language_type", eng::Value(1)}}));
+    frame();
+    EXPECT_EQ(textOf(widget("TextBMNameUser")), "Mai");
+}
+
+TEST_F(LobbyScreenTest, WithoutAHostTheSettingsShowTheProjectsVersion) {
+    enterWithGift();
+    ASSERT_EQ(s_versionCode, 0);  // no host to report the app's version
+    tap(widget("ButtonSetting"));
+    runFor(0.5);
+    eng::Node* board = popup(LOBBY_SETTING_BOARD);
+    ASSERT_NE(board, nullptr);
+    EXPECT_THAT(std::string(LobbySettingBoard::kProjectVersion),
+                ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_EQ(textIn(board, "TextVersion"),
+              std::string("Version ") + LobbySettingBoard::kProjectVersion + " - Quillmoor Game");
+    closePopups();
+
+    // With a host, its version name and code.
+    s_versionName = "2.4.1";
+    s_versionCode = 57;
+    tap(widget("ButtonSetting"));
+    runFor(0.5);
+    EXPECT_EQ(textIn(popup(LOBBY_SETTING_BOARD), "TextVersion"),
+              "Version 2.4.1.57 - Quillmoor Game");
+    s_versionName = "0.0.0";
+    s_versionCode = 0;
 }
 
 TEST_F(LobbyScreenTest, OnlyTheFirstTwoHighlightedGamesWithAnIconArePromoted) {

@@ -145,7 +145,7 @@ TEST_F(ShopBoardTest, OpeningOnAStoredTableToBuyStartsItsBuyFlowOrItsNoticeAbove
     eng::Node* notice = popup(NOTIFY_POPUP);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(above(notice));
-    EXPECT_EQ(textIn(notice, "TextContent"), "Buy the table before it first.");
+    EXPECT_EQ(textIn(notice, "TextContent"), "Buy the table before this one first.");
     pressOk(notice);
     runFor(0.2);
     EXPECT_EQ(popup(NOTIFY_POPUP), nullptr);
@@ -204,7 +204,7 @@ TEST_F(ShopBoardTest, TheTitleAndDescriptionsFollowTheLanguageButNotTheCannotBuy
               "a h\xC3\xA0ng b\xC3\xA0n");
     EXPECT_EQ(textOf(part(1, "TextBMDescrible")),
               "T\xE1\xBB\x89 l\xE1\xBB\x87 th\xC6\xB0\xE1\xBB\x9Fng may m\xE1\xBA\xAFn");
-    EXPECT_EQ(textOf(part(4, "TextBMDescribleCannotBuy")), "Buy the table before it first.");
+    EXPECT_EQ(textOf(part(4, "TextBMDescribleCannotBuy")), "Buy the table before this one first.");
 }
 
 TEST_F(ShopBoardTest, EntriesWithMissingMembersStillMakeRows) {

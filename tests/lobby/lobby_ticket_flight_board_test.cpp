@@ -10,6 +10,7 @@
 #include "client/board_manager.h"
 #include "client/user_data.h"
 #include "core/notification_manager.h"
+#include "engine/sprite.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/image_view.h"
@@ -192,6 +193,30 @@ TEST_F(TicketBoardTest, ThePointsSpreadOverTheSliderAndTheLastOneSaysMax) {
     EXPECT_EQ(textOf(points[1]->getDescendantByName("TextBMBetMoney")), "2K");
 }
 
+TEST_F(TicketBoardTest, OneKnobShowsOnTheSliderAtEveryPointTheEndsToo) {
+    LobbyTicketFlightBoard* board = open(1, 100000);
+    const auto& points = board->getBetPoints();
+    ASSERT_EQ(points.size(), 4u);
+    eng::ui::Slider* slider = board->getSlider();
+    eng::Node* marker = find(board, "ImageInnerBar");
+    ASSERT_NE(marker, nullptr);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        tap(points[i]);
+        runFor(0.5);
+        // The knobs drawn: the marker, and the slider's own ball when it has a picture.
+        std::vector<float> knobs = {
+            marker->convertToWorldSpace(eng::Vec2(marker->getContentSize().width / 2, 0)).x};
+        const eng::Sprite* ball = slider->getSlidBallRenderer();
+        if (ball->isVisible() && ball->getContentSize().width > 0.0f) {
+            knobs.push_back(
+                ball->convertToWorldSpace(eng::Vec2(ball->getContentSize().width / 2, 0)).x);
+        }
+        for (float x : knobs) {
+            EXPECT_NEAR(x, knobs.front(), 2.0f) << "two knobs apart at point " << i;
+        }
+    }
+}
+
 TEST_F(TicketBoardTest, TheNextLevelSectionShowsTheRequiredMoneyAndPicksTheLastBet) {
     LobbyTicketFlightBoard* board = open(1, 100000);
     eng::Node* section = find(board, "PanelSliderBetSoFar");
@@ -299,7 +324,7 @@ TEST_F(TicketBoardTest, TheBoardShowsTheLuckyValueAndTheStoredTableAndTheJackpot
     LobbyTicketFlightBoard* board = open(1, 100000, 1234, 0.05f);
     EXPECT_EQ(textOf(find(board, "TextLuckyPercent")), "5.0 %");
     EXPECT_EQ(textOf(find(board, "TextBMTitle")), "Choose your bet");
-    EXPECT_EQ(textOf(find(board, "TextBMFilghtNow")), "Fly now");
+    EXPECT_EQ(textOf(find(board, "TextBMFilghtNow")), "Play now");
     auto* image = dynamic_cast<eng::ui::ImageView*>(find(board, "ImageTable"));
     EXPECT_EQ(image->getRenderFile().file, "ui/ImageLobbyScene/image_mini_table_4.png");
     EXPECT_FALSE(find(board, "JackpotTitle")->isVisible());

@@ -143,7 +143,7 @@ TEST_F(ProfileSettingsTest, TheProfileShowsTheServersMoneyAndLevelAndTheStoredMa
         EXPECT_EQ(textIn(board, "LabelTotal"), c.total);
         EXPECT_EQ(textIn(board, "LabelTotalWin"), c.won);
         EXPECT_EQ(textIn(board, "LabelTotalWinRate"), c.rate);
-        EXPECT_EQ(textIn(board, "TextUsername"), UserData::getInstance()->getUserName());
+        EXPECT_EQ(textIn(board, "TextUsername"), UserData::getInstance()->getShownUserName());
         closePopups();
         runFor(0.2);
     }
@@ -152,8 +152,9 @@ TEST_F(ProfileSettingsTest, TheProfileShowsTheServersMoneyAndLevelAndTheStoredMa
     eng::Node* board = openProfile();
     ASSERT_NE(board, nullptr);
     const std::string name = UserData::getInstance()->getUserName();
+    const std::string shown = UserData::getInstance()->getShownUserName();
     deliver(R"({"message_id":16,"result":0,"name":"Someone"})");
-    EXPECT_EQ(textIn(board, "TextUsername"), name);
+    EXPECT_EQ(textIn(board, "TextUsername"), shown);
     EXPECT_EQ(UserData::getInstance()->getUserName(), name);
 }
 

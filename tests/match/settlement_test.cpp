@@ -303,6 +303,19 @@ TEST_F(SettlementTest, TheUsersEntriesAreBookedOneByOneWithClamping) {
     EXPECT_EQ(ServerOffline::_consecutiveLose, 1);
 }
 
+// The stored counts of won and lost matches stop at their ceiling instead of running over.
+TEST_F(SettlementTest, StoredResultCountsStopAtTheirCeiling) {
+    constexpr int kTop = 2147483647;
+    SvrUserProfile::setCountWinMatchUser(kTop);
+    SvrUserProfile::setCountLoseMatchUser(kTop - 1);
+    table(1, 100, 0, {"", "9h"}, {-1}).onResult();  // the user wins
+    EXPECT_EQ(SvrUserProfile::getCountWinMatchUser(), kTop);
+    table(1, 100, 0, {"9h", ""}, {0}).onResult();  // the user loses
+    table(1, 100, 0, {"9h", ""}, {0}).onResult();
+    EXPECT_EQ(SvrUserProfile::getCountLoseMatchUser(), kTop);
+    EXPECT_EQ(SvrUserProfile::getCountWinMatchUser(), kTop);
+}
+
 TEST_F(SettlementTest, AWinIsCountedWithItsExperienceAndTheRecordDeleted) {
     eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", true);
     GameUtils::setStringForKeyUserDefault("saved_match_data", "x");

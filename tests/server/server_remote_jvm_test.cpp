@@ -86,6 +86,26 @@ TEST_F(ServerRemoteJvmTest, TheMailboxFollowsItsSwitchItsDataAndItsLimit) {
     EXPECT_EQ(one(ask(R"({"message_id":42})")), R"({"mailbox_list":[],"message_id":43})");
 }
 
+TEST_F(ServerRemoteJvmTest, RemoteNumbersWithLongFractionsOrZeroExponentsReadAsTheirValues) {
+    // A remote bet table with a long run of fraction digits once crashed the server's creation;
+    // a remote mail reward of 0e-117 once paid the money ceiling.
+    jvm_test::setRemote("function_bet_data",
+                        R"([{"rule":0,"cities":[{"city":1,"bet":[["min_money",["bet_levels"]],)"
+                        R"([0e-117,[100,2.)" +
+                            std::string(400, '0') + R"(e2]],[0.)" + std::string(400, '0') +
+                            R"(1e405,[1e3]]]}]}])");
+    jvm_test::setRemote(
+        "function_mailbox_data",
+        R"([{"id":"r","type":"reward","reward":[{"type":"money","value":0e-117}]}])");
+    startServer();
+    EXPECT_EQ(s_betRange[0][1], (MoneyClassTable{{0, {100, 200}}, {10000, {1000}}}));
+    ask(R"({"message_id":42})");
+    const double before = SvrUserProfile::getMoney();
+    EXPECT_EQ(ask(R"({"message_id":44,"mailbox_type":"reward","mailbox_id":"r"})"),
+              std::vector<std::string>{});
+    EXPECT_EQ(SvrUserProfile::getMoney(), before);
+}
+
 TEST_F(ServerRemoteJvmTest, TheTimeBonusNeedsItsVersionCode) {
     startServer();
     jvm_test::setRemote("function_time_bonus_version_code", "20");

@@ -147,4 +147,16 @@ TEST_F(RoadTest, ARequestSentWhileAReplyIsHandledIsAnsweredNextFrame) {
     EXPECT_EQ(take(), (std::vector<std::string>{"31@1", "33@2", "4@2"}));
 }
 
+// A bet data file with numbers written as others might write them (a zero with an exponent, long
+// runs of zeros): the server starts and reads their values.
+TEST_F(ServerRoadTest, ABetDataFileWithLongNumbersStartsTheServerWithTheirValues) {
+    writeData("list_bet.json",
+              R"([{"rule":0,"cities":[{"city":1,"bet":[["min_money",["bet_levels"]],)"
+              R"([0e-117,[100,2.)" +
+                  std::string(400, '0') + R"(e2]],[0.)" + std::string(400, '0') +
+                  R"(1e405,[1e3]]]}]}])");
+    restartServer();
+    EXPECT_EQ(s_betRange[0][1], (MoneyClassTable{{0, {100, 200}}, {10000, {1000}}}));
+}
+
 }  // namespace

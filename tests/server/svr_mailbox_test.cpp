@@ -154,6 +154,26 @@ TEST_F(MailboxTest, RewardsThatPayNothingLeaveTheMailUnclaimed) {
     EXPECT_EQ(SvrUserProfile::getMoney(), 0);
 }
 
+TEST_F(MailboxTest, RewardsWrittenAsZeroWithAnExponentOrLongFractionsPayWhatTheySay) {
+    // A zero written with an exponent pays nothing (it once read as a huge number and paid the
+    // money ceiling); a long run of fraction digits reads as its value instead of crashing.
+    useMails({R"({"id":"e","type":"reward","reward":[{"type":"money","value":0e-117}]})",
+              R"({"id":"z","type":"reward","reward":[{"type":"money","value":0.0e300}]})",
+              R"({"id":"f","type":"reward","reward":[{"type":"money","value":0.)" +
+                  std::string(400, '0') + R"(5e404}]})"});
+    openMailbox();
+    EXPECT_TRUE(claim("e").empty());
+    EXPECT_TRUE(claim("z").empty());
+    EXPECT_EQ(SvrUserProfile::getMoney(), 0);
+    EXPECT_EQ(server_test::lines(claim("f")),
+              R"({"message_id":45,"mailbox_id":"f","mailbox_type":"reward","bonus_money":5000.0,)"
+              R"("mailbox_list":[{"mailbox_id":"e","mailbox_type":"reward"},)"
+              R"({"mailbox_id":"z","mailbox_type":"reward"}]})"
+              "\n");
+    EXPECT_EQ(SvrUserProfile::getMoney(), 5000);
+    EXPECT_EQ(claimedKeys(), (std::vector<std::string>{"reward_f"}));
+}
+
 TEST_F(MailboxTest, TheStoreKeepsTheTwentyLatestKeysAndTheFileKeepsThemAll) {
     std::vector<std::string> mails;
     for (int i = 1; i <= 25; ++i) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/game_utils.h"
 #include "server/server_offline.h"
@@ -95,6 +96,19 @@ TEST_F(RatingTest, KeysStandForTheRecordAndTheRunOfThisProcess) {
     SvrUserProfile::setCountWinMatchUser(0);
     SvrUserProfile::setCountLoseMatchUser(0);
     EXPECT_EQ(SvrRating::getConditionValue("wr", 1), 0);
+}
+
+// A stored count at its ceiling stays there when the prompt is shown once more.
+TEST_F(RatingTest, TheStoredPromptCountStopsAtItsCeiling) {
+    startServer();
+    writeData("list_condition_rating.json", R"({"condition":{"any":{}}})");
+    SvrRating::getDataConditionRatingPopup();
+    SvrRating::setCountShowRatingPopup(2147483646);
+    const std::string shown = R"({"message_id":37,"result":1,"rating_state":2147483647,)"
+                              R"("rating_condition":"any"})";
+    EXPECT_EQ(ask(R"({"message_id":36,"rating_open_at":1})"), std::vector<std::string>{shown});
+    EXPECT_EQ(ask(R"({"message_id":36,"rating_open_at":1})"), std::vector<std::string>{shown});
+    EXPECT_EQ(SvrRating::getCountShowRatingPopup(), 2147483647);
 }
 
 TEST_F(RatingTest, MinutesSinceTheLastPromptAreWholeAndCountFromTheEpochBeforeAny) {

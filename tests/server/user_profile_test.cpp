@@ -90,7 +90,17 @@ TEST_F(UserProfileTest, BadStoredMoneyReadsInsideTheRange) {
         const char* stored;
         double money;
     } cases[] = {
-        {"abc", 0}, {"nan", 0}, {"-500", 0}, {"1e300", SvrUserProfile::kMoneyCeiling}, {"", 0},
+        {"abc", 0},
+        {"nan", 0},
+        {"-500", 0},
+        {"1e300", SvrUserProfile::kMoneyCeiling},
+        {"", 0},
+        // A fraction is read as the whole number towards zero.
+        {"1234.7", 1234},
+        {"99.999", 99},
+        {"0.5", 0},
+        {"-0.5", 0},
+        {"2e3", 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -103,6 +113,19 @@ TEST_F(UserProfileTest, BadStoredMoneyReadsInsideTheRange) {
     SvrUserProfile::setMoney("DailyBonus", 100);  // a damaged balance counts as 0
     EXPECT_EQ(SvrUserProfile::getMoney(), 100);
     EXPECT_EQ(earned("DailyBonus"), 100);
+}
+
+// A stored balance with a fraction: the change after it is whole, so the book and the balance
+// agree.
+TEST_F(UserProfileTest, AStoredFractionIsReadWholeSoTheBookMatchesTheBalance) {
+    GameUtils::setStringForKeyUserDefault("user_money", "1000.9");
+    SvrUserProfile::setMoney("EndMatch", -100);
+    EXPECT_EQ(SvrUserProfile::getMoney(), 900);
+    EXPECT_EQ(spent("EndMatch"), 100);
+    GameUtils::setStringForKeyUserDefault("user_money", "1000.4");
+    SvrUserProfile::setMoney("DailyBonus", 500);
+    EXPECT_EQ(SvrUserProfile::getMoney(), 1500);
+    EXPECT_EQ(earned("DailyBonus"), 500);
 }
 
 TEST_F(UserProfileTest, NameAndAvatarArePlainKeysWithTheirDefaults) {

@@ -5,6 +5,7 @@
 // exit status; GoogleTest assertions do not reach the parent, so the body reports what it found
 // through that status (0 for all well) or through files.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -50,6 +51,17 @@ inline bool fillTheDisk(rlim_t bytes = 1024) {
 // opened.
 inline bool sendStderrTo(const std::string& path) {
     return std::freopen(path.c_str(), "w", stderr) != nullptr;
+}
+
+// In a child: file modes bind the process. Root (whom no mode stops) becomes the unprivileged
+// user and group 65534 ("nobody"; no account needs to exist for it); any other user is bound by
+// the modes already and stays who it is. False when root could not give up its rights.
+inline bool loseRootsRights() {
+    if (::geteuid() != 0) {
+        return true;
+    }
+    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+           ::geteuid() == 65534;
 }
 
 }  // namespace test_support

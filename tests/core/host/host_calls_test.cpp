@@ -5,6 +5,8 @@
 
 #include "core/host/call_to_other_language.h"
 #include "core/host/host_call_table.h"
+#include "engine/application.h"
+#include "engine/director.h"
 #include "engine/jni/jni_helper.h"
 
 namespace {
@@ -70,6 +72,37 @@ TEST_F(HostCallsWithoutHost, SingletonIsCreatedOnFirstUseAndForgottenOnDestroy) 
     CallToOtherLanguage* second = CallToOtherLanguage::getInstance();
     ASSERT_NE(second, nullptr);
     CallToOtherLanguage::destroyInstance();
+}
+
+// Off Android the store pages the game links to (rate the game, a promoted game's Install or
+// Get) open as their web pages in the desktop's browser; an id that is no package name and a
+// link that is no web address open nothing.
+class DesktopApp : public eng::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST_F(HostCallsWithoutHost, StorePagesOpenAsWebPagesInTheBrowser) {
+    DesktopApp app;
+    std::vector<std::string> opened;
+    app.setURLOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    CallToOtherLanguage::openAppInStore();
+    CallToOtherLanguage::openAnotherAppInStore("org.hostkit.quillmoor.phom");
+    CallToOtherLanguage::openAnotherAppInStore("org.hostkit.x&y=1");
+    CallToOtherLanguage::openAnotherAppInStore("");
+    CallToOtherLanguage::openAnotherAppInStoreByLink("https://example.org/game?id=1");
+    CallToOtherLanguage::openAnotherAppInStoreByLink("market://details?id=org.hostkit.x");
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{
+                  "https://play.google.com/store/apps/details?id=org.hostkit.velmora",
+                  "https://play.google.com/store/apps/details?id=org.hostkit.quillmoor.phom",
+                  "https://example.org/game?id=1"}));
+    eng::Director::destroyInstance();
 }
 
 }  // namespace

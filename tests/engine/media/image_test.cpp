@@ -4,9 +4,14 @@
 
 #include <stb/stb_image_write.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +44,102 @@ std::string greyPngBytes(int width, int height) {
     std::string out;
     EXPECT_TRUE(stbi_write_png_to_func(&appendTo, &out, width, height, 1, grey.data(), width));
     return out;
+}
+
+// The CRC of a PNG chunk (over its type and data), so that a test can change a header and keep
+// the chunk valid.
+std::uint32_t pngCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    }
+}
+
+// A hostile picture kept among the image fuzz target's findings.
+std::string finding(const std::string& name) {
+    const char* source = std::getenv("TL_TEST_SOURCE_DIR");
+    const std::string path =
+        std::string(source ? source : ".") + "/fuzz/corpus/image/finding-" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The peak of the process's virtual memory in KiB.
+long peakVirtualKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmPeak:", 0) == 0) {
+            return std::atol(line.c_str() + 7);
+        }
+    }
+    return -1;
+}
+
+// Decodes the bytes in a child process (whose peak starts at its size when forked) and reports
+// whether the child lived, whether the bytes decoded, and how far the peak of its virtual memory
+// rose meanwhile. Memory merely reserved counts too, so a decoder that asks for gigabytes it
+// never touches is seen.
+struct ChildDecode {
+    bool exited = false;
+    bool decoded = false;
+    long peakRiseMiB = 0;
+};
+
+ChildDecode decodeInAChild(const std::string& bytes) {
+    int pipeEnds[2];
+    EXPECT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const long before = peakVirtualKiB();
+        Image image;
+        LogCapture log;
+        const bool ok = image.initWithImageData(bytes);
+        log.take();
+        const long report[2] = {ok ? 1 : 0, (peakVirtualKiB() - before) / 1024};
+        const ssize_t written = write(pipeEnds[1], report, sizeof report);
+        _exit(written == static_cast<ssize_t>(sizeof report) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long report[2] = {0, 0};
+    const ssize_t got = read(pipeEnds[0], report, sizeof report);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ChildDecode result;
+    result.exited =
+        WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == static_cast<ssize_t>(sizeof report);
+    result.decoded = report[0] == 1;
+    result.peakRiseMiB = report[1];
+    return result;
+}
+
+// Fills blocks of many sizes with a byte and frees them, so that whatever a decoder allocates
+// next starts out holding that byte instead of zeros.
+void dirtyTheHeap(unsigned char byte) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 48; ++i) {
+        const std::size_t size = std::size_t{256} << (i % 12);
+        void* block = std::malloc(size);
+        std::memset(block, byte, size);
+        blocks.push_back(block);
+    }
+    for (void* block : blocks) {
+        std::free(block);
+    }
 }
 
 void expectSamePixels(const Image& a, const Image& b) {
@@ -89,11 +190,15 @@ TEST(ImageTest, OpaquePicturesHaveNoAlphaAndOtherLayoutsBecomeRgba) {
 TEST(ImageTest, BadBytesLoadAsNothingWithALogLine) {
     const std::string png = media_test::pngBytes(12, 9);
     std::string hugePng = png;
-    // Width in the IHDR chunk (bytes 16..19, big-endian): 9000 is above the largest side.
-    hugePng[16] = 0;
-    hugePng[17] = 0;
-    hugePng[18] = char(0x23);
-    hugePng[19] = char(0x28);
+    // Width in the IHDR chunk (bytes 16..19, big-endian): 9000 is above the largest side. The
+    // chunk's CRC (bytes 29..32) is made again, so only the size is wrong.
+    putBigEndian(hugePng, 16, 9000);
+    putBigEndian(hugePng, 29, pngCrc(hugePng.substr(12, 17)));
+    // 5000 x 5000 fits the side limit but not the pixel memory (95 MiB).
+    std::string squarePng = png;
+    putBigEndian(squarePng, 16, 5000);
+    putBigEndian(squarePng, 20, 5000);
+    putBigEndian(squarePng, 29, pngCrc(squarePng.substr(12, 17)));
     std::string garbledPng = png;
     for (std::size_t i = 40; i < garbledPng.size() - 12; ++i) {
         garbledPng[i] = char(garbledPng[i] ^ 0x5a);
@@ -109,7 +214,9 @@ TEST(ImageTest, BadBytesLoadAsNothingWithALogLine) {
         {"png header only", png.substr(0, 33), "image data"},
         {"png cut in its data", png.substr(0, png.size() / 2), "corrupt"},
         {"png data garbled", garbledPng, "corrupt"},
-        {"giant png", hugePng, "more than 8192 pixels on a side"},
+        {"giant png", hugePng, "9000 x 9 pixels is outside 1 to 8192 on a side"},
+        {"png of too many pixels", squarePng, "5000 x 5000 pixels is more than 64 MiB of pixels"},
+        {"jpeg cut in its scan", jpegBytes(16, 16).substr(0, 300), "corrupt"},
         {"jpeg magic only", jpegBytes(8, 8).substr(0, 3), "image data"},
         {"gif", "GIF89a\x01\x00\x01\x00", "not a PNG or JPEG"},
     };
@@ -146,6 +253,79 @@ TEST(ImageTest, EveryCutOfAPngFailsCleanly) {
         } else {
             expectSamePixels(image, media_test::patternImage(6, 5));
         }
+    }
+}
+
+TEST(ImageTest, EveryCutOfAJpegFailsCleanly) {
+    const std::string jpeg = jpegBytes(16, 8);
+    for (std::size_t length = 0; length < jpeg.size(); ++length) {
+        Image image;
+        LogCapture log;
+        EXPECT_FALSE(image.initWithImageData(jpeg.substr(0, length))) << length;
+        EXPECT_NE(log.take().find("[media] image data"), std::string::npos) << length;
+        EXPECT_TRUE(image.isEmpty()) << length;
+    }
+}
+
+// Hostile files: Huffman code counts that add up past the 256 codes of a table, scans that use
+// tables never defined, and PNG chunks or headers that claim gigabytes in a few bytes. Each one
+// loads as nothing (or, for an undefined table a decoder may fill with the standard one, as a
+// picture), without a crash and without asking for more memory than the limits allow.
+TEST(ImageTest, HostileFilesLoadAsNothingWithinTheMemoryLimits) {
+    const struct {
+        const char* name;
+        bool mayDecode;
+    } cases[] = {
+        {"jpeg-huffman-counts-over-256", false},     {"jpeg-huffman-counts-all-255", false},
+        {"jpeg-scan-undefined-huffman-table", true}, {"jpeg-scan-undefined-table-3", false},
+        {"jpeg-progressive-undefined-tables", true}, {"png-idat-claims-2gib", false},
+        {"png-second-idat-claims-1gib", false},      {"png-ztxt-claims-1gib", false},
+        {"png-8192-square-16-bit", false},           {"png-width-2147483647", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = finding(c.name);
+        ASSERT_FALSE(bytes.empty());
+        const ChildDecode result = decodeInAChild(bytes);
+        ASSERT_TRUE(result.exited) << "the decoder crashed";
+        if (!c.mayDecode) {
+            EXPECT_FALSE(result.decoded);
+        }
+        // The largest picture the limits allow is 64 MiB of pixels; the decoder's own tables
+        // are small beside it.
+        EXPECT_LT(result.peakRiseMiB, 100);
+
+        Image image;
+        LogCapture log;
+        const bool ok = image.initWithImageData(bytes);
+        const std::string line = log.take();
+        if (!ok) {
+            EXPECT_NE(line.find("[media] image data: "), std::string::npos) << line;
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+            EXPECT_TRUE(image.isEmpty());
+        }
+    }
+}
+
+// A table the file never defined must not be read from whatever memory the decoder was given:
+// the same bytes give the same result however the heap was used before.
+TEST(ImageTest, UndefinedHuffmanTablesGiveTheSameResultWhateverTheHeapHeld) {
+    for (const char* name : {"jpeg-scan-undefined-huffman-table", "jpeg-scan-undefined-table-3",
+                             "jpeg-progressive-undefined-tables"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = finding(name);
+        LogCapture log;
+        Image first;
+        const bool firstOk = first.initWithImageData(bytes);
+        for (const unsigned char byte : {0x00, 0x55, 0xaa, 0xff}) {
+            dirtyTheHeap(byte);
+            Image again;
+            ASSERT_EQ(again.initWithImageData(bytes), firstOk) << int(byte);
+            if (firstOk) {
+                expectSamePixels(first, again);
+            }
+        }
+        log.take();
     }
 }
 

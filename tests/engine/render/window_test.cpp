@@ -1,7 +1,7 @@
 // The desktop window on a real display (an Xvfb of the test's own): frames presented on the
 // real clock, a scripted click pressing a button, the mouse as touches, Escape as the back key,
-// resizing with the design height kept, and closing. Without any display the tests are skipped,
-// unless TL_REQUIRE_DISPLAY=1 (CI) makes that a failure.
+// typing into a tapped text field, resizing with the design height kept, and closing. Without any
+// display the tests are skipped, unless TL_REQUIRE_DISPLAY=1 (CI) makes that a failure.
 
 #include "engine/render/desktop_window.h"
 
@@ -20,6 +20,7 @@
 #include "engine/media/image.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_field.h"
 #include "support/virtual_display.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -98,6 +99,13 @@ struct DesktopWindowTest : AssetSceneTest {
         event.key.windowID = window.getWindowId();
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = code;
+        push(event);
+    }
+    void type(const std::string& text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = window.getWindowId();
+        SDL_strlcpy(event.text.text, text.c_str(), sizeof(event.text.text));
         push(event);
     }
     void closeWindow() {
@@ -233,6 +241,77 @@ TEST_F(DesktopWindowTest, TheMouseIsOneFingerAndEscapeTheBackKey) {
     EXPECT_TRUE(near(touches[2].at, Vec2(200, 500)));
     EXPECT_EQ(keys, (std::vector<std::pair<eng::KeyCode, bool>>{{eng::KeyCode::KEY_BACK, true},
                                                                 {eng::KeyCode::KEY_BACK, false}}));
+}
+
+TEST_F(DesktopWindowTest, ATappedTextFieldTakesTypedTextBackspaceAndEnterWithTextInputOnMeanwhile) {
+    auto* field = eng::ui::TextField::create("Name", "", 24);
+    ASSERT_NE(field, nullptr);
+    field->ignoreContentAdaptWithSize(false);
+    field->setContentSize(eng::Size(300, 40));
+    field->setPosition(Vec2(480, 320));
+    scene->addChild(field);
+
+    ASSERT_TRUE(window.open("typing test", 960, 640));
+    const Vec2 onField = window.toWindow(Vec2(480, 320));
+    const Vec2 offField = window.toWindow(Vec2(100, 100));
+    struct Seen {
+        bool textInput = false;
+        std::string text;
+    };
+    std::vector<Seen> seen;
+    int frames = 0;
+    window.run([&] {
+        ++frames;
+        seen.push_back({SDL_IsTextInputActive() == SDL_TRUE, field->getString()});
+        switch (frames) {
+            case 2:  // typing before the field is tapped goes nowhere
+                type("x");
+                break;
+            case 3:
+                mouse(SDL_MOUSEBUTTONDOWN, onField);
+                mouse(SDL_MOUSEBUTTONUP, onField);
+                break;
+            case 5:
+                type("Nguy\xE1\xBB\x85n");  // "Nguyễn": composed by the desktop's input method
+                type(" V\xC4\x83n");        // " Văn"
+                break;
+            case 6:
+                key(SDL_KEYDOWN, SDLK_BACKSPACE);
+                key(SDL_KEYUP, SDLK_BACKSPACE);
+                type("!");
+                break;
+            case 7:
+                key(SDL_KEYDOWN, SDLK_RETURN);  // ends the editing
+                key(SDL_KEYUP, SDLK_RETURN);
+                break;
+            case 9:
+                type("?");  // no field has the focus: dropped
+                mouse(SDL_MOUSEBUTTONDOWN, onField);
+                mouse(SDL_MOUSEBUTTONUP, onField);
+                break;
+            case 11:
+                mouse(SDL_MOUSEBUTTONDOWN, offField);  // a tap elsewhere ends it too
+                mouse(SDL_MOUSEBUTTONUP, offField);
+                break;
+            case 13:
+                closeWindow();
+                break;
+            default:
+                break;
+        }
+        return frames < 300;
+    });
+    ASSERT_GE(seen.size(), 13u);
+    EXPECT_FALSE(seen[1].textInput) << "text input is off while no field has the focus";
+    EXPECT_EQ(seen[2].text, "");
+    EXPECT_TRUE(seen[4].textInput) << "the tapped field has the focus";
+    EXPECT_EQ(seen[5].text, "Nguy\xE1\xBB\x85n V\xC4\x83n");
+    EXPECT_EQ(seen[6].text, "Nguy\xE1\xBB\x85n V\xC4\x83!");
+    EXPECT_FALSE(seen[7].textInput) << "Enter ends the editing";
+    EXPECT_EQ(seen[8].text, "Nguy\xE1\xBB\x85n V\xC4\x83!");
+    EXPECT_TRUE(seen[10].textInput);
+    EXPECT_FALSE(seen[12].textInput) << "a tap off the field ends the editing";
+    EXPECT_EQ(field->getString(), "Nguy\xE1\xBB\x85n V\xC4\x83!");
 }
 
 TEST_F(DesktopWindowTest, AResizedWindowKeepsTheDesignHeightAndTheDirectorAskingToEndClosesIt) {

@@ -118,6 +118,8 @@ TEST_F(LayoutLoaderTest, TheFixtureLoadsEveryWidgetWithItsProperties) {
     EXPECT_EQ(text->getTextVerticalAlignment(), eng::TextVAlignment::TOP);
     EXPECT_EQ(text->getOpacity(), 128);
     EXPECT_EQ(find<eng::ui::Text>(top, "TextContent2")->getContentSize(), Size(400, 100));
+    EXPECT_EQ(find<eng::ui::Text>(top, "TextName")->getMaxWidth(), 50.0f);
+    EXPECT_FLOAT_EQ(find<eng::ui::Text>(top, "TextName")->getContentSize().width, 50.0f);
 
     auto* field = find<eng::ui::TextField>(top, "TextField");
     EXPECT_EQ(field->getString(), "Player");

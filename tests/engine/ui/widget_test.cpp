@@ -10,6 +10,7 @@
 #include "engine/layer.h"
 #include "engine/layout_component.h"
 #include "engine/sprite.h"
+#include "engine/text_input.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
@@ -250,6 +251,81 @@ TEST_F(WidgetTest, TextsTakeTheSizeOfTheirTextAndFieldsKeepTheirMaximumLength) {
     EXPECT_EQ(field->getVirtualRenderer()->getPosition(), Vec2(0, 30));
     EXPECT_EQ(field->getVirtualRenderer()->getAnchorPoint(), Vec2(0, 0.5f));
     EXPECT_TRUE(field->isTouchEnabled());
+}
+
+TEST_F(WidgetTest, ATappedTextFieldHasTheKeyboardFocusUntilEnterATouchElsewhereOrItLeaves) {
+    auto* field = eng::ui::TextField::create("Your name", "", 20);
+    field->ignoreContentAdaptWithSize(false);
+    field->setContentSize({200, 40});
+    field->setPosition(Vec2(300, 300));
+    scene->addChild(field);
+    auto* other = eng::ui::TextField::create("", "", 20);
+    other->ignoreContentAdaptWithSize(false);
+    other->setContentSize({200, 40});
+    other->setPosition(Vec2(300, 100));
+    scene->addChild(other);
+
+    eng::TextInput::insertText("lost");  // no field has the focus
+    EXPECT_EQ(field->getString(), "");
+    tap(Vec2(300, 300));
+    EXPECT_TRUE(field->isAttachedWithIME());
+    EXPECT_EQ(field->getShownString(), "|");                // the caret, not the placeholder
+    eng::TextInput::insertText("Tr\xE1\xBA\xA7n\n\t\x1B");  // "Trần" and control keys
+    eng::TextInput::insertText("\xC3");                     // a broken sequence
+    EXPECT_EQ(field->getString(), "Tr\xE1\xBA\xA7n\xEF\xBF\xBD");
+    EXPECT_EQ(field->getShownString(), field->getString() + "|");
+    eng::TextInput::deleteBackward();
+    EXPECT_EQ(field->getString(), "Tr\xE1\xBA\xA7n");
+
+    touch(Code::BEGAN, Vec2(300, 100));  // a touch on another field moves the focus there
+    EXPECT_FALSE(field->isAttachedWithIME());
+    EXPECT_EQ(field->getShownString(), "Tr\xE1\xBA\xA7n");
+    touch(Code::ENDED, Vec2(300, 100));
+    EXPECT_TRUE(other->isAttachedWithIME());
+    eng::TextInput::submit();  // Enter
+    EXPECT_EQ(eng::TextInput::getFocused(), nullptr);
+    tap(Vec2(700, 500));  // a tap on nothing takes no focus
+    EXPECT_EQ(eng::TextInput::getFocused(), nullptr);
+
+    tap(Vec2(300, 300));
+    ASSERT_TRUE(field->isAttachedWithIME());
+    field->retain();
+    field->removeFromParent();  // a closed board's field gives the focus up
+    EXPECT_EQ(eng::TextInput::getFocused(), nullptr);
+    eng::TextInput::insertText("x");
+    EXPECT_EQ(field->getString(), "Tr\xE1\xBA\xA7n");
+    field->release();
+}
+
+TEST_F(WidgetTest, ATextWiderThanItsMaximumWidthIsShownSmallerInItsPlace) {
+    auto* name = eng::ui::Text::create("Nguyễn Thị Hoàng Mai", "", 20);
+    const eng::Size natural = name->getContentSize();
+    name->setMaxWidth(natural.width / 2);
+    EXPECT_FLOAT_EQ(name->getContentSize().width, natural.width / 2);
+    EXPECT_FLOAT_EQ(name->getContentSize().height, natural.height / 2);
+    EXPECT_FLOAT_EQ(name->getVirtualRenderer()->getScale(), 0.5f);
+    name->setString("Mai");  // short enough: its own size again
+    EXPECT_EQ(name->getVirtualRenderer()->getScale(), 1.0f);
+    EXPECT_LT(name->getContentSize().width, natural.width / 2);
+    name->setString("Nguyễn Thị Hoàng Mai");
+    auto* copy = dynamic_cast<eng::ui::Text*>(name->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->getContentSize().width, natural.width / 2);
+    name->setMaxWidth(0);  // none
+    EXPECT_EQ(name->getContentSize(), natural);
+
+    // In a field of its own size, a long name shrinks to the width and keeps to its left edge.
+    auto* field = eng::ui::TextField::create("", "", 20);
+    field->ignoreContentAdaptWithSize(false);
+    field->setContentSize({100, 40});
+    field->setTextHorizontalAlignment(eng::TextAlignment::LEFT);
+    field->setMaxWidth(100);
+    field->setString("Nguyễn Thị Hoàng Mai");
+    const eng::Label* label = field->getVirtualRenderer();
+    EXPECT_EQ(field->getContentSize(), eng::Size(100, 40));
+    EXPECT_FLOAT_EQ(label->getContentSize().width * label->getScale(), 100.0f);
+    EXPECT_EQ(label->getPosition().x, 0.0f);
+    EXPECT_EQ(label->getAnchorPoint().x, 0.0f);
 }
 
 TEST_F(WidgetTest, PicturesComeFromFramesOrFilesAndRememberWhatTheyWereGiven) {
