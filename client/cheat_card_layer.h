@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/layer.h"
+#include "protocol/message_sender.h"
 
 namespace eng::ui {
 class Button;

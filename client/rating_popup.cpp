@@ -10,12 +10,12 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "core/svr_log.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui/text.h"
+#include "protocol/message_sender.h"
 #include "server/server_offline.h"
 
 eng::Scene* SplashScene::createScene() {

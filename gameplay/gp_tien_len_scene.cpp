@@ -8,7 +8,6 @@
 #include "client/sound_manager.h"
 #include "client/user_data.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
@@ -20,6 +19,7 @@
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
 #include "lobby/lobby_globals.h"
+#include "protocol/message_sender.h"
 
 int s_startMatchCount = 0;
 int s_countShowInterstitial = 0;

@@ -19,7 +19,6 @@
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "gameplay/deal_card_layer.h"
@@ -31,6 +30,7 @@
 #include "lobby/continue_to_play_confirm_popup.h"
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
+#include "protocol/message_sender.h"
 #include "rules/tien_len_game_rule_helper.h"
 
 using gameplay_json::cardsOf;

@@ -11,7 +11,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "gameplay/deal_card_layer.h"
@@ -20,6 +19,7 @@
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
+#include "protocol/message_sender.h"
 #include "server/svr_jackpot.h"
 
 using gameplay_json::cardsOf;

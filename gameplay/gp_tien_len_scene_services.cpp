@@ -11,7 +11,6 @@
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "gameplay/gameplay_tags.h"
 #include "gameplay/gp_tien_len_scene.h"
 #include "gameplay/gptl_interface_layer.h"
@@ -22,6 +21,7 @@
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

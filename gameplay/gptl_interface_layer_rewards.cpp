@@ -17,7 +17,6 @@
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
@@ -28,6 +27,7 @@
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -37,6 +36,7 @@
 #include "lobby/lobby_scene_tags.h"
 #include "lobby/lobby_setting_board.h"
 #include "lobby/lobby_shop_table_board.h"
+#include "protocol/message_sender.h"
 
 bool LobbyScene::_backFromGameScene = false;
 

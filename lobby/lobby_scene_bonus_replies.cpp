@@ -20,7 +20,6 @@
 #include "core/game_utils.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/ui/button.h"
@@ -32,6 +31,7 @@
 #include "lobby/lobby_scene_tags.h"
 #include "lobby/mailbox_popup.h"
 #include "lobby/news_popup.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

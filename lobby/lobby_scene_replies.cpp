@@ -20,7 +20,6 @@
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
@@ -37,6 +36,7 @@
 #include "lobby/lobby_table_new.h"
 #include "lobby/lobby_ticket_flight_board.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

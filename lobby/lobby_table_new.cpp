@@ -7,12 +7,12 @@
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "lobby/lobby_actions.h"
 #include "lobby/lobby_scene.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "engine/base/clock.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 #include "lobby/reward_item.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "protocol/card_lists.h"
 #include "protocol/codec.h"
 #include "protocol/seat_id.h"
@@ -16,6 +15,14 @@
 // member's default is what its reader takes when the member is missing or of another kind.
 // Card lists carry the screens' numbering (GlobalCards); the match engine turns its own lists
 // into them with toGlobal and back with toTienLen (card_lists.h).
+
+// Kinds of the developer card tool's request (34).
+enum CheatCardType : int {
+    ADD_CARD = 1,     // force the card into the user's hand
+    REMOVE_CARD = 2,  // cancel a forced card
+    CLEAR_ALL = 3,    // clear every forced card (card id -1)
+    FIRST_MOVE = 4,   // card id 1 or 0: the user's forced first move on or off
+};
 
 // A play or a pass: "result" of the play request (104), of the end of the user's turn (108) and
 // of a bot's move (112).
