@@ -84,8 +84,9 @@ void TienLenGameMatchManager::claimJackpot() {
         ServerOffline::_winJackpotRound = roundIndex;
         const int level = SvrLevel::getLevel();
         winner.money = SvrUserProfile::getMoney();
-        winner.level =
-            LevelProgress{level, SvrLevel::getLevelExp(), SvrLevel::getLevelExp(level + 1).needExp};
+        winner.level = level;
+        winner.levelExp = SvrLevel::getLevelExp();
+        winner.nextExp = SvrLevel::getLevelExp(level + 1).needExp;
     } else if (holder >= 0 && static_cast<std::size_t>(holder) < bots.size()) {
         SvrBotData& bot = bots[static_cast<std::size_t>(holder)];
         bot.money = GameUtils::unifyMoneyValue(bot.money + share);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/json_helper.h"
 #include "core/message_handler.h"
@@ -27,6 +28,12 @@ Message decodeMessage(const PoolValue& document) {
     decodeMessage(document, message);
     return message;
 }
+
+// A list of a message's entries (an array of objects) handed on by itself: read like a member of
+// a message, an element that is no object reads as the entry's defaults and a value that is no
+// array as no entries.
+template <class Entry>
+std::vector<Entry> decodeEntries(const PoolValue& array);
 
 // The compact text of the encoded message, as the transport carries it.
 template <class Message>

@@ -98,6 +98,9 @@ class MessageWriter {
         }
     }
 
+    // A member some readers keep whole, as text: written through its struct member, not here.
+    void raw(const char*, const std::optional<std::string>&) {}
+
   private:
     template <class T>
     PoolValue json(const T& value) {
@@ -147,6 +150,22 @@ class MessageReader {
         const bool taken = read(JsonHelper::getValue(object_, key), value, reading);
         if (calls_++ == 0) {
             firstTaken_ = taken;
+        }
+    }
+
+    // Reads one value as a member of this kind would be read.
+    template <class T>
+    static bool readValue(const PoolValue& json, T& value,
+                          MemberReading reading = MemberReading::kTyped) {
+        return read(json, value, reading);
+    }
+
+    // The member's compact text, as it came, for readers that keep it whole; empty when the
+    // member is missing (a JSON null reads as missing).
+    void raw(const char* key, std::optional<std::string>& text) {
+        const PoolValue& member = JsonHelper::getValue(object_, key);
+        if (!member.IsNull()) {
+            text = JsonHelper::convertValueToString(member);
         }
     }
 
@@ -292,6 +311,17 @@ void decodeMessage(const PoolValue& document, Message& message) {
     MessageReader reader(document);
     members(reader, message);
 }
+
+template <class Entry>
+std::vector<Entry> decodeEntries(const PoolValue& array) {
+    std::vector<Entry> entries;
+    MessageReader::readValue(array, entries);
+    return entries;
+}
+
+// The one decoder of a list of entries handed on by itself.
+#define TL_ENTRY_LIST_CODEC(Entry) \
+    template std::vector<Entry> decodeEntries<Entry>(const PoolValue& array)
 
 // The one encoder and decoder of a message struct, instantiated in its .cpp file after its
 // member list.

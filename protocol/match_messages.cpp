@@ -239,17 +239,12 @@ template <class Io>
 void members(Io&, RoundJackpotPush&) {}
 
 template <class Io>
-void members(Io& io, LevelProgress& m) {
-    io("level", m.level);
-    io("level_exp", m.levelExp);
-    io("next_exp", m.nextExp);
-}
-
-template <class Io>
 void members(Io& io, ClaimSeat& m) {
     io("slot_index", m.slotIndex);
     io("money", m.money);
-    io.inlined(m.level);
+    io("level", m.level);
+    io("level_exp", m.levelExp);
+    io("next_exp", m.nextExp);
 }
 
 template <class Io>

@@ -336,16 +336,13 @@ struct RoundJackpotPush {
 };
 
 // 124: the streak holder takes the pot. Without a completed streak the push has no members.
-struct LevelProgress {
-    int level = 0;
-    int levelExp = 0;
-    int nextExp = 0;
-    friend bool operator==(const LevelProgress&, const LevelProgress&) = default;
-};
 struct ClaimSeat {
     SeatId slotIndex;
-    double money = 0.0;                  // after the claim
-    std::optional<LevelProgress> level;  // written for the user only
+    double money = 0.0;  // after the claim
+    // The level members, written for the user only.
+    std::optional<int> level;
+    std::optional<int> levelExp;
+    std::optional<int> nextExp;
     friend bool operator==(const ClaimSeat&, const ClaimSeat&) = default;
 };
 struct JackpotClaim {

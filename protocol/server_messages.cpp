@@ -161,6 +161,7 @@ void members(Io& io, UserProfileReply& m) {
     io("list_cities", m.cities);
     io("list_tables", m.tables);
     io("mailbox_list", m.mails);
+    io.raw("mailbox_list", m.mailsText);
 }
 
 template <class Io>
@@ -294,6 +295,7 @@ void members(Io& io, SuggestUpdateReply& m) {
 template <class Io>
 void members(Io& io, MailboxReply& m) {
     io("mailbox_list", m.mails);
+    io.raw("mailbox_list", m.mailsText);
 }
 
 template <class Io>
@@ -302,6 +304,7 @@ void members(Io& io, ClaimMailboxRewardReply& m) {
     io("mailbox_type", m.mailboxType);
     io("bonus_money", m.bonusMoney);
     io("mailbox_list", m.mails);
+    io.raw("mailbox_list", m.mailsText);
 }
 
 template <class Io>
@@ -343,6 +346,10 @@ void members(Io& io, LocalNotificationDataReply& m) {
     io("notifications", m.notifications);
 }
 
+TL_ENTRY_LIST_CODEC(TableEntry);
+TL_ENTRY_LIST_CODEC(MailKey);
+TL_ENTRY_LIST_CODEC(MailEntry);
+TL_ENTRY_LIST_CODEC(NotificationEntry);
 TL_MESSAGE_CODEC(UserProfileRequest);
 TL_MESSAGE_CODEC(OpenTicketRequest);
 TL_MESSAGE_CODEC(FlightNowRequest);

@@ -220,6 +220,8 @@ struct UserProfileReply {
     std::vector<CityEntry> cities;              // "list_cities"
     std::vector<TableEntry> tables;             // "list_tables"
     std::optional<std::vector<MailKey>> mails;  // "mailbox_list"
+    // Read only: "mailbox_list" as it came, for the screens that keep the list as text.
+    std::optional<std::string> mailsText;
     friend bool operator==(const UserProfileReply&, const UserProfileReply&) = default;
 };
 
@@ -392,6 +394,8 @@ struct MailboxReply {
     static constexpr MessageID kId = RESPONSE_MAILBOX;
     static constexpr bool kIdWrittenLast = true;
     std::optional<std::vector<MailEntry>> mails;  // "mailbox_list"
+    // Read only: "mailbox_list" as it came, for the screens that keep the list as text.
+    std::optional<std::string> mailsText;
     friend bool operator==(const MailboxReply&, const MailboxReply&) = default;
 };
 
@@ -402,6 +406,8 @@ struct ClaimMailboxRewardReply {
     std::string mailboxType;
     double bonusMoney = 0.0;
     std::optional<std::vector<MailKey>> mails;  // "mailbox_list"
+    // Read only: "mailbox_list" as it came, for the screens that keep the list as text.
+    std::optional<std::string> mailsText;
     friend bool operator==(const ClaimMailboxRewardReply&,
                            const ClaimMailboxRewardReply&) = default;
 };

@@ -12,7 +12,9 @@ void ServerOffline::onMailbox() {
         mails.push_back(MailEntry{mail.id, mail.type, mail.title, mail.content, mail.fullContent,
                                   mail.data, mail.startAt, mail.endAt, mail.reward});
     }
-    sendToClient(MailboxReply{mails});
+    MailboxReply reply;
+    reply.mails = mails;
+    sendToClient(reply);
 }
 
 void ServerOffline::onClaimRewardMailbox(const std::string& type, const std::string& id) {
@@ -32,7 +34,10 @@ void ServerOffline::onClaimRewardMailbox(const std::string& type, const std::str
         SvrMailbox::removeMailLocal(mail);
     }
     SvrMailbox::_listMailbox = SvrMailbox::getMailboxList();
-    sendToClient(ClaimMailboxRewardReply{mail.id, mail.type,
-                                         SvrMailbox::getMailboxRewardValue(mail, "money"),
-                                         mailKeyEntries(SvrMailbox::_listMailbox)});
+    ClaimMailboxRewardReply reply;
+    reply.mailboxId = mail.id;
+    reply.mailboxType = mail.type;
+    reply.bonusMoney = SvrMailbox::getMailboxRewardValue(mail, "money");
+    reply.mails = mailKeyEntries(SvrMailbox::_listMailbox);
+    sendToClient(reply);
 }
