@@ -5,6 +5,7 @@
 #include "client/interface_popup_board.h"
 #include "core/json_helper.h"
 #include "engine/ui/list_view.h"
+#include "protocol/server_messages.h"
 
 class LobbyScene;
 class LobbyTableNew;
@@ -27,7 +28,9 @@ class LobbyShopTableBoard : public InterfacePopupBoard {
 
     void setLobbyScene(LobbyScene* scene) { scene_ = scene; }
     LobbyScene* getLobbyScene() const { return scene_; }
-    // One row per table entry, in order; then the stored table's row is selected.
+    // One row per table entry, in order; then the stored table's row is selected. The second form
+    // reads the entries from their JSON array.
+    void initValue(const std::vector<TableEntry>& tables);
     void initValue(const PoolValue& tables);
 
     void onButtonClick(eng::Ref* sender);

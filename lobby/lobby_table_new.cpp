@@ -222,7 +222,11 @@ void LobbyTableNew::unlock() {
 }
 
 void LobbyTableNew::updateDataFromUnlockCityOrTable(const PoolValue& tableEntry) {
-    setState(static_cast<State>(JsonHelper::getInt(tableEntry, "table_status", 0)));
+    updateDataFromUnlockCityOrTable(decodeEntry<TableEntry>(tableEntry));
+}
+
+void LobbyTableNew::updateDataFromUnlockCityOrTable(const TableEntry& tableEntry) {
+    setState(static_cast<State>(tableEntry.tableStatus));
     refreshBuyNotify();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/json_helper.h"
 #include "engine/node.h"
+#include "protocol/server_messages.h"
 
 namespace eng::ui {
 class Layout;
@@ -23,6 +24,8 @@ class MailboxItem : public eng::Ref {
     ~MailboxItem() override;
 
     // Fills the row from one element of the mailbox reply's "mailbox_list".
+    void initValue(const MailEntry& mail, const ActionCallback& action);
+    // The mail read from its JSON object.
     void initValue(const PoolValue& mail, const ActionCallback& action);
     void setTitle(const std::string& title);
     void setContent(const std::string& text);

@@ -74,9 +74,13 @@ void MailboxPopup::onButtonClick(eng::Ref* sender) {
 }
 
 void MailboxPopup::initValue(const PoolValue& mails, LobbyScene* lobby) {
+    initValue(decodeEntries<MailEntry>(mails), lobby);
+}
+
+void MailboxPopup::initValue(const std::vector<MailEntry>& mails, LobbyScene* lobby) {
     _lobbyScene = lobby;
-    if (mails.IsArray() && _rowTemplate && _listView) {
-        for (const PoolValue& mail : mails.GetArray()) {
+    if (_rowTemplate && _listView) {
+        for (const MailEntry& mail : mails) {
             auto* row = dynamic_cast<eng::ui::Layout*>(_rowTemplate->clone());
             if (row == nullptr) {
                 continue;

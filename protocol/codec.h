@@ -34,6 +34,9 @@ Message decodeMessage(const PoolValue& document) {
 // array as no entries.
 template <class Entry>
 std::vector<Entry> decodeEntries(const PoolValue& array);
+// One entry handed on by itself; anything but an object reads as the entry's defaults.
+template <class Entry>
+Entry decodeEntry(const PoolValue& object);
 
 // The compact text of the encoded message, as the transport carries it.
 template <class Message>

@@ -98,8 +98,10 @@ class MessageWriter {
         }
     }
 
-    // A member some readers keep whole, as text: written through its struct member, not here.
+    // A member some readers keep whole, as text, or only ask whether it is there: written
+    // through its struct member, not here.
     void raw(const char*, const std::optional<std::string>&) {}
+    void present(const char*, const bool&) {}
 
   private:
     template <class T>
@@ -167,6 +169,11 @@ class MessageReader {
         if (!member.IsNull()) {
             text = JsonHelper::convertValueToString(member);
         }
+    }
+
+    // Whether the object has the member at all, of any kind.
+    void present(const char* key, bool& there) {
+        there = object_.IsObject() && object_.HasMember(key);
     }
 
     // A group of members inline among the message's own: there when its first member is.
@@ -319,9 +326,17 @@ std::vector<Entry> decodeEntries(const PoolValue& array) {
     return entries;
 }
 
-// The one decoder of a list of entries handed on by itself.
-#define TL_ENTRY_LIST_CODEC(Entry) \
-    template std::vector<Entry> decodeEntries<Entry>(const PoolValue& array)
+template <class Entry>
+Entry decodeEntry(const PoolValue& object) {
+    Entry entry;
+    MessageReader::readValue(object, entry);
+    return entry;
+}
+
+// The one decoder of an entry, and of a list of entries, handed on by themselves.
+#define TL_ENTRY_LIST_CODEC(Entry)                                            \
+    template std::vector<Entry> decodeEntries<Entry>(const PoolValue& array); \
+    template Entry decodeEntry<Entry>(const PoolValue& object)
 
 // The one encoder and decoder of a message struct, instantiated in its .cpp file after its
 // member list.

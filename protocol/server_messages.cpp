@@ -184,6 +184,7 @@ void members(Io& io, JoinGameReply& m) {
     io("require", m.require);
     io("jackpot", m.jackpot);
     io("result", m.result);
+    io.present("result", m.hasResult);
 }
 
 template <class Io>

@@ -163,7 +163,7 @@ struct MailEntry {
     std::string mailboxData;
     double mailboxStartAt = 0.0;
     double mailboxEndAt = 0.0;
-    std::string mailboxRewards;  // the JSON text of the reward array
+    std::string mailboxRewards = "[]";  // the JSON text of the reward array
     friend bool operator==(const MailEntry&, const MailEntry&) = default;
 };
 
@@ -251,6 +251,7 @@ struct JoinGameReply {
     std::optional<double> require;  // with result -1
     std::optional<bool> jackpot;    // with result 1
     int result = 0;                 // 1 joined, -1 the jackpot requirement, 0 refused
+    bool hasResult = false;         // read only: "result" is there, of any kind
     friend bool operator==(const JoinGameReply&, const JoinGameReply&) = default;
 };
 
