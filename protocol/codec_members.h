@@ -9,8 +9,9 @@
 // Member kinds and their JSON: bool (true/false), int (an integer), double (a number written with
 // a fraction, "bet":5000.0), std::string (a text, up to its first NUL byte), SeatId (an integer),
 // JsonNumber (an integer or a number with a fraction, as it was written), an enum (its integer),
-// GlobalCards, TienLenCards and std::vector<int> (an array of integers), std::vector<double> (an
-// array of numbers), a struct with its own member list (an object), a std::vector of such structs
+// GlobalCards, TienLenCards and std::vector<int> (an array of integers; an element that is no
+// integer is left out), std::vector<double> (an array of numbers; an element that is no number
+// reads as 0), a struct with its own member list (an object), a std::vector of such structs
 // (an array of objects). A std::optional member is written only when it holds a value and reads as
 // empty when it is missing or of another kind.
 
@@ -256,10 +257,15 @@ class MessageReader {
             for (const PoolValue& element : json.GetArray()) {
                 using Element = typename T::value_type;
                 Element item{};
-                if constexpr (std::is_same_v<Element, int> || std::is_same_v<Element, double>) {
+                if constexpr (std::is_same_v<Element, int>) {
                     if (read(element, item, reading)) {
                         value.push_back(item);
                     }
+                } else if constexpr (std::is_same_v<Element, double>) {
+                    // A list of amounts keeps its places: an element that is no number reads
+                    // as 0.
+                    read(element, item, reading);
+                    value.push_back(item);
                 } else {
                     read(element, item, reading);
                     value.push_back(std::move(item));

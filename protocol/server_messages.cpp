@@ -351,6 +351,7 @@ TL_ENTRY_LIST_CODEC(TableEntry);
 TL_ENTRY_LIST_CODEC(MailKey);
 TL_ENTRY_LIST_CODEC(MailEntry);
 TL_ENTRY_LIST_CODEC(NotificationEntry);
+TL_ENTRY_LIST_CODEC(VideoRewardInfo);
 TL_MESSAGE_CODEC(UserProfileRequest);
 TL_MESSAGE_CODEC(OpenTicketRequest);
 TL_MESSAGE_CODEC(FlightNowRequest);
