@@ -79,8 +79,8 @@ class LobbyScene : public InterfaceScene {
     void openLeaderboard();
     void openGameCenter();
     void checkNewMail();
-    // Whether the mail list text (a JSON array of {"mailbox_type", "mailbox_id"}) holds a reward
-    // mail or a mail not in the read list.
+    // Whether the mail list text (a JSON array of the mails' keys, MailKey) holds a reward mail or
+    // a mail not in the read list.
     static bool hasNewMail(const std::string& mailList);
     // The text that tells why the server refused to seat the player (a join reply with result
     // 0) at that bet: not enough money for it (36), or else the city or the table is locked (301).

@@ -11,7 +11,7 @@ class LobbyScene;
 class LobbyTableNew;
 
 // The table shop (BoardID::LOBBY_SHOP_TABLE_BOARD): a horizontal list of the table catalogue, one
-// row (LobbyTableNew) per entry of the profile reply's "list_tables". Opening it selects the row
+// row (LobbyTableNew) per table entry of the profile reply. Opening it selects the row
 // of the stored table; a tap on a row buys, selects or explains (LobbyTableNew::select). Every
 // time it leaves the screen it posts notification 110, on which the bet board asks for its ticket
 // again. Destroying it empties the list of open rows.

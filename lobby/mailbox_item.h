@@ -23,7 +23,7 @@ class MailboxItem : public eng::Ref {
     explicit MailboxItem(eng::ui::Layout* row);
     ~MailboxItem() override;
 
-    // Fills the row from one element of the mailbox reply's "mailbox_list".
+    // Fills the row from one mail of the mailbox reply.
     void initValue(const MailEntry& mail, const ActionCallback& action);
     // The mail read from its JSON object.
     void initValue(const PoolValue& mail, const ActionCallback& action);

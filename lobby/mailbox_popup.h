@@ -32,7 +32,7 @@ class MailboxPopup : public InterfacePopupBoard {
     void changeLanguage(Language language) override;
 
     void initScreen();
-    // Appends one row per element of the reply's "mailbox_list" (rows already listed stay).
+    // Appends one row per mail of the mailbox reply (rows already listed stay).
     void initValue(const std::vector<MailEntry>& mails, LobbyScene* lobby);
     // The mails read from their JSON array.
     void initValue(const PoolValue& mails, LobbyScene* lobby);

@@ -325,7 +325,8 @@ void VideoRewardsPopup::onServerResponse(MessageID id, const MessageDocument& re
 }
 
 void VideoRewardsPopup::collectReward(bool skipped) {
-    countMoney(_textMoneyUser, JsonHelper::getDouble(_claimDocument, "bonus_money", 0));
+    countMoney(_textMoneyUser,
+               decodeMessage<VideoRewardClaimReply>(_claimDocument).bonusMoney.value_or(0.0));
     setData(_claimDocument, false);
     _isBusy = false;
     if (skipped) {
