@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,16 @@ class TienLenAiBot {
     // combination. A hand holding a value that is no card, or a card twice, gives keys 1 to 6
     // all empty.
     static CombinationMap getCombinations(const std::vector<int>& hand);
+
+    // The same decomposition, shared instead of copied: a hand asked again (its cards in any
+    // order) gets the very object of its first asking while it stays among the last
+    // kSharedDecompositions distinct hands of the calling thread. The bots ask about the same
+    // hands again and again (their own while they pass, the opponents' at every lead), and a
+    // decomposition costs far more than a look-up; the answer is always what getCombinations
+    // gives. Never null.
+    static std::shared_ptr<const CombinationMap> getSharedCombinations(
+        const std::vector<int>& hand);
+    static constexpr std::size_t kSharedDecompositions = 32;
 
     // The clusters of a card list: the cards of every maximal run of three or more present
     // ranks from the 3 to the ace, highest cluster first.

@@ -1,6 +1,8 @@
-// Hand decomposition: the special, free and cluster passes of TienLenAiBot::getCombinations.
+// Hand decomposition: the special, free and cluster passes of TienLenAiBot::getCombinations,
+// and the small per-thread cache of shared decompositions.
 
 #include <algorithm>
+#include <array>
 
 #include "ai/tien_len_ai_bot.h"
 #include "ai/tien_len_ai_collection_non_overlapping.h"
@@ -13,12 +15,12 @@ namespace {
 
 // Appends the non-empty combinations of every key of from to into, then orders each of those
 // keys of into by first card, highest first.
-void mergeSorted(CombinationMap& into, const CombinationMap& from) {
-    for (const auto& [key, combos] : from) {
+void mergeSorted(CombinationMap& into, CombinationMap&& from) {
+    for (auto& [key, combos] : from) {
         auto& list = into[key];
-        for (const auto& combo : combos) {
+        for (auto& combo : combos) {
             if (!combo.empty()) {
-                list.push_back(combo);
+                list.push_back(std::move(combo));
             }
         }
         std::sort(list.begin(), list.end(),
@@ -28,24 +30,68 @@ void mergeSorted(CombinationMap& into, const CombinationMap& from) {
     }
 }
 
+// The decompositions of the last distinct hands one thread asked about, keyed by the hand's
+// cards (the decomposition does not depend on their order), replaced oldest first. Per thread,
+// so it needs no lock and what one thread asks never changes what another computes.
+class SharedDecompositions {
+  public:
+    using Shared = std::shared_ptr<const CombinationMap>;
+
+    SharedDecompositions() { keys_.fill(kNoHand); }
+
+    Shared get(const std::vector<int>& hand) {
+        const CardMask key = maskOfCards(hand);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] == key) {
+                return maps_[i];
+            }
+        }
+        Shared map = std::make_shared<const CombinationMap>(TienLenAiBot::getCombinations(hand));
+        keys_[next_] = key;
+        maps_[next_] = map;
+        next_ = (next_ + 1) % keys_.size();
+        return map;
+    }
+
+  private:
+    // No hand has this mask: it holds bits above the 52 cards.
+    static constexpr CardMask kNoHand = ~CardMask{0};
+
+    std::array<CardMask, TienLenAiBot::kSharedDecompositions> keys_;
+    std::array<Shared, TienLenAiBot::kSharedDecompositions> maps_;
+    std::size_t next_ = 0;
+};
+
 }  // namespace
+
+std::shared_ptr<const CombinationMap> TienLenAiBot::getSharedCombinations(
+    const std::vector<int>& hand) {
+    if (!isExactCardList(hand)) {
+        // Keys 1 to 6 all empty, whatever the bad hand.
+        static const std::shared_ptr<const CombinationMap> empty =
+            std::make_shared<const CombinationMap>(getCombinations(hand));
+        return empty;
+    }
+    thread_local SharedDecompositions shared;
+    return shared.get(hand);
+}
 
 CombinationMap TienLenAiBot::getCombinations(const std::vector<int>& hand) {
     CombinationMap result;
-    TienLenAiCollectionOverlap::createArrayTemplate(result);
     if (!isExactCardList(hand)) {
+        TienLenAiCollectionOverlap::createArrayTemplate(result);
         return result;
     }
     std::vector<int> work = hand;
-    const CombinationMap special = TienLenAiCollectionOverlap::findSpecial(work, true);
-    const CombinationMap free = TienLenAiCollectionNonOverlapping::find(work);
+    CombinationMap special = TienLenAiCollectionOverlap::findSpecial(work, true);
+    CombinationMap free = TienLenAiCollectionNonOverlapping::find(work);
     const std::vector<std::vector<int>> clusters = splitGroup(work);
     if (!clusters.empty()) {
         result = TienLenAiCollectionOverlap::find(clusters);
-        TienLenAiCollectionOverlap::createArrayTemplate(result);
     }
-    mergeSorted(result, special);
-    mergeSorted(result, free);
+    TienLenAiCollectionOverlap::createArrayTemplate(result);
+    mergeSorted(result, std::move(special));
+    mergeSorted(result, std::move(free));
     return result;
 }
 

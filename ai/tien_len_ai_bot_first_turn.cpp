@@ -15,7 +15,8 @@ using Groups = std::vector<std::vector<int>>;
 std::vector<int> TienLenAiBot::firstTurn(int rule, const AIMode& mode, const std::vector<int>& hand,
                                          const PlayerCardsList& playersAfter, bool mustContainMin,
                                          bool noPigOutside) {
-    const CombinationMap map = getCombinations(hand);
+    const auto decomposition = getSharedCombinations(hand);
+    const CombinationMap& map = *decomposition;
     const int count = countCombinations(map);
 
     if (mustContainMin) {
@@ -102,10 +103,10 @@ std::vector<int> TienLenAiBot::ftGetMinCards(const std::vector<int>& hand,
 std::vector<int> TienLenAiBot::ftMaybeFinal(const std::vector<int>& hand, const CombinationMap& map,
                                             const PlayerCardsList& playersAfter) {
     // Each player after the bot is decomposed once for all the combinations asked about.
-    std::vector<CombinationMap> opponents;
+    std::vector<std::shared_ptr<const CombinationMap>> opponents;
     opponents.reserve(playersAfter.size());
     for (const auto& player : playersAfter) {
-        opponents.push_back(getCombinations(player.second));
+        opponents.push_back(getSharedCombinations(player.second));
     }
 
     CombinationMap safe;
@@ -116,8 +117,8 @@ std::vector<int> TienLenAiBot::ftMaybeFinal(const std::vector<int>& hand, const 
     for (int key = 1; key <= 6; ++key) {
         for (const auto& combo : combinationsOfKey(map, key)) {
             bool beaten = false;
-            for (const CombinationMap& opponent : opponents) {
-                if (hasCardToCatch(key, combo, opponent)) {
+            for (const auto& opponent : opponents) {
+                if (hasCardToCatch(key, combo, *opponent)) {
                     beaten = true;
                     break;
                 }

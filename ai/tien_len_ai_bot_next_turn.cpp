@@ -37,7 +37,8 @@ std::vector<int> TienLenAiBot::nextTurn(int rule, const AIMode& mode, const std:
     if (shouldFastSkipTurn(hand, table)) {
         return passTurn(false);
     }
-    const CombinationMap map = getCombinations(hand);
+    const auto decomposition = getSharedCombinations(hand);
+    const CombinationMap& map = *decomposition;
 
     // 3. Chop a 2, a pair of 2s or a bomb.
     std::vector<int> chop = catchSpecialCombination(table, hand, map);

@@ -44,8 +44,9 @@ NextTurnChoice runBranch(const BranchRules& rules, const std::vector<int>& hand,
     auto firstPlayerCombinations = [&]() {
         if (!firstCombinations) {
             firstCombinations =
-                present == 0 ? 0
-                             : Bot::countCombinations(Bot::getCombinations(players.front().second));
+                present == 0
+                    ? 0
+                    : Bot::countCombinations(*Bot::getSharedCombinations(players.front().second));
         }
         return *firstCombinations;
     };

@@ -14,6 +14,11 @@ bool present(const RankCounts& counts, int r) {
     return r >= 0 && r <= kAceRank && counts[r] >= 1;
 }
 
+// Removes every occurrence of the mask's cards from the list, order kept, in place.
+void eraseCards(std::vector<int>& cards, CardMask gone) {
+    std::erase_if(cards, [gone](int c) { return isCard(c) && hasCard(gone, c); });
+}
+
 bool inStraightArea(const RankCounts& counts, int r) {
     if (r < 0 || r > kAceRank) {
         return false;
@@ -96,6 +101,18 @@ std::vector<std::vector<int>> TienLenAiCollectionNonOverlapping::getAllStraight(
 
 void TienLenAiCollectionNonOverlapping::removeElementsFromOther(
     std::vector<int>& cards, const std::vector<std::vector<int>>& lists) {
+    CardMask gone = 0;
+    bool allCards = true;
+    for (const auto& list : lists) {
+        for (int c : list) {
+            allCards = allCards && isCard(c);
+            gone |= isCard(c) ? cardBit(c) : 0;
+        }
+    }
+    if (allCards) {
+        eraseCards(cards, gone);
+        return;
+    }
     std::vector<int> removed;
     for (const auto& list : lists) {
         removed.insert(removed.end(), list.begin(), list.end());
@@ -105,17 +122,30 @@ void TienLenAiCollectionNonOverlapping::removeElementsFromOther(
 
 void TienLenAiCollectionNonOverlapping::removeElementsFromOther1(std::vector<int>& cards,
                                                                  const std::vector<int>& list) {
+    if (std::all_of(list.begin(), list.end(), [](int c) { return isCard(c); })) {
+        eraseCards(cards, maskOfCards(list));
+        return;
+    }
     cards = GameRuleHelper::getDifferenceTwoVector(cards, list, 0);
 }
 
 CombinationMap TienLenAiCollectionNonOverlapping::find(std::vector<int>& cards) {
     CombinationMap map;
     auto& singles = map[1];
-    const std::vector<int> high = getAllHighCardNonOverlapping(cards);
-    for (int c : high) {
-        singles.push_back({c});
+    // The isolated singles, as getAllHighCardNonOverlapping finds them.
+    if (!cards.empty()) {
+        const CardTally tally = tallyOfCards(cards);
+        CardMask high = 0;
+        for (int r = kTwoRank; r >= 0; --r) {
+            if (tally.counts[static_cast<std::size_t>(r)] == 1 &&
+                !inStraightArea(tally.counts, r)) {
+                const int c = strongestOfRank(tally.mask, r);
+                singles.push_back({c});
+                high |= cardBit(c);
+            }
+        }
+        eraseCards(cards, high);
     }
-    removeElementsFromOther1(cards, high);
 
     if (cards.size() >= 2) {
         auto pairs = getAllSameSuitCardsNonOverlapping(cards, 2);

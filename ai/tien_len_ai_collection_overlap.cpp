@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "ai/ai_cards.h"
@@ -63,11 +64,7 @@ struct Combo {
 };
 
 int sizeOf(CardMask set) {
-    int n = 0;
-    for (int r = 0; r < kRankCount; ++r) {
-        n += countOfRank(set, r);
-    }
-    return n;
+    return std::popcount(set);
 }
 
 // Threes (n = 3) or pairs (n = 2) of every rank, in the order of getAllSameSuitCards.
@@ -137,16 +134,28 @@ Rank add(Rank r, int key) {
     return r;
 }
 
-// The memo of the cluster search: an open-addressing table from card sets to nodes.
+// The memo of the cluster search: an open-addressing table from card sets to nodes. Emptied in
+// one step (a slot of an older generation is free), so one table serves search after search.
 template <typename Node>
 class NodeTable {
   public:
     NodeTable() : slots_(64) {}
 
+    void clear() {
+        used_ = 0;
+        if (++generation_ == 0) {
+            // After 2^32 clears: mark every slot free the slow way once.
+            for (Slot& slot : slots_) {
+                slot.generation = 0;
+            }
+            generation_ = 1;
+        }
+    }
+
     const Node* find(CardMask key) const {
         for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
             const Slot& slot = slots_[i];
-            if (!slot.used) {
+            if (slot.generation != generation_) {
                 return nullptr;
             }
             if (slot.key == key) {
@@ -165,7 +174,7 @@ class NodeTable {
   private:
     struct Slot {
         CardMask key = 0;
-        bool used = false;
+        std::uint32_t generation = 0;  // the slot is used when it equals the table's
         Node node{};
     };
 
@@ -181,8 +190,8 @@ class NodeTable {
     void place(CardMask key, const Node& node) {
         for (std::size_t i = hash(key) & mask();; i = (i + 1) & mask()) {
             Slot& slot = slots_[i];
-            if (!slot.used) {
-                slot = Slot{key, true, node};
+            if (slot.generation != generation_) {
+                slot = Slot{key, generation_, node};
                 ++used_;
                 return;
             }
@@ -196,9 +205,11 @@ class NodeTable {
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
+        const std::uint32_t live = generation_;
+        generation_ = 1;
         used_ = 0;
         for (const Slot& slot : old) {
-            if (slot.used) {
+            if (slot.generation == live) {
                 place(slot.key, slot.node);
             }
         }
@@ -206,11 +217,31 @@ class NodeTable {
 
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
+    std::uint32_t generation_ = 1;
 };
 
 class ClusterSearch {
+    struct Node {
+        Rank rank;
+        Combo choice;  // key 0: no combination here, every card is a single
+    };
+
   public:
-    explicit ClusterSearch(const std::vector<int>& cluster) : cluster_(cluster) {}
+    // What one search leaves behind for the next of the same thread: the memo's table and the
+    // candidate lists keep their memory.
+    struct Workspace {
+        NodeTable<Node> memo;
+        std::vector<std::vector<Combo>> scratch;  // candidate lists, one per search depth
+        std::vector<Combo> first;
+    };
+
+    ClusterSearch(const std::vector<int>& cluster, Workspace& workspace)
+        : cluster_(cluster),
+          memo_(workspace.memo),
+          scratch_(workspace.scratch),
+          first_(workspace.first) {
+        memo_.clear();
+    }
 
     CombinationMap best() {
         const CardMask all = maskOfCards(cluster_);
@@ -219,7 +250,7 @@ class ClusterSearch {
         Combo bestFirst = memo_.find(all)->choice;
         bool bestFromTop = true;
         // Limits 2 and 1 restrict only the first level.
-        std::vector<Combo> first;
+        std::vector<Combo>& first = first_;
         for (int limit = 2; limit >= 1; --limit) {
             first.clear();
             const int size = sizeOf(all);
@@ -251,11 +282,6 @@ class ClusterSearch {
     }
 
   private:
-    struct Node {
-        Rank rank;
-        Combo choice;  // key 0: no combination here, every card is a single
-    };
-
     static Rank leafRank(CardMask set) {
         const int n = sizeOf(set);
         return Rank{n > 0 ? 1 : 0, n, 0, 0, 0};
@@ -327,8 +353,9 @@ class ClusterSearch {
     }
 
     const std::vector<int>& cluster_;
-    NodeTable<Node> memo_;
-    std::vector<std::vector<Combo>> scratch_;  // candidate lists, one per search depth
+    NodeTable<Node>& memo_;
+    std::vector<std::vector<Combo>>& scratch_;
+    std::vector<Combo>& first_;
 };
 
 }  // namespace
@@ -569,7 +596,8 @@ CombinationMap TienLenAiCollectionOverlap::find(const std::vector<std::vector<in
         if (!isExactCardList(cluster)) {
             continue;
         }
-        ClusterSearch search(cluster);
+        thread_local ClusterSearch::Workspace workspace;
+        ClusterSearch search(cluster, workspace);
         CombinationMap best = search.best();
         if (map.empty()) {
             map = std::move(best);

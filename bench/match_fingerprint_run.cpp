@@ -44,9 +44,11 @@ void tearDown() {
 
 }  // namespace
 
-FingerprintRun runMatches(long matches, const std::function<void(const std::string&)>& onMessage) {
+FingerprintRun runMatches(long matches, const std::function<void(const std::string&)>& onMessage,
+                          const std::string& storePath) {
     tearDown();
-    eng::KeyValueStore::setInstance(eng::KeyValueStore::openInMemory());
+    eng::KeyValueStore::setInstance(storePath.empty() ? eng::KeyValueStore::openInMemory()
+                                                      : eng::KeyValueStore::open(storePath));
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setAssetRoot(std::string(TL_SOURCE_DIR) + "/assets");
     files->setSearchPaths({});

@@ -18,7 +18,9 @@ struct FingerprintRun {
 };
 
 // Plays tables of every city and rule in turn until `matches` results have been pushed. The
-// same count gives the same messages on every run.
-FingerprintRun runMatches(long matches, const std::function<void(const std::string&)>& onMessage);
+// same count gives the same messages on every run. The store is in memory, or the file at
+// storePath when one is given (every stored value then a committed, synchronised transaction).
+FingerprintRun runMatches(long matches, const std::function<void(const std::string&)>& onMessage,
+                          const std::string& storePath = "");
 
 }  // namespace match_bench

@@ -79,10 +79,14 @@ class FiniteWriter : public rapidjson::Writer<rapidjson::StringBuffer> {
     bool Double(double d) { return Base::Double(std::isfinite(d) ? d : 0.0); }
 };
 
+// The buffer and the writer's level stack are kept by the thread between texts: a message is
+// written without growing either again.
 template <typename ValueT>
 std::string compactText(const ValueT& value) {
-    rapidjson::StringBuffer buffer;
-    FiniteWriter writer(buffer);
+    thread_local rapidjson::StringBuffer buffer;
+    thread_local FiniteWriter writer;
+    buffer.Clear();
+    writer.Reset(buffer);
     value.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
@@ -237,11 +241,30 @@ class ExactNumbers {
     DocumentT& document_;
 };
 
+// True when the text holds no more opening brackets, in or out of strings, than the nesting
+// limit: then nothing in it can nest deeper, and the exact scan above is not needed. This is
+// the case of every message and data file, and the library's byte search finds their few
+// brackets many times faster than the scan walks the text.
+bool fewOpenings(const std::string& text) {
+    const std::size_t limit = static_cast<std::size_t>(kMaxNestingDepth);
+    std::size_t openings = 0;
+    for (const char opening : {'[', '{'}) {
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        while (openings <= limit &&
+               (at = static_cast<const char*>(std::memchr(at, opening, end - at))) != nullptr) {
+            ++openings;
+            ++at;
+        }
+    }
+    return openings <= limit;
+}
+
 // Parses the text into `parsed`; false when it is too deeply nested or no valid JSON. Numbers
 // are read as texts by the reader and converted exactly by ExactNumbers.
 template <typename DocumentT>
 bool parseInto(DocumentT& parsed, const std::string& text) {
-    if (!nestingWithinLimit(text.c_str())) {
+    if (!fewOpenings(text) && !nestingWithinLimit(text.c_str())) {
         return false;
     }
     bool ok = false;
@@ -260,15 +283,15 @@ bool parseInto(DocumentT& parsed, const std::string& text) {
 
 template <typename DocumentT>
 DocumentT parseOrEmptyObject(const std::string& text) {
-    DocumentT document;
-    document.SetObject();
     if (!text.empty()) {
         DocumentT parsed;
         if (parseInto(parsed, text)) {
-            document.Swap(parsed);
+            return parsed;
         }
     }
-    return document;
+    DocumentT empty;  // no trace of a failed parse
+    empty.SetObject();
+    return empty;
 }
 
 }  // namespace
@@ -337,15 +360,13 @@ PoolDocument JsonHelper::getDocumentFromFilename(const std::string& path) {
 }
 
 PoolDocument JsonHelper::parseStringOrNull(const std::string& text) {
-    PoolDocument document;  // null
-    if (text.empty()) {
-        return document;
+    if (!text.empty()) {
+        PoolDocument parsed;
+        if (parseInto(parsed, text)) {
+            return parsed;
+        }
     }
-    PoolDocument parsed;
-    if (parseInto(parsed, text)) {
-        document.Swap(parsed);
-    }
-    return document;
+    return PoolDocument();  // null
 }
 
 PoolDocument JsonHelper::parseStringToJson(const std::string& text) {

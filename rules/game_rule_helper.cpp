@@ -1,6 +1,7 @@
 #include "rules/game_rule_helper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 
@@ -93,11 +94,23 @@ std::vector<int> sortedRangeOperation(const std::vector<int>& a, const std::vect
 }
 
 // Mode 0: a in its own order, each element kept when its presence in b equals keepWhenInB.
+// The lists are nearly always cards: then b is read once into a presence mask.
 std::vector<int> filterByPresence(const std::vector<int>& a, const std::vector<int>& b,
                                   bool keepWhenInB) {
     std::vector<int> out;
+    out.reserve(a.size());
+    std::uint64_t inB = 0;
+    const bool small = std::all_of(b.begin(), b.end(), [&inB](int value) {
+        if (value < 0 || value >= 64) {
+            return false;
+        }
+        inB |= std::uint64_t{1} << value;
+        return true;
+    });
     for (int value : a) {
-        if ((std::find(b.begin(), b.end(), value) != b.end()) == keepWhenInB) {
+        const bool present = small ? value >= 0 && value < 64 && ((inB >> value) & 1U) != 0
+                                   : std::find(b.begin(), b.end(), value) != b.end();
+        if (present == keepWhenInB) {
             out.push_back(value);
         }
     }

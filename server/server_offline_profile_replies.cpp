@@ -1,4 +1,5 @@
 // The profile, user-data, rename, avatar and shop replies (4, 14, 16, 18, 10, 12).
+#include <optional>
 #include <vector>
 
 #include "core/svr_log.h"
@@ -24,8 +25,23 @@ CityEntry cityEntry(const SvrCity& city) {
     return entry;
 }
 
+// The owned table list, read from the store on first need only, once per reply.
+class OwnedTables {
+  public:
+    const std::vector<int>& get() {
+        if (!owned_) {
+            owned_ = SvrShop::getAlreadyBuyTable();
+        }
+        return *owned_;
+    }
+
+  private:
+    std::optional<std::vector<int>> owned_;
+};
+
 std::vector<TableEntry> tableEntries(const std::vector<SvrTable>& tables, bool withCondition) {
     std::vector<TableEntry> entries;
+    OwnedTables owned;
     for (const SvrTable& table : tables) {
         TableEntry entry;
         entry.tableId = table.id;
@@ -35,7 +51,7 @@ std::vector<TableEntry> tableEntries(const std::vector<SvrTable>& tables, bool w
         // A purchasable table is written without a status; readers take 0.
         if (table.status == ShopItemStatus::OWNED) {
             entry.tableStatus = ShopItemStatus::OWNED;
-        } else if (!SvrShop::isMeetTableCondition(table.id)) {
+        } else if (!SvrShop::isMeetTableCondition(table.id, owned.get())) {
             entry.tableStatus = ShopItemStatus::LOCKED;
         }
         if (withCondition) {

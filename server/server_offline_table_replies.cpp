@@ -1,6 +1,8 @@
 // The ticket and join replies (6, 8): sitting down at a table and handing it to the match engine.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "server/game_match_bundle.h"
 #include "server/server_offline.h"
@@ -11,11 +13,22 @@
 
 namespace {
 
-// The player may sit at the table: both are owned and both are in the catalogues (an owned id
-// the catalogue lacks is no table anyone can sit at).
-bool mayUse(int city, int table) {
-    return SvrShop::isBuyCity(city) && SvrShop::isBuyTable(table) &&
-           SvrShop::getCityByID(city).id == city && SvrShop::getTableByID(table).id == table;
+// The catalogue entries of a table the player may sit at, or nothing: both ids are owned and
+// both are in the catalogues (an owned id the catalogue lacks is no table anyone can sit at).
+// Each is read only when the checks before it passed.
+std::optional<std::pair<SvrCity, SvrTable>> usableTable(int city, int table) {
+    if (!SvrShop::isBuyCity(city) || !SvrShop::isBuyTable(table)) {
+        return std::nullopt;
+    }
+    SvrCity found = SvrShop::getCityByID(city);
+    if (found.id != city) {
+        return std::nullopt;
+    }
+    SvrTable lucky = SvrShop::getTableByID(table);
+    if (lucky.id != table) {
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(found), std::move(lucky));
 }
 
 }  // namespace
@@ -24,7 +37,8 @@ void ServerOffline::onRequestTicket(int city, int table) {
     OpenTicketReply reply;
     const double money = SvrUserProfile::getMoney();
     const double maxBet = std::max(std::round(money * 0.5), 1.0);
-    if (!mayUse(city, table)) {
+    const auto usable = usableTable(city, table);
+    if (!usable) {
         reply.result = 0;
     } else if (city == CityType::JACKPOT && money < s_jackpotRequire.requireMoneyMinimum) {
         reply.require = s_jackpotRequire.requireMoneyMinimum;
@@ -32,8 +46,8 @@ void ServerOffline::onRequestTicket(int city, int table) {
     } else {
         reply.result = 1;
     }
-    const SvrCity found = SvrShop::getCityByID(city);
-    const SvrTable lucky = SvrShop::getTableByID(table);
+    const SvrCity found = usable ? usable->first : SvrShop::getCityByID(city);
+    const SvrTable lucky = usable ? usable->second : SvrShop::getTableByID(table);
     reply.cityId = found.id;
     reply.minBet = 1.0;
     reply.maxBet = maxBet;
@@ -59,14 +73,15 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
     JoinGameReply reply;
     const double money = SvrUserProfile::getMoney();
     const double wholeBet = std::trunc(bet);
-    if (matchEngine_ == nullptr || !mayUse(city, table) || wholeBet < 1 ||
-        wholeBet > std::trunc(std::max(money, 1.0)) || wholeBet > money) {
+    const auto usable = matchEngine_ == nullptr ? std::nullopt : usableTable(city, table);
+    if (!usable || wholeBet < 1 || wholeBet > std::trunc(std::max(money, 1.0)) ||
+        wholeBet > money) {
         reply.result = 0;
         sendToClient(reply);
         return;
     }
-    const SvrCity place = SvrShop::getCityByID(city);
-    const SvrTable seat = SvrShop::getTableByID(table);
+    const SvrCity& place = usable->first;
+    const SvrTable& seat = usable->second;
     reply.cityId = city;
     reply.tableId = table;
     reply.bet = wholeBet;

@@ -99,7 +99,8 @@ void SvrLevel::setLevel(int level) {
 }
 
 void SvrLevel::setLevelExp(int exp) {
-    GameUtils::setDoubleForKeyUserDefault(kLevelExpKey, exp);
+    // A match that earns no experience settles the same number again.
+    SvrNumber::storeIfChanged(kLevelExpKey, exp);
 }
 
 void SvrLevel::setLevelUp() {

@@ -76,33 +76,8 @@ std::unordered_set<std::string> keysInSources() {
     return keys;
 }
 
-PoolValue parsedValue(const std::string& text, PoolDocument::AllocatorType& allocator) {
-    const PoolDocument parsed = JsonHelper::parseStringToJson(text);
-    return PoolValue(parsed, allocator);
-}
-
-}  // namespace
-
-std::vector<MailboxData> SvrMailbox::getMailboxList() {
-    if (!RemoteConfig::getBoolean("function_mailbox_enable", true)) {
-        return {};
-    }
-    const std::vector<MailboxData> all = mergeMailboxLocal(parseMailboxJson(mailText()));
-    std::vector<MailboxData> shown;
-    const int versionCode = s_versionCode;
-    for (const MailboxData& mail : all) {
-        if (isValidMailbox(mail, versionCode)) {
-            shown.push_back(mail);
-        }
-    }
-    std::stable_sort(shown.begin(), shown.end(), [](const MailboxData& a, const MailboxData& b) {
-        return a.startAt > b.startAt;
-    });
-    return shown;
-}
-
-std::vector<MailboxData> SvrMailbox::parseMailboxJson(const std::string& text) {
-    _mailBoxChecked = getMailboxCheckedList();
+// The mails of a mail document (an array of mail objects), in order.
+std::vector<MailboxData> mailsOf(const std::string& text) {
     std::vector<MailboxData> mails;
     const PoolDocument document = JsonHelper::parseStringToJson(text);
     if (!document.IsArray()) {
@@ -114,6 +89,57 @@ std::vector<MailboxData> SvrMailbox::parseMailboxJson(const std::string& text) {
         }
     }
     return mails;
+}
+
+// The mails of the last mail document seen, kept with its text: the document of the mail
+// source (the remote text or the installed file) is the same request after request, and is
+// parsed again only when its text changes.
+const std::vector<MailboxData>& sourceMailsOf(const std::string& text) {
+    static std::string parsedText;
+    static std::vector<MailboxData> parsedMails;
+    static bool parsed = false;
+    if (!parsed || text != parsedText) {
+        parsedMails = mailsOf(text);
+        parsedText = text;
+        parsed = true;
+    }
+    return parsedMails;
+}
+
+PoolValue parsedValue(const std::string& text, PoolDocument::AllocatorType& allocator) {
+    const PoolDocument parsed = JsonHelper::parseStringToJson(text);
+    return PoolValue(parsed, allocator);
+}
+
+}  // namespace
+
+std::vector<MailboxData> SvrMailbox::getMailboxList() {
+    if (!RemoteConfig::getBoolean("function_mailbox_enable", true)) {
+        return {};
+    }
+    // What parseMailboxJson and mergeMailboxLocal make of the sources, with the checked set
+    // read once instead of once per source: the local mails, then the source's.
+    _mailBoxChecked = getMailboxCheckedList();
+    const std::vector<MailboxData> local = mailsOf(localMailText());
+    const std::vector<MailboxData>& source = sourceMailsOf(mailText());
+    std::vector<MailboxData> shown;
+    const int versionCode = s_versionCode;
+    for (const std::vector<MailboxData>* mails : {&local, &source}) {
+        for (const MailboxData& mail : *mails) {
+            if (isValidMailbox(mail, versionCode)) {
+                shown.push_back(mail);
+            }
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const MailboxData& a, const MailboxData& b) {
+        return a.startAt > b.startAt;
+    });
+    return shown;
+}
+
+std::vector<MailboxData> SvrMailbox::parseMailboxJson(const std::string& text) {
+    _mailBoxChecked = getMailboxCheckedList();
+    return mailsOf(text);
 }
 
 std::vector<MailboxData> SvrMailbox::mergeMailboxLocal(const std::vector<MailboxData>& mails) {

@@ -16,4 +16,12 @@ class SvrNumber {
     static int toInt(double value);
     // The value narrowed to an int, saturating at the int range.
     static int toInt(long long value);
+
+    // Store the value as GameUtils::setDoubleForKeyUserDefault ("%.0lf") and
+    // setIntegerForKeyUserDefault ("%i") do, unless the key already reads back as exactly that
+    // text: much of the record is written again unchanged (the experience after a lost match,
+    // the version code of every profile request), and every write is a synchronous commit.
+    // True when the value was written.
+    static bool storeIfChanged(const std::string& key, double value);
+    static bool storeIntegerIfChanged(const std::string& key, int value);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_utils.h"
+#include "engine/base/kv_store.h"
 #include "server/svr_user_profile.h"
 
 namespace {
@@ -32,16 +33,40 @@ void initCatalogue(const Catalogue& catalogue) {
         catalogue.storeKey, asset.IsNull() ? "" : JsonHelper::convertDocumentToString(asset));
 }
 
-// The stored catalogue, copied from the asset file first when it is missing or is no catalogue.
-PoolDocument readCatalogue(const Catalogue& catalogue) {
-    PoolDocument document =
-        JsonHelper::parseStringToJson(GameUtils::getStringForKeyUserDefault(catalogue.storeKey));
-    if (!holdsArray(document, catalogue.arrayKey)) {
-        initCatalogue(catalogue);
-        document = JsonHelper::parseStringToJson(
-            GameUtils::getStringForKeyUserDefault(catalogue.storeKey));
+std::string storedForm(const Catalogue& catalogue) {
+    return eng::KeyValueStore::getInstance()->getStringForKey(catalogue.storeKey, "");
+}
+
+// The stored catalogue, copied from the asset file first when it is missing or is no catalogue,
+// parsed. Nearly every reply reads a catalogue, and the stored one changes only when something
+// is bought, so the last one parsed is kept with the stored bytes it came from and used again
+// while the store holds the very same bytes: it is what decoding and parsing them would give.
+// A stored text that is no catalogue is never kept, so the asset file is tried again each time.
+const PoolDocument& parsedCatalogue(const Catalogue& catalogue) {
+    struct Parsed {
+        std::string stored;
+        PoolDocument document;
+    };
+    static Parsed cities;
+    static Parsed tables;
+    Parsed& parsed = &catalogue == &kTables ? tables : cities;
+    std::string stored = storedForm(catalogue);
+    if (parsed.stored.empty() || stored != parsed.stored) {
+        PoolDocument document = JsonHelper::parseStringToJson(GameUtils::decodeString(stored));
+        if (!holdsArray(document, catalogue.arrayKey)) {
+            initCatalogue(catalogue);
+            stored = storedForm(catalogue);
+            document = JsonHelper::parseStringToJson(GameUtils::decodeString(stored));
+        }
+        parsed.document.Swap(document);
+        parsed.stored = holdsArray(parsed.document, catalogue.arrayKey) ? std::move(stored) : "";
     }
-    return document;
+    return parsed.document;
+}
+
+// A working copy of the stored catalogue, for the operations that change it.
+PoolDocument readCatalogue(const Catalogue& catalogue) {
+    return JsonHelper::copyDocument(parsedCatalogue(catalogue));
 }
 
 // The catalogue's element of the id, or null.
@@ -206,7 +231,7 @@ int saleRefusal(int id, const PoolValue* element, Convert convert, Item& item) {
 }  // namespace
 
 std::vector<SvrCity> SvrShop::getCities() {
-    return itemsOf<SvrCity>(readCatalogue(kCities), kCities, cityOf);
+    return itemsOf<SvrCity>(parsedCatalogue(kCities), kCities, cityOf);
 }
 
 void SvrShop::initCities() {
@@ -218,7 +243,7 @@ std::vector<SvrCity> SvrShop::parseCities(const std::string& text) {
 }
 
 std::vector<SvrTable> SvrShop::getTables() {
-    return itemsOf<SvrTable>(readCatalogue(kTables), kTables, tableOf);
+    return itemsOf<SvrTable>(parsedCatalogue(kTables), kTables, tableOf);
 }
 
 void SvrShop::initTables() {
@@ -314,7 +339,7 @@ SvrCity SvrShop::getCityByID(int id, const PoolDocument& catalogue) {
 }
 
 SvrCity SvrShop::getCityByID(int id) {
-    return getCityByID(id, readCatalogue(kCities));
+    return getCityByID(id, parsedCatalogue(kCities));
 }
 
 SvrTable SvrShop::getTableByID(int id, const PoolDocument& catalogue) {
@@ -323,7 +348,7 @@ SvrTable SvrShop::getTableByID(int id, const PoolDocument& catalogue) {
 }
 
 SvrTable SvrShop::getTableByID(int id) {
-    return getTableByID(id, readCatalogue(kTables));
+    return getTableByID(id, parsedCatalogue(kTables));
 }
 
 PoolDocument SvrShop::changeCityStatus(int id, int status, const PoolDocument& catalogue) {
@@ -348,6 +373,16 @@ bool SvrShop::isMeetTableCondition(int id) {
         return false;
     }
     return isBuyTable(id - 1);
+}
+
+bool SvrShop::isMeetTableCondition(int id, const std::vector<int>& ownedTables) {
+    if (id == 1) {
+        return true;
+    }
+    if (id < 1) {
+        return false;
+    }
+    return contains(ownedTables, id - 1);
 }
 
 bool SvrShop::isBuyCity(int id) {

@@ -113,6 +113,9 @@ class SvrShop {
                                     const std::vector<int>& condition);
     // Table 1 always; ids below 1 never; otherwise when the table before it is owned.
     static bool isMeetTableCondition(int id);
+    // The same rule against an owned table list already read (a reply listing every table reads
+    // the owned list once instead of once per table).
+    static bool isMeetTableCondition(int id, const std::vector<int>& ownedTables);
     static bool isBuyCity(int id);
     static bool isBuyTable(int id);
     // The largest owned city id, at least 1.

@@ -60,7 +60,9 @@ void SvrUserProfile::setMoney(const std::string& reason, double delta) {
     const double old = getMoney();
     const double sum = old + delta;
     const double balance = sum > kMoneyCeiling ? kMoneyCeiling : (sum > 0 ? sum : 0.0);
-    GameUtils::setDoubleForKeyUserDefault(kMoneyKey, balance);
+    // A change that leaves the stored balance as it is (nothing won, or nothing left to lose) is
+    // not written again.
+    SvrNumber::storeIfChanged(kMoneyKey, balance);
     // The store keeps whole numbers: book what it holds now, not the unrounded sum.
     const double change = getMoney() - old;
     if (change > 0) {
@@ -146,7 +148,8 @@ int SvrUserProfile::getCountLoseMatchUser() {
 }
 
 void SvrUserProfile::setVersionCode(int versionCode) {
-    GameUtils::setIntegerForKeyUserDefault("version_code", versionCode);
+    // Every profile request reports the code, nearly always the one already stored.
+    SvrNumber::storeIntegerIfChanged("version_code", versionCode);
 }
 
 int SvrUserProfile::getVersionCode() {

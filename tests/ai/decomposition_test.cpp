@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 #include <random>
+#include <thread>
 
 #include "ai/tien_len_ai_bot.h"
 #include "ai/tien_len_ai_collection_non_overlapping.h"
@@ -483,4 +484,63 @@ TEST(Decomposition, AgreesWithTheEnumeratingDriver) {
         ASSERT_EQ(TienLenAiBot::getCombinations(hand), expected) << aitest::describe(hand);
     }
     EXPECT_GT(checked, 2500);
+}
+
+// ---- Shared decompositions ------------------------------------------------------------------
+
+TEST(SharedDecomposition, IsTheComputedOneAndTheSameObjectForTheSameCardsInAnyOrder) {
+    std::mt19937 rng(505);
+    for (int i = 0; i < 2000; ++i) {
+        std::vector<int> hand = aitest::randomHand(rng);
+        const auto shared = TienLenAiBot::getSharedCombinations(hand);
+        ASSERT_NE(shared, nullptr);
+        ASSERT_EQ(*shared, TienLenAiBot::getCombinations(hand)) << aitest::describe(hand);
+        std::shuffle(hand.begin(), hand.end(), rng);
+        ASSERT_EQ(TienLenAiBot::getSharedCombinations(hand).get(), shared.get())
+            << aitest::describe(hand);
+    }
+}
+
+TEST(SharedDecomposition, KeepsOnlyTheLatestHandsAndAnswersTheSameAfterwards) {
+    // Distinct hands of two cards each.
+    std::vector<std::vector<int>> hands;
+    for (int a = 0; a < 52 && hands.size() <= TienLenAiBot::kSharedDecompositions; ++a) {
+        for (int b = a + 1; b < 52 && hands.size() <= TienLenAiBot::kSharedDecompositions; ++b) {
+            hands.push_back({b, a});
+        }
+    }
+    auto handOf = [&hands](int k) { return hands[static_cast<std::size_t>(k)]; };
+    const std::size_t kept = TienLenAiBot::kSharedDecompositions;
+    const auto first = TienLenAiBot::getSharedCombinations(handOf(0));
+    std::vector<std::shared_ptr<const CombinationMap>> later;
+    for (std::size_t k = 1; k <= kept; ++k) {
+        later.push_back(TienLenAiBot::getSharedCombinations(handOf(static_cast<int>(k))));
+    }
+    // The first hand has been pushed out: asked again it is decomposed again, to the same map.
+    const auto again = TienLenAiBot::getSharedCombinations(handOf(0));
+    EXPECT_NE(again.get(), first.get());
+    EXPECT_EQ(*again, *first);
+    EXPECT_EQ(*again, TienLenAiBot::getCombinations(handOf(0)));
+    // The hands after it are still kept, but the oldest of them made room for the first again.
+    for (std::size_t k = 2; k <= kept; ++k) {
+        EXPECT_EQ(TienLenAiBot::getSharedCombinations(handOf(static_cast<int>(k))).get(),
+                  later[k - 1].get())
+            << k;
+    }
+}
+
+TEST(SharedDecomposition, BadHandsGiveEmptyKeysAndOtherThreadsTheirOwnObjects) {
+    CombinationMap empty;
+    TienLenAiCollectionOverlap::createArrayTemplate(empty);
+    for (const std::vector<int>& bad : {std::vector<int>{3, 52}, {-1, 7}, {7, 9, 7}}) {
+        EXPECT_EQ(*TienLenAiBot::getSharedCombinations(bad), empty) << aitest::describe(bad);
+    }
+
+    const std::vector<int> hand = cards("3s 4s 5s 5h 9d 9c Qh 2s");
+    const auto here = TienLenAiBot::getSharedCombinations(hand);
+    std::shared_ptr<const CombinationMap> there;
+    std::thread([&] { there = TienLenAiBot::getSharedCombinations(hand); }).join();
+    ASSERT_NE(there, nullptr);
+    EXPECT_NE(there.get(), here.get());
+    EXPECT_EQ(*there, *here);
 }

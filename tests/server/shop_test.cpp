@@ -318,6 +318,45 @@ TEST_F(ShopTest, StatusChangesReturnAndStoreTheCopy) {
     EXPECT_EQ(SvrShop::getCityByID(6).status, ShopItemStatus::OWNED);            // stored
 }
 
+// The shop keeps the catalogue it parsed last, and must never answer from it once the store
+// holds something else: a catalogue written by any hand, in the same store or another one.
+TEST_F(ShopTest, ACatalogueIsReadAsTheStoreHoldsItNow) {
+    newRecord();
+    EXPECT_EQ(SvrShop::getTableByID(3).purchasePrice, 200);
+    std::string changed = kTables;
+    const std::string price = "\"purchase_price\":200";
+    changed.replace(changed.find(price), price.size(), "\"purchase_price\":250");
+    GameUtils::setStringForKeyUserDefault("list_tables", changed);
+    EXPECT_EQ(SvrShop::getTableByID(3).purchasePrice, 250);
+    EXPECT_EQ(SvrShop::getTables()[2].purchasePrice, 250);
+
+    // A store of its own with the installed catalogue again.
+    freshStore();
+    newRecord();
+    EXPECT_EQ(SvrShop::getTables()[2].purchasePrice, 200);
+
+    // A purchase changes the stored catalogue: the next read lists the table as owned.
+    setMoney(1000);
+    ASSERT_EQ(SvrShop::buyTable(3).result, ShopBuyResult::SUCCESS);
+    EXPECT_EQ(SvrShop::getTableByID(3).status, ShopItemStatus::OWNED);
+    EXPECT_EQ(statuses(SvrShop::getTables()), (std::vector<int>{0, 0, 1, 0, 0, -1}));
+}
+
+// While no catalogue can be read, every read tries the installed file again.
+TEST_F(ShopTest, AMissingCatalogueFileIsTriedAgainAtTheNextRead) {
+    std::filesystem::remove(assets_.path() / "data" / "list_tables.json");
+    newRecord();
+    EXPECT_TRUE(SvrShop::getTables().empty());
+    EXPECT_TRUE(SvrShop::getTables().empty());
+    // A file that holds no catalogue is copied, and still read again next time.
+    writeAsset("list_tables.json", "[]");
+    EXPECT_TRUE(SvrShop::getTables().empty());
+    EXPECT_TRUE(SvrShop::getTables().empty());
+    writeAsset("list_tables.json", kTables);
+    EXPECT_EQ(SvrShop::getTables().size(), 6u);
+    EXPECT_EQ(SvrShop::getTableByID(5).purchasePrice, 400);
+}
+
 TEST_F(ShopTest, WithoutInstalledCataloguesTheShopIsEmpty) {
     std::filesystem::remove(assets_.path() / "data" / "list_cities.json");
     newRecord();
