@@ -189,7 +189,8 @@ void GPTLControlCardLayer::checkEnableForButtonThrowDown() {
     if (table.empty()) {
         playable = selection.type != TLHandCard::NONE;
     } else {
-        playable = TienLenGameRuleHelper::compareHandCombine(selection, combinationOf(table)) == 2;
+        playable = TienLenGameRuleHelper::compareHandCombine(selection, combinationOf(table)) ==
+                   CompareResult::HIGHER;
     }
     if (playable) {
         enableFight();
