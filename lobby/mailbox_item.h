@@ -6,6 +6,7 @@
 #include "core/json_helper.h"
 #include "engine/node.h"
 #include "engine/ui/widget_table.h"
+#include "protocol/server_messages.h"
 
 namespace eng::ui {
 class Layout;
@@ -25,7 +26,9 @@ class MailboxItem : public eng::Ref {
     // The widgets of a row (a clone of the popup's row template).
     static const eng::ui::WidgetTable<MailboxItem>& widgetTable();
 
-    // Fills the row from one element of the mailbox reply's "mailbox_list".
+    // Fills the row from one mail of the mailbox reply.
+    void initValue(const MailEntry& mail, const ActionCallback& action);
+    // The mail read from its JSON object.
     void initValue(const PoolValue& mail, const ActionCallback& action);
     void setTitle(const std::string& title);
     void setContent(const std::string& text);
