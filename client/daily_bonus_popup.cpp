@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
@@ -108,7 +109,7 @@ void DailyBonusPopup::setContent(double money, double bonus, double nextBonus,
     }
     if (textNextMoney_) {
         const std::string next = GameUtils::MoneyFormat(nextBonus, "+");
-        const std::string tomorrow = TextManager::getInstance()->getTextById(kNextBonusTextId);
+        const std::string tomorrow = text(text_id::kTomorrow);
         textNextMoney_->setString(tomorrow + " " + next);
     }
     callback_ = callback;

@@ -24,7 +24,6 @@ class DailyBonusPopup : public InterfacePopupBoard {
     static constexpr const char* kLayout = "ui/Common/DailyBonusPopup";
     static constexpr const char* kTitleEnglish = "ui/ImagesCommon/daily_bonus_title_E.png";
     static constexpr const char* kTitleVietnamese = "ui/ImagesCommon/daily_bonus_title_V.png";
-    static constexpr int kNextBonusTextId = 13;
     static constexpr int kDecorationTag = 100;
     static constexpr int kZOrder = 300;
     static constexpr float kScaleSeconds = 0.25f;

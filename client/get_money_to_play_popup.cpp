@@ -4,6 +4,7 @@
 
 #include "client/ads_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -65,7 +66,7 @@ void GetMoneyToPlayPopup::initScreen() {
             [this](eng::Ref* sender) { onLadder(sender); });
         buttonVideoBonusReward_->setVisible(false);
     }
-    widget_helper::setText(textBMMessage_, TextManager::getInstance()->getTextById(kLadderTextId));
+    widget_helper::setText(textBMMessage_, text(text_id::kVideoRewards));
     if (imageBox_) {
         boxScaleX_ = imageBox_->getScaleX();
         boxScaleY_ = imageBox_->getScaleY();
@@ -77,10 +78,9 @@ void GetMoneyToPlayPopup::initScreen() {
 }
 
 void GetMoneyToPlayPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    widget_helper::setText(textContent_, texts->getTextById(kContentTextId));
-    widget_helper::setText(textVideoHint_, texts->getTextById(kVideoHintTextId));
-    widget_helper::setText(textBMMessage_, texts->getTextById(kLadderTextId));
+    widget_helper::setText(textContent_, text(text_id::kOutOfMoney));
+    widget_helper::setText(textVideoHint_, text(text_id::kWatchVideoForMoney));
+    widget_helper::setText(textBMMessage_, text(text_id::kVideoRewards));
 }
 
 void GetMoneyToPlayPopup::setContent(const std::string& text) {
@@ -163,13 +163,11 @@ void GetMoneyToPlayPopup::onWatchVideo() {
         ads->showRewardedAds(VideoAdsRequestSourceEnum::BONUS_MONEY_WATCH_VIDEO);
     } else if (CallToOtherLanguage::checkInternet()) {
         Firebase::logOpenWatchVideo("not available");
-        CallToOtherLanguage::showAlert(
-            TextManager::getInstance()->getTextById(kNoVideoTextId).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         ads->fetchRewardedAds();
     } else {
         Firebase::logOpenWatchVideo("no internet");
-        CallToOtherLanguage::showAlert(
-            TextManager::getInstance()->getTextById(kNoInternetTextId).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
     }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
 }

@@ -20,11 +20,6 @@ class Widget;
 class GetMoneyToPlayPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/GetMoneyPopup";
-    static constexpr int kContentTextId = 7;
-    static constexpr int kNoInternetTextId = 8;
-    static constexpr int kNoVideoTextId = 10;
-    static constexpr int kVideoHintTextId = 27;
-    static constexpr int kLadderTextId = 83;
     // The gift's pulse: each half 0.4 s, between (1.1, 0.9) and (0.9, 1.1) times its rest scale;
     // the glows turn once every 20 s.
     static constexpr float kPulseSeconds = 0.4f;

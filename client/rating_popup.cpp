@@ -5,6 +5,7 @@
 #include "client/board_manager.h"
 #include "client/rating_popup_thank.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -80,26 +81,25 @@ const eng::ui::WidgetTable<RatingPopup>& RatingPopup::widgetTable() {
 
 void RatingPopup::initScreen() {
     initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
-    const TextManager* texts = TextManager::getInstance();
     if (textTitle_) {
-        textTitle_->setString(GameUtils::formatTemplate(texts->getTextById(kTitleTextId),
-                                                        {GameUtils::getGameName()}));
+        textTitle_->setString(
+            GameUtils::formatTemplate(text(text_id::kRatingTitle), {GameUtils::getGameName()}));
     }
     if (textContent_) {
         if (content) {
             widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);
         }
-        textContent_->setString(texts->getTextById(kContentTextId));
+        textContent_->setString(text(text_id::kRatingContent));
     }
     if (buttonSubmit_) {
         buttonSubmit_->setEnabled(true);
         buttonSubmit_->setColor(eng::Color3B::WHITE);
         buttonSubmit_->addClickEventListener([this](eng::Ref*) { onSubmit(); });
-        widget_helper::setText(labelSubmit_, texts->getTextById(kSubmitTextId));
+        widget_helper::setText(labelSubmit_, text(text_id::kSubmit));
     }
     if (buttonLater_) {
         buttonLater_->addClickEventListener([this](eng::Ref*) { onLater(); });
-        widget_helper::setText(labelLater_, texts->getTextById(kLaterTextId));
+        widget_helper::setText(labelLater_, text(text_id::kRatingLater));
     }
     for (int i = 1; i <= kStarCount; ++i) {
         eng::ui::Widget* star = starRow_[i - 1].widget;

@@ -25,10 +25,6 @@ class Widget;
 class RatingPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/RatingPopup";
-    static constexpr int kTitleTextId = 52;  // a template: {0} is the game's name
-    static constexpr int kContentTextId = 53;
-    static constexpr int kSubmitTextId = 57;
-    static constexpr int kLaterTextId = 58;
     static constexpr int kStarCount = 5;
     // The glitter: star k lights after (k + 10) x 0.08 s; all fade out together.
     static constexpr float kGlitterStep = 0.08f;

@@ -1,6 +1,7 @@
 #include "client/rating_popup_thank.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -26,12 +27,11 @@ const eng::ui::WidgetTable<RatingPopupThank>& RatingPopupThank::widgetTable() {
 
 void RatingPopupThank::initScreen() {
     initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
-    const TextManager* texts = TextManager::getInstance();
-    widget_helper::setText(textTitle_, texts->getTextById(kTitleTextId));
+    widget_helper::setText(textTitle_, text(text_id::kThankYou));
     if (textContent_ && content) {
         widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);
     }
-    widget_helper::setText(textContent_, texts->getTextById(kStoreReviewTextId));
+    widget_helper::setText(textContent_, text(text_id::kThanksForRating));
     if (buttonOK_) {
         buttonOK_->addClickEventListener([this](eng::Ref*) { onOk(); });
     }
@@ -40,11 +40,9 @@ void RatingPopupThank::initScreen() {
 void RatingPopupThank::setType(Type type) {
     type_ = type;
     if (type == Type::STORE_REVIEW) {
-        widget_helper::setText(textContent_,
-                               TextManager::getInstance()->getTextById(kStoreReviewTextId));
+        widget_helper::setText(textContent_, text(text_id::kThanksForRating));
     } else if (type == Type::LOW_RATING) {
-        widget_helper::setText(textContent_,
-                               TextManager::getInstance()->getTextById(kLowRatingTextId));
+        widget_helper::setText(textContent_, text(text_id::kThanksForFeedback));
     }
 }
 

@@ -20,9 +20,6 @@ class RatingPopupThank : public InterfacePopupBoard {
     };
     using Callback = std::function<void()>;
     static constexpr const char* kLayout = "ui/Common/RatingPopupThank";
-    static constexpr int kTitleTextId = 54;
-    static constexpr int kLowRatingTextId = 55;
-    static constexpr int kStoreReviewTextId = 56;
 
     RatingPopupThank() = default;
     ~RatingPopupThank() override;

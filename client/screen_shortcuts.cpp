@@ -5,6 +5,7 @@
 #include "client/notify_popup.h"
 #include "client/rating_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -22,7 +23,7 @@ void showJackpotNotice(eng::Node* parent, const std::string& text,
         return;
     }
     notice->initValue(text, callback);
-    notice->setButtonLable(GameUtils::getTextById(ScreenShortcuts::kJackpotButtonTextId));
+    notice->setButtonLable(GameUtils::getTextById(text_id::kGotIt));
     notice->setSize(ScreenShortcuts::kJackpotNoticeWidth, height);
     notice->attach(parent, ScreenShortcuts::kPopupZOrder);
 }
@@ -116,7 +117,7 @@ void ScreenShortcuts::showJackpotExplain(eng::Node* parent, const std::function<
     }
     const JackpotRequire& jackpot = s_jackpotRequire;
     const std::string text = GameUtils::formatTemplate(
-        GameUtils::getTextById(kJackpotTextId),
+        GameUtils::getTextById(text_id::kJackpotExplain),
         {std::to_string(jackpot.consecutive),
          GameUtils::MoneyFormatShortCut(jackpot.requireMoneyMinimum, "$")});
     showJackpotNotice(parent, text, callback, kJackpotNoticeHeight);
@@ -129,7 +130,7 @@ void ScreenShortcuts::showJackpotExplain2(eng::Node* parent, const std::function
     }
     const JackpotRequire& jackpot = s_jackpotRequire;
     const std::string text = GameUtils::formatTemplate(
-        GameUtils::getTextById(kJackpotTableTextId),
+        GameUtils::getTextById(text_id::kJackpotTableExplain),
         {GameUtils::MoneyFormatShortCut(contribution, "$"), GameUtils::getRuleName(rule),
          GameUtils::MoneyFormatShortCut(bet, ""), std::to_string(jackpot.consecutive),
          GameUtils::MoneyFormatShortCut(jackpot.requireMoneyMinimum, "$")});

@@ -20,9 +20,6 @@ class ScreenShortcuts {
     ScreenShortcuts() = delete;
 
     static constexpr float kVibrationSeconds = 1.0f;
-    static constexpr int kJackpotTextId = 141;
-    static constexpr int kJackpotTableTextId = 142;
-    static constexpr int kJackpotButtonTextId = 143;
     static constexpr float kJackpotNoticeWidth = 700.0f;
     static constexpr float kJackpotNoticeHeight = 460.0f;
     static constexpr float kJackpotTableNoticeHeight = 470.0f;

@@ -1,6 +1,7 @@
 #include "client/suggest_update_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/host/call_to_other_language.h"
 #include "engine/ui/button.h"
@@ -38,12 +39,11 @@ void SuggestUpdatePopup::initScreen() {
 }
 
 void SuggestUpdatePopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
     if (textContent_) {
-        textContent_->setString(texts->getTextById(kContentTextId));
+        textContent_->setString(text(text_id::kUpdateContent));
     }
-    widget_helper::setText(labelLater_, texts->getTextById(kLaterTextId));
-    widget_helper::setText(labelUpdate_, texts->getTextById(kUpdateTextId));
+    widget_helper::setText(labelLater_, text(text_id::kUpdateLater));
+    widget_helper::setText(labelUpdate_, text(text_id::kUpdate));
 }
 
 void SuggestUpdatePopup::initValue(const std::string& text) {

@@ -16,9 +16,6 @@ class Text;
 class SuggestUpdatePopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/SuggestUpdatePopup";
-    static constexpr int kLaterTextId = 84;
-    static constexpr int kUpdateTextId = 85;
-    static constexpr int kContentTextId = 86;
 
     SuggestUpdatePopup() = default;
     ~SuggestUpdatePopup() override;

@@ -1,6 +1,7 @@
 #include "client/yes_no_confirm_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "engine/event.h"
 #include "engine/ui/button.h"
@@ -38,8 +39,7 @@ void YesNoConfirmPopup::initScreen() {
         buttonNo_->addClickEventListener([this](eng::Ref*) { answer(YesNoConfirmResult::NO); });
     }
     wrapContent();
-    const TextManager* texts = TextManager::getInstance();
-    setButtonLabel(texts->getTextById(kYesTextId), texts->getTextById(kNoTextId));
+    setButtonLabel(text(text_id::kYes), text(text_id::kNo));
 }
 
 void YesNoConfirmPopup::answer(YesNoConfirmResult result) {

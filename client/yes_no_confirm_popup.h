@@ -25,8 +25,6 @@ class YesNoConfirmPopup : public InterfacePopupBoard {
   public:
     using Callback = std::function<void(YesNoConfirmResult)>;
     static constexpr const char* kLayout = "ui/Common/YesNoConfirmPopup";
-    static constexpr int kYesTextId = 1;
-    static constexpr int kNoTextId = 2;
 
     YesNoConfirmPopup() = default;
     ~YesNoConfirmPopup() override;

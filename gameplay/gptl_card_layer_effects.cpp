@@ -4,6 +4,7 @@
 
 #include "client/interface_scene.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
@@ -140,8 +141,9 @@ void GPTLCardLayer::showStartRoundEffect(int round) {
         scene->addChild(banner, ZOrder::ROUND_BANNER);
         const std::string text =
             round == 1
-                ? GameUtils::formatTemplate(GameUtils::getTextById(137), {"1"})
-                : GameUtils::formatTemplate(GameUtils::getTextById(136), {std::to_string(round)});
+                ? GameUtils::formatTemplate(GameUtils::getTextById(text_id::kRoundBegins), {"1"})
+                : GameUtils::formatTemplate(GameUtils::getTextById(text_id::kRoundNumber),
+                                            {std::to_string(round)});
         GPTLInterfaceLayer::TextTemplate widgets;
         GPTLInterfaceLayer::textTemplateTable().bind(widgets, banner);
         widget_helper::setText(widgets.label, text);

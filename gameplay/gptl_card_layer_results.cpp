@@ -8,6 +8,7 @@
 #include "client/interface_scene.h"
 #include "client/screen_fit.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
@@ -139,7 +140,7 @@ void GPTLCardLayer::setUserPass(int position, bool pass) {
         content->setPosition(eng::Vec2::ZERO);
         GPTLInterfaceLayer::TextTemplate widgets;
         GPTLInterfaceLayer::textTemplateTable().bind(widgets, content);
-        widget_helper::setText(widgets.label, GameUtils::getTextById(151));
+        widget_helper::setText(widgets.label, GameUtils::getTextById(text_id::kPassMark));
     }
     if (position == 0) {
         seat->addChild(holder, ZOrder::SEAT_MARK);
@@ -172,7 +173,7 @@ void GPTLCardLayer::setUserBanned(int position) {
     holder->setPosition(place);
 
     if (eng::ui::Layout* templ = interfaceLayer->getLayoutJailTemplate()) {
-        prepareTextTemplate(templ, GameUtils::getTextById(180), 30.0f);
+        prepareTextTemplate(templ, GameUtils::getTextById(text_id::kFrozen), 30.0f);
         templ->setPosition(eng::Vec2(0.0f, -10.0f));
         holder->addChild(templ->clone());
     }

@@ -8,6 +8,7 @@
 #include "client/client_globals.h"
 #include "client/interface_scene.h"
 #include "client/screen_fit.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "engine/action_ease.h"
@@ -294,7 +295,7 @@ void GPTLInterfaceLayer::initRoomInfo() {
 
 // The bonus panel, hidden until a rate other than 1 arrives.
 void GPTLInterfaceLayer::initBonusPanel() {
-    widget_helper::setText(textBonusLabel, TextManager::getInstance()->getTextById(147));
+    widget_helper::setText(textBonusLabel, text(text_id::kBonus));
     if (layoutBonus) {
         layoutBonus->addClickEventListener(
             [this](eng::Ref* sender) { onBonusButtonClick(sender); });
@@ -375,10 +376,9 @@ void GPTLInterfaceLayer::initHourlyBonusButton() {
         hourlyButtonHome = buttonHourlyBonus->getPosition();
     }
     widget_helper::setText(bmLabelCountDown, "");
-    TextManager* texts = TextManager::getInstance();
-    widget_helper::setText(bmLabelTitle, texts->getTextById(26));
-    widget_helper::setText(bmLabelGetNow, texts->getTextById(14));
-    widget_helper::setText(textBMMesage, texts->getTextById(83));
+    widget_helper::setText(bmLabelTitle, text(text_id::kHourlyGift));
+    widget_helper::setText(bmLabelGetNow, text(text_id::kGetNow));
+    widget_helper::setText(textBMMesage, text(text_id::kVideoRewards));
 }
 
 // The combination frame, hidden and empty.

@@ -9,6 +9,7 @@
 #include "client/interface_scene.h"
 #include "client/reward_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "client/widget_helper.h"
@@ -69,10 +70,10 @@ void GPTLInterfaceLayer::onButtonClick(eng::Ref* sender) {
         } else if (CallToOtherLanguage::checkInternet()) {
             ads->fetchRewardedAds();
             Firebase::logOpenWatchVideo("not available");
-            CallToOtherLanguage::showAlert(TextManager::getInstance()->getTextById(10).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         } else {
             Firebase::logOpenWatchVideo("no internet");
-            CallToOtherLanguage::showAlert(TextManager::getInstance()->getTextById(8).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
         }
     } else if (sender && sender == buttonVideoBonusReward) {
         MessageSender::requestVideoRewardInfo();
@@ -160,7 +161,7 @@ void GPTLInterfaceLayer::onHourlyBonusData(const MessageDocument& document) {
             if (eng::Node* parent = sceneNode()) {
                 popup->attach(parent, kZOrderPopup);
             }
-            popup->setContent(TextManager::getInstance()->getTextById(88));
+            popup->setContent(text(text_id::kRewardReceived));
             popup->setRewardContent(
                 GameUtils::MoneyFormat(money - UserData::getInstance()->getMoney(), "+"));
             popup->setClaimRewardCallback([this, money] { claimHourlyBonus(money); });

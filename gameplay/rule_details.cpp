@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
@@ -16,12 +17,6 @@ namespace {
 
 using eng::ui::Widget;
 
-constexpr int kTitleId = 194;
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
-
 // The printf-style text of one whole number ("+%d", "-%d").
 std::string number(const char* format, int value) {
     char buffer[32];
@@ -31,7 +26,7 @@ std::string number(const char* format, int value) {
 
 // A sign, then text 223 ("{0} x cards") filled with the multiple.
 std::string perCard(const char* sign, int multiple) {
-    return GameUtils::formatTemplate(sign + text(223), {std::to_string(multiple)});
+    return GameUtils::formatTemplate(sign + text(text_id::kPerCard), {std::to_string(multiple)});
 }
 
 struct Row {
@@ -44,31 +39,38 @@ struct Row {
 
 // Instant wins, in the order of their hands (7 to 13): each is worth twice the bet.
 constexpr std::array<Row, RuleDetails::kInstantWins> kInstantWinRows = {{
-    {"LabelNameTSP3", 202, "LabelValueTSP3", "+%d", 2},
-    {"LabelNameFourKind3", 203, "LabelValueFourKind3", "+%d", 2},
-    {"LabelNameFourThreeKind", 204, "LabelValueFourThreeKind", "+%d", 2},
-    {"LabelNameSixPairs", 205, "LabelValueSixPairs", "+%d", 2},
-    {"LabelNameFiveStraightPairs", 206, "LabelValueFiveStraightPairs", "+%d", 2},
-    {"LabelNameFourKindTwo", 207, "LabelValueFourKindTwo", "+%d", 2},
-    {"LabelNameStraight3A", 208, "LabelValueStraight3A", "+%d", 2},
+    {"LabelNameTSP3", text_id::kInstantThreeSpadePairs, "LabelValueTSP3", "+%d", 2},
+    {"LabelNameFourKind3", text_id::kInstantFourThrees, "LabelValueFourKind3", "+%d", 2},
+    {"LabelNameFourThreeKind", text_id::kInstantFourTriples, "LabelValueFourThreeKind", "+%d", 2},
+    {"LabelNameSixPairs", text_id::kInstantSixPairs, "LabelValueSixPairs", "+%d", 2},
+    {"LabelNameFiveStraightPairs", text_id::kInstantFivePairsInARow, "LabelValueFiveStraightPairs",
+     "+%d", 2},
+    {"LabelNameFourKindTwo", text_id::kInstantFourTwos, "LabelValueFourKindTwo", "+%d", 2},
+    {"LabelNameStraight3A", text_id::kInstantDragon, "LabelValueStraight3A", "+%d", 2},
 }};
 
 // What a chop of each kind wins.
 constexpr std::array<Row, RuleDetails::kChopKinds> kBombRows = {{
-    {"LabelNameBombTwoRed", 214, "LabelValueBombTwoRed", "+%d", 2},
-    {"LabelNameBombTwoBlack", 215, "LabelValueBombTwoBlack", "+%d", 1},
-    {"LabelNameBombThreeStraightPair", 216, "LabelValueBombThreeStraightPair", "+%d", 2},
-    {"LabelNameBombFourOfKind", 217, "LabelValueBombFourOfKind", "+%d", 4},
-    {"LabelNameBombFourStraightPair", 218, "LabelValueBombFourStraightPair", "+%d", 4},
+    {"LabelNameBombTwoRed", text_id::kChopRedTwo, "LabelValueBombTwoRed", "+%d", 2},
+    {"LabelNameBombTwoBlack", text_id::kChopBlackTwo, "LabelValueBombTwoBlack", "+%d", 1},
+    {"LabelNameBombThreeStraightPair", text_id::kChopWithThreePairs,
+     "LabelValueBombThreeStraightPair", "+%d", 2},
+    {"LabelNameBombFourOfKind", text_id::kChopWithFourOfAKind, "LabelValueBombFourOfKind", "+%d",
+     4},
+    {"LabelNameBombFourStraightPair", text_id::kChopWithFourPairs, "LabelValueBombFourStraightPair",
+     "+%d", 4},
 }};
 
 // What each kind costs when it is still held at the end.
 constexpr std::array<Row, RuleDetails::kChopKinds> kJailedRows = {{
-    {"LabelNameJailedTwoRed", 209, "LabelValueJailedTwoRed", "-%d", 2},
-    {"LabelNameJailedTwoBlack", 210, "LabelValueJailedTwoBlack", "-%d", 1},
-    {"LabelNameJailedThreeStraightPair", 211, "LabelValueJailedThreeStraightPair", "-%d", 3},
-    {"LabelNameJailedFourOfKind", 212, "LabelValueJailedFourOfKind", "-%d", 4},
-    {"LabelNameJailedFourStraightPair", 213, "LabelValueJailedFourStraightPair", "-%d", 5},
+    {"LabelNameJailedTwoRed", text_id::kLeftRedTwo, "LabelValueJailedTwoRed", "-%d", 2},
+    {"LabelNameJailedTwoBlack", text_id::kLeftBlackTwo, "LabelValueJailedTwoBlack", "-%d", 1},
+    {"LabelNameJailedThreeStraightPair", text_id::kLeftThreePairs,
+     "LabelValueJailedThreeStraightPair", "-%d", 3},
+    {"LabelNameJailedFourOfKind", text_id::kLeftFourOfAKind, "LabelValueJailedFourOfKind", "-%d",
+     4},
+    {"LabelNameJailedFourStraightPair", text_id::kLeftFourPairs, "LabelValueJailedFourStraightPair",
+     "-%d", 5},
 }};
 
 // The table of a panel of rows: its title, and a name and a value label per row of the data.
@@ -100,11 +102,11 @@ template <typename Fill>
 void fillRuleTable(const RuleDetails::RuleTable& panel, const Fill& fill) {
     for (int rule = 0; rule <= 2; ++rule) {
         const RuleDetails::RuleLabels& ruleLabels = panel.rules[static_cast<std::size_t>(rule)];
-        widget_helper::setText(ruleLabels.label, text(177 + rule) + ":");
+        widget_helper::setText(ruleLabels.label, text(text_id::kRuleClassic + rule) + ":");
         for (int players = 2; players <= 4; ++players) {
             const RuleDetails::RoomLabels& room =
                 ruleLabels.rooms[static_cast<std::size_t>(players - 2)];
-            widget_helper::setText(room.label, text(220 + players - 2));
+            widget_helper::setText(room.label, text(text_id::kTwoPlayers + players - 2));
             fill(room, rule, players);
         }
     }
@@ -127,8 +129,9 @@ void fillBanned(const RuleDetails::RoomLabels& room, int rule, int players) {
 }
 
 void fillPlaces(const RuleDetails::RoomLabels& room, int rule, int players) {
-    // The place names of a table: the first is always 224 and the last always 227.
-    std::vector<int> names = {224, 225, 226, 227};
+    // The place names of a table: the first is always the first and the last always the last.
+    std::vector<int> names = {text_id::kFirstPlace, text_id::kSecondPlace, text_id::kThirdPlace,
+                              text_id::kLastPlace};
     names.erase(names.begin() + (players - 1), names.begin() + 3);
     const std::vector<int> ratios = SvrTienLenHelper::getDefaultMoneyRatio(players, rule, 0);
     for (int place = 1; place <= 4; ++place) {
@@ -259,19 +262,19 @@ void RuleDetails::initLayout() {
     }
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    setName(text(kTitleId));
+    setName(text(text_id::kMoneyRules));
 }
 
 void RuleDetails::setContent() {
     if (listView) {
         listView->setClippingEnabled(true);
     }
-    widget_helper::setText(labelDetails, text(kTitleId));
-    const std::pair<Widget*, int> titles[] = {{instantWinPanel.title, 197},
-                                              {bombPanel.title, 200},
-                                              {jailedPanel.title, 198},
-                                              {bannedPanel.title, 199},
-                                              {placesPanel.title, 201}};
+    widget_helper::setText(labelDetails, text(text_id::kMoneyRules));
+    const std::pair<Widget*, int> titles[] = {{instantWinPanel.title, text_id::kInstantWins},
+                                              {bombPanel.title, text_id::kChops},
+                                              {jailedPanel.title, text_id::kCardsLeftInHand},
+                                              {bannedPanel.title, text_id::kFrozenPlayer},
+                                              {placesPanel.title, text_id::kPlaces}};
     for (const auto& [title, id] : titles) {
         widget_helper::setText(title, text(id));
     }

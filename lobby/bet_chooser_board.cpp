@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kMarkerZ = 2;
 constexpr int kPointZ = 1;
-constexpr int kTextMax = 133;
-constexpr int kTextRequire = 132;
 constexpr int kFallbackCity = 1;
 constexpr float kZoomScale = 1.1f;
 constexpr float kZoomSeconds = 0.1f;
@@ -239,7 +238,7 @@ void BetChooserBoard::updateBetRangeSoFar() {
         LobbyActions::setText(betPointSoFarLabel_, GameUtils::MoneyFormatShortCut(next.back(), ""));
         LobbyActions::setText(
             betPointSoFarRequire_,
-            GameUtils::formatTemplate(TextManager::getInstance()->getTextById(kTextRequire),
+            GameUtils::formatTemplate(text(text_id::kBetNeeds),
                                       {GameUtils::MoneyFormatShortCut(required, "$")}));
     }
 }
@@ -279,7 +278,7 @@ void BetChooserBoard::updateBetRange() {
             eng::Node* money = widgets.money;
             LobbyActions::setText(widgets.moneyText, shown);
             if (eng::Node* note = widgets.note) {
-                LobbyActions::setText(note, TextManager::getInstance()->getTextById(kTextMax));
+                LobbyActions::setText(note, text(text_id::kBetMax));
                 note->setVisible(i == n - 1);
             }
             if (money) {

@@ -3,6 +3,7 @@
 #include "client/avatar.h"
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/host/firebase.h"
@@ -98,10 +99,9 @@ void ChangeAvatarPopup::initScreen() {
 }
 
 void ChangeAvatarPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_labelTitle, texts->getTextById(107));
-    BoardWidgets::setText(_labelSave, texts->getTextById(108));
-    BoardWidgets::setText(_labelDevice, texts->getTextById(109));
+    BoardWidgets::setText(_labelTitle, text(text_id::kChoosePicture));
+    BoardWidgets::setText(_labelSave, text(text_id::kSave));
+    BoardWidgets::setText(_labelDevice, text(text_id::kDevice));
 }
 
 void ChangeAvatarPopup::initValue() {
@@ -227,7 +227,7 @@ void ChangeAvatarPopup::onCloseClick() {
         close(false);  // no question can be asked: the board closes without saving
         return;
     }
-    question->setContent(TextManager::getInstance()->getTextById(110), "");
+    question->setContent(text(text_id::kSaveChanges), "");
     question->attach(this, 300);
     question->setCallback([this, question](YesNoConfirmResult result) {
         question->close(false);

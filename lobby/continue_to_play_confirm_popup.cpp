@@ -1,13 +1,11 @@
 #include "lobby/continue_to_play_confirm_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "lobby/lobby_actions.h"
 
 namespace {
-
-constexpr int kTextContinue = 11;
-constexpr int kTextQuit = 3;
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -58,9 +56,8 @@ void ContinueToPlayConfirmPopup::initScreen() {
 }
 
 void ContinueToPlayConfirmPopup::changeLanguage(Language) {
-    TextManager* texts = TextManager::getInstance();
-    LobbyActions::setText(labelContinue_, texts->getTextById(kTextContinue));
-    LobbyActions::setText(labelQuit_, texts->getTextById(kTextQuit));
+    LobbyActions::setText(labelContinue_, text(text_id::kContinue));
+    LobbyActions::setText(labelQuit_, text(text_id::kLeave));
     applyRuleLabels();
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/download_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "core/game_utils.h"
 #include "engine/sprite.h"
@@ -37,7 +38,7 @@ StatusLook lookOf(int status) {
                     false,
                     160,
                     white,
-                    64,
+                    text_id::kComingSoon,
                     true};
         case INSTALLED:
             return {"ui/ImagesCommon/button_2.png",
@@ -46,7 +47,7 @@ StatusLook lookOf(int status) {
                     true,
                     -1,
                     eng::Color3B(75, 47, 0),
-                    62,
+                    text_id::kOpen,
                     false};
         case SELF:
             return {"ui/ImagesCommon/button_4.png",
@@ -55,7 +56,7 @@ StatusLook lookOf(int status) {
                     false,
                     100,
                     white,
-                    63,
+                    text_id::kPlaying,
                     false};
         default:
             return {"ui/ImagesCommon/button_3.png",
@@ -64,7 +65,7 @@ StatusLook lookOf(int status) {
                     true,
                     -1,
                     white,
-                    61,
+                    text_id::kInstall,
                     true};
     }
 }
@@ -132,7 +133,7 @@ void GameCenterItem::initLayout(eng::ui::Layout* layout) {
         std::snprintf(price, sizeof(price), "%.2f", _data.price);
         BoardWidgets::setText(_labelPrice, price);
     } else {
-        BoardWidgets::setText(_labelPrice, TextManager::getInstance()->getTextById(46));
+        BoardWidgets::setText(_labelPrice, text(text_id::kFree));
     }
 
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
@@ -154,7 +155,7 @@ void GameCenterItem::initLayout(eng::ui::Layout* layout) {
         _btnStatus->setEnabled(look.enabled);
     }
     BoardWidgets::setColor(_labelStatus, look.labelColor);
-    BoardWidgets::setText(_labelStatus, TextManager::getInstance()->getTextById(look.text));
+    BoardWidgets::setText(_labelStatus, text(look.text));
     BoardWidgets::setVisible(_imageIconNew, look.showNew);
 }
 

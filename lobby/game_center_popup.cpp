@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -121,7 +122,7 @@ const eng::ui::WidgetTable<GameCenterPopup>& GameCenterPopup::widgetTable() {
 
 void GameCenterPopup::initScreen() {
     initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
-    BoardWidgets::setText(_labelTitle, TextManager::getInstance()->getTextById(60));
+    BoardWidgets::setText(_labelTitle, text(text_id::kMoreGamesTitle));
     BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onCloseButtonClick(sender); });
     loadItemsData();
     loadItems();

@@ -1,6 +1,7 @@
 #include "lobby/leaderboard_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "core/host/call_to_other_language.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
@@ -42,12 +43,11 @@ void LeaderboardPopup::initScreen() {
 }
 
 void LeaderboardPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_textHint, texts->getTextById(37));
-    BoardWidgets::setText(_textTitle, texts->getTextById(42));
-    BoardWidgets::setText(_labelBillionaireClub, texts->getTextById(43));
-    BoardWidgets::setText(_labelMillionaireClub, texts->getTextById(44));
-    BoardWidgets::setText(_labelLevelClub, texts->getTextById(45));
+    BoardWidgets::setText(_textHint, text(text_id::kSignInForLeaderboards));
+    BoardWidgets::setText(_textTitle, text(text_id::kLeaderboards));
+    BoardWidgets::setText(_labelBillionaireClub, text(text_id::kBillionaireClub));
+    BoardWidgets::setText(_labelMillionaireClub, text(text_id::kMillionaireClub));
+    BoardWidgets::setText(_labelLevelClub, text(text_id::kLevelClub));
 }
 
 void LeaderboardPopup::onButtonClick(eng::Ref* sender) {

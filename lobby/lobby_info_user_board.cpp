@@ -5,6 +5,7 @@
 #include "client/avatar.h"
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -116,15 +117,14 @@ void LobbyInfoUserBoard::initScreen() {
 }
 
 void LobbyInfoUserBoard::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_textTitle, texts->getTextById(22));
-    BoardWidgets::setText(_labelTotalTitle, texts->getTextById(23));
-    BoardWidgets::setText(_labelTotalWinTitle, texts->getTextById(24));
-    BoardWidgets::setText(_labelTotalWinRateTitle, texts->getTextById(25));
-    BoardWidgets::setText(_labelSignOut, texts->getTextById(40));
-    BoardWidgets::setText(_titleSigned, texts->getTextById(38));
-    BoardWidgets::setText(_titleNotSign, texts->getTextById(39));
-    BoardWidgets::setText(_labelEdit, texts->getTextById(111));
+    BoardWidgets::setText(_textTitle, text(text_id::kProfile));
+    BoardWidgets::setText(_labelTotalTitle, text(text_id::kMatchesPlayed));
+    BoardWidgets::setText(_labelTotalWinTitle, text(text_id::kMatchesWon));
+    BoardWidgets::setText(_labelTotalWinRateTitle, text(text_id::kWinRate));
+    BoardWidgets::setText(_labelSignOut, text(text_id::kSignOut));
+    BoardWidgets::setText(_titleSigned, text(text_id::kSignedIn));
+    BoardWidgets::setText(_titleNotSign, text(text_id::kNotSignedIn));
+    BoardWidgets::setText(_labelEdit, text(text_id::kEdit));
 }
 
 void LobbyInfoUserBoard::initValue(const std::string& name, Avatar* avatar) {

@@ -4,6 +4,7 @@
 
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
@@ -36,8 +37,8 @@ constexpr float kRippleScale = 1.5f;
 constexpr float kRippleSeconds = 0.75f;
 
 // The title texts of cities 1 to 4, and the action button's text.
-constexpr int kCityTitleTexts[] = {28, 29, 30, 31};
-constexpr int kActionText = 32;
+constexpr int kCityTitleTexts[] = {text_id::kTwoPlayerTables, text_id::kThreePlayerTables,
+                                   text_id::kFourPlayerTables, text_id::kJackpotTables};
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -166,12 +167,11 @@ void LobbyPlace::showBuyNotify(bool show) {
 }
 
 void LobbyPlace::changeLanguage(Language) {
-    TextManager* texts = TextManager::getInstance();
     if (id_ >= 1 && id_ <= 4) {
-        LobbyActions::setText(textTitle_, texts->getTextById(kCityTitleTexts[id_ - 1]));
+        LobbyActions::setText(textTitle_, text(kCityTitleTexts[id_ - 1]));
     }
     if (buttonAction_) {
-        LobbyActions::setText(actionLabel_, texts->getTextById(kActionText));
+        LobbyActions::setText(actionLabel_, text(text_id::kPlayNow));
     }
 }
 

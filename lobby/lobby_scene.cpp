@@ -11,6 +11,7 @@
 #include "client/screen_fit.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/host/call_to_other_language.h"
@@ -55,19 +56,6 @@ constexpr float kWideWindowWidth = 1200.0f;
 constexpr float kPressed = 0.95f;
 
 // Texts of the scene.
-constexpr int kTextVideoHint = 27;
-constexpr int kTextHourlyTitle = 26;
-constexpr int kTextGetNow = 14;
-constexpr int kTextGameCenter = 59;
-constexpr int kTextVideoMessage = 83;
-constexpr int kTextPromoteGame = 47;
-constexpr int kTextNoVideo = 10;
-constexpr int kTextNoInternet = 8;
-constexpr int kTextNotAvailable = 66;
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 void show(eng::Node* node, bool visible) {
     if (node) {
@@ -314,7 +302,7 @@ void LobbyScene::onEnter() {
     if (CallToOtherLanguage::checkInternet()) {
         AdsManager::getInstance()->fetchRewardedAds();
     } else {
-        CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
     }
     // What the start-up or the table left for the player to read (a charge, a refusal).
     PendingNotices::showAll(this);
@@ -346,14 +334,14 @@ void LobbyScene::setLobbyTableSelected(LobbyTableNew* row) {
 
 void LobbyScene::changeLanguage(Language) {
     LobbyActions::setText(_textNameUser, UserData::getInstance()->getShownUserName());
-    LobbyActions::setText(_textVideoHint, text(kTextVideoHint));
-    LobbyActions::setText(_hourlyTitle, text(kTextHourlyTitle));
-    LobbyActions::setText(_hourlyGetNow, text(kTextGetNow));
-    LobbyActions::setText(_labelGameCenter, text(kTextGameCenter));
-    LobbyActions::setText(_textVideoMessage, text(kTextVideoMessage));
+    LobbyActions::setText(_textVideoHint, text(text_id::kWatchVideoForMoney));
+    LobbyActions::setText(_hourlyTitle, text(text_id::kHourlyGift));
+    LobbyActions::setText(_hourlyGetNow, text(text_id::kGetNow));
+    LobbyActions::setText(_labelGameCenter, text(text_id::kMoreGames));
+    LobbyActions::setText(_textVideoMessage, text(text_id::kVideoRewards));
     for (eng::Node* label : {_labelPromoteGame1, _labelPromoteGame2}) {
         if (label) {
-            LobbyActions::setText(label, text(kTextPromoteGame));
+            LobbyActions::setText(label, text(text_id::kGet));
         }
     }
 }
@@ -391,10 +379,10 @@ void LobbyScene::onButtonClick(eng::Ref* sender) {
         } else if (CallToOtherLanguage::checkInternet()) {
             ads->fetchRewardedAds();
             Firebase::logOpenWatchVideo("not available");
-            CallToOtherLanguage::showAlert(text(kTextNoVideo).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         } else {
             Firebase::logOpenWatchVideo("no internet");
-            CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
         }
     } else if (sender == _buttonHelp) {
         // Only the click.
@@ -518,7 +506,7 @@ void LobbyScene::openLeaderboard() {
 
 void LobbyScene::openGameCenter() {
     if (!UserData::getInstance()->isEnableGameCenterPopup()) {
-        CallToOtherLanguage::showAlert(text(kTextNotAvailable).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNotAvailable).c_str());
         return;
     }
     if (auto* popup = BoardManager::createGameCenterPopup()) {

@@ -14,6 +14,7 @@
 #include "client/scene_manager.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/app_globals.h"
@@ -56,16 +57,8 @@ constexpr float kConfirmWidth = 570.0f;
 constexpr float kConfirmHeight = 220.0f;
 constexpr const char* kDefaultGameIcon = "ui/ImageGameIcon/ic_default.png";
 
-constexpr int kTextNotEnoughMoney = 36;
-constexpr int kTextLearnMore = 144;
-constexpr int kTextJackpotRequire = 138;
-constexpr int kTextTableLocked = 301;
 // Below this money the server offers the out-of-money popup (reply 24).
 constexpr double kRescueMoney = 1000.0;
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 // The slider percent of the experience within the level, 0..100.
 int levelPercent(int levelExp, int nextLevelExp) {
@@ -311,7 +304,7 @@ void LobbyScene::onUserData(const MessageDocument& document) {
 
 void LobbyScene::showNotEnoughMoneyNotice() {
     if (auto* notice = BoardManager::createNotifyPopup()) {
-        notice->initValue(text(kTextNotEnoughMoney), {});
+        notice->initValue(text(text_id::kNotEnoughMoney), {});
         notice->attach(this, kPopupZ);
     }
 }
@@ -400,7 +393,7 @@ void LobbyScene::onTicket(const MessageDocument& document) {
     if (result != 1) {
         // The server refuses a ticket for money only with -1; any other refusal is a city or a
         // table the player does not own.
-        ScreenShortcuts::showNotice(this, text(kTextTableLocked));
+        ScreenShortcuts::showNotice(this, text(text_id::kTableLocked));
         return;
     }
     if (auto* open = dynamic_cast<InterfacePopupBoard*>(getChildByTag(LOBBY_TICKET_FLIGHT_BOARD))) {
@@ -424,8 +417,8 @@ void LobbyScene::showNotEnoughMoney(double require) {
     if (confirm == nullptr) {
         return;
     }
-    confirm->setButtonLabel(text(kTextLearnMore), "OK");
-    confirm->setContent(GameUtils::formatTemplate(text(kTextJackpotRequire),
+    confirm->setButtonLabel(text(text_id::kLearnMore), "OK");
+    confirm->setContent(GameUtils::formatTemplate(text(text_id::kJackpotTableNeeds),
                                                   {GameUtils::MoneyFormatShortCut(require, "$")}),
                         "");
     confirm->setSize(kConfirmWidth, kConfirmHeight);
@@ -473,7 +466,7 @@ void LobbyScene::onJoinGame(const MessageDocument& document) {
 }
 
 int LobbyScene::refusedJoinTextId(double bet, double money) {
-    return bet > money ? kTextNotEnoughMoney : kTextTableLocked;
+    return bet > money ? text_id::kNotEnoughMoney : text_id::kTableLocked;
 }
 
 void LobbyScene::onVideoRewardInfo(const MessageDocument& document) {

@@ -5,6 +5,7 @@
 #include "client/board_manager.h"
 #include "client/client_globals.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/app_globals.h"
@@ -112,25 +113,24 @@ void LobbySettingBoard::showStoredState() {
 }
 
 void LobbySettingBoard::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_labelTitle, texts->getTextById(21));
-    BoardWidgets::setText(_labelLanguage, texts->getTextById(17));
-    BoardWidgets::setText(_labelSound, texts->getTextById(18));
-    BoardWidgets::setText(_labelLanguageVN, texts->getTextById(15));
-    BoardWidgets::setText(_labelLanguageEN, texts->getTextById(16));
-    BoardWidgets::setText(_labelSoundEffect, texts->getTextById(19));
-    BoardWidgets::setText(_labelSoundBackground, texts->getTextById(20));
-    BoardWidgets::setText(_labelExit, texts->getTextById(49));
-    BoardWidgets::setText(_labelMoreGame, texts->getTextById(59));
-    BoardWidgets::setText(_labelPolicy, texts->getTextById(114));
-    BoardWidgets::setText(_labelShare, texts->getTextById(115));
-    BoardWidgets::setText(_labelRate, texts->getTextById(116));
+    BoardWidgets::setText(_labelTitle, text(text_id::kSettings));
+    BoardWidgets::setText(_labelLanguage, text(text_id::kLanguage));
+    BoardWidgets::setText(_labelSound, text(text_id::kSound));
+    BoardWidgets::setText(_labelLanguageVN, text(text_id::kVietnamese));
+    BoardWidgets::setText(_labelLanguageEN, text(text_id::kEnglish));
+    BoardWidgets::setText(_labelSoundEffect, text(text_id::kSoundEffects));
+    BoardWidgets::setText(_labelSoundBackground, text(text_id::kMusic));
+    BoardWidgets::setText(_labelExit, text(text_id::kQuit));
+    BoardWidgets::setText(_labelMoreGame, text(text_id::kMoreGames));
+    BoardWidgets::setText(_labelPolicy, text(text_id::kPrivacyPolicy));
+    BoardWidgets::setText(_labelShare, text(text_id::kShareGame));
+    BoardWidgets::setText(_labelRate, text(text_id::kRateUs));
     // The host's version name and code; without a host (code 0) the project's version.
     const std::string version = s_versionCode == 0
                                     ? std::string(kProjectVersion)
                                     : s_versionName + "." + std::to_string(s_versionCode);
     BoardWidgets::setText(_textVersion,
-                          GameUtils::formatTemplate(texts->getTextById(117),
+                          GameUtils::formatTemplate(text(text_id::kVersion),
                                                     {version, GameUtils::getDeveloperName()}));
 }
 
@@ -283,7 +283,6 @@ void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
     if (sender == nullptr) {
         return;
     }
-    const TextManager* texts = TextManager::getInstance();
     if (sender == _buttonClose) {
         close(false);
     } else if (sender == _buttonExit) {
@@ -291,8 +290,8 @@ void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
         if (question == nullptr) {
             return;
         }
-        question->setContent(texts->getTextById(48), "");
-        question->setButtonLabel(texts->getTextById(49), texts->getTextById(2));
+        question->setContent(text(text_id::kQuitQuestion), "");
+        question->setButtonLabel(text(text_id::kQuit), text(text_id::kNo));
         question->setCallback([question](YesNoConfirmResult result) {
             if (result == YesNoConfirmResult::NO) {
                 question->close(false);
@@ -304,7 +303,7 @@ void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
         close(true);
     } else if (sender == _buttonMoreGame) {
         if (!UserData::getInstance()->isEnableGameCenterPopup()) {
-            CallToOtherLanguage::showAlert(texts->getTextById(66).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNotAvailable).c_str());
             return;
         }
         GameCenterPopup* games = BoardManager::createGameCenterPopup();

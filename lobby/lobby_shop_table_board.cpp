@@ -1,6 +1,7 @@
 #include "lobby/lobby_shop_table_board.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/notification_manager.h"
 #include "engine/ui/helper.h"
@@ -11,8 +12,6 @@
 #include "protocol/server_messages.h"
 
 namespace {
-
-constexpr int kTextTitle = 130;
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -48,7 +47,7 @@ const eng::ui::WidgetTable<LobbyShopTableBoard>& LobbyShopTableBoard::widgetTabl
 void LobbyShopTableBoard::initScreen() {
     content = LobbyActions::loadBoardRoot(this, kLayout);
     widgetTable().bind(*this, content);
-    LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
+    LobbyActions::setText(title_, text(text_id::kTableShop));
     if (buttonClose_) {
         buttonClose_->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
@@ -140,7 +139,7 @@ void LobbyShopTableBoard::onExit() {
 }
 
 void LobbyShopTableBoard::changeLanguage(Language) {
-    LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
+    LobbyActions::setText(title_, text(text_id::kTableShop));
     if (scene_ == nullptr) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "client/notify_popup.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
@@ -23,22 +24,12 @@ namespace {
 
 constexpr int kPopupZ = 300;
 constexpr int kLabelZ = 2;
-constexpr int kTextTitle = 129;
-constexpr int kTextFlightNow = 128;
-constexpr int kTextRuleTitle = 33;
-constexpr int kTextTableTitle = 34;
-constexpr int kTextLuckyHint = 35;
-constexpr int kTextLuckyNotice = 148;
 constexpr float kLuckyNoticeWidth = 650.0f;
 constexpr float kLuckyNoticeHeight = 450.0f;
 constexpr float kPressed = 0.95f;
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
-}
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
 }
 
 // "%.1f %" of the lucky fraction in percent, the product taken in single precision.
@@ -138,12 +129,12 @@ void LobbyTicketFlightBoard::initScreen() {
 }
 
 void LobbyTicketFlightBoard::changeLanguage(Language) {
-    LobbyActions::setText(textTitle_, text(kTextTitle));
-    LobbyActions::setText(textFlightNow_, text(kTextFlightNow));
+    LobbyActions::setText(textTitle_, text(text_id::kChooseBet));
+    LobbyActions::setText(textFlightNow_, text(text_id::kFlyNow));
     applyRuleLabels();
-    LobbyActions::setText(textRuleTitle_, text(kTextRuleTitle));
-    LobbyActions::setText(textTableTitle_, text(kTextTableTitle));
-    LobbyActions::setText(textLuckyHint_, text(kTextLuckyHint));
+    LobbyActions::setText(textRuleTitle_, text(text_id::kRule));
+    LobbyActions::setText(textTableTitle_, text(text_id::kTable));
+    LobbyActions::setText(textLuckyHint_, text(text_id::kLuckyBonusChance));
 }
 
 void LobbyTicketFlightBoard::initValue(int city, double bet, float lucky) {
@@ -216,10 +207,10 @@ void LobbyTicketFlightBoard::onButtonTouch(eng::Ref* sender, eng::ui::Widget::To
         click();
         if (auto* notice = BoardManager::createNotifyPopup()) {
             const int percent = wholePercent(lucky_);
-            notice->initValue(
-                GameUtils::formatTemplate(text(kTextLuckyNotice), {GameUtils::getBonusRateText(0.0),
-                                                                   std::to_string(percent)}),
-                {});
+            notice->initValue(GameUtils::formatTemplate(
+                                  text(text_id::kBonusChance),
+                                  {GameUtils::getBonusRateText(0.0), std::to_string(percent)}),
+                              {});
             notice->setSize(kLuckyNoticeWidth, kLuckyNoticeHeight);
             notice->attach(scene_, kPopupZ);
         }

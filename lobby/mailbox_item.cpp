@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -17,10 +18,6 @@
 #include "protocol/message_sender.h"
 
 namespace {
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 // A localised-text JSON text in the player's language; "" when it is empty or no such text.
 std::string resolve(const std::string& json) {
@@ -91,20 +88,22 @@ void MailboxItem::initValue(const MailEntry& mail, const ActionCallback& action)
     BoardWidgets::setVisible(_buttonClaim, false);
     BoardWidgets::setVisible(_buttonAction, false);
     BoardWidgets::setVisible(_imageNotify, false);
-    BoardWidgets::setText(_labelClaim, text(92));
+    BoardWidgets::setText(_labelClaim, text(text_id::kMailClaim));
     BoardWidgets::setText(_labelAction, "");
     BoardWidgets::setVisible(_panelReward, false);
     initIcon();
 
     if (_type == "read") {
         BoardWidgets::setVisible(_buttonAction, !_fullContent.empty());
-        BoardWidgets::setText(_labelAction, text(90));
+        BoardWidgets::setText(_labelAction, text(text_id::kMailRead));
     } else if (_type == "reward") {
         BoardWidgets::setVisible(_buttonClaim, true);
         setRewards(mail.mailboxRewards);
     } else if (_type == "share" || _type == "update" || _type == "function") {
         BoardWidgets::setVisible(_buttonAction, true);
-        const int label = _type == "share" ? 94 : _type == "update" ? 91 : 93;
+        const int label = _type == "share"    ? text_id::kMailShare
+                          : _type == "update" ? text_id::kMailUpdate
+                                              : text_id::kMailGo;
         BoardWidgets::setText(_labelAction, text(label));
     }
     setTimeStart(mail.mailboxStartAt);
@@ -176,20 +175,20 @@ void MailboxItem::setTimeStart(double startAt) {
     std::string unit;
     if (elapsed >= 86400) {
         count = elapsed / 86400;
-        unit = text(elapsed < 172800 ? 95 : 96);
+        unit = text(elapsed < 172800 ? text_id::kDay : text_id::kDays);
     } else if (elapsed >= 3600) {
         count = elapsed / 3600;
-        unit = text(elapsed < 7200 ? 97 : 98);
+        unit = text(elapsed < 7200 ? text_id::kHour : text_id::kHours);
     } else if (elapsed >= 60) {
         count = elapsed / 60;
-        unit = text(elapsed < 120 ? 99 : 100);
+        unit = text(elapsed < 120 ? text_id::kMinute : text_id::kMinutes);
     } else if (elapsed >= 2) {
-        unit = text(102);
+        unit = text(text_id::kSeconds);
     } else if (elapsed == 1) {
-        unit = text(101);
+        unit = text(text_id::kSecond);
     }
-    BoardWidgets::setText(label,
-                          GameUtils::formatTemplate(text(103), {std::to_string(count), unit}));
+    BoardWidgets::setText(
+        label, GameUtils::formatTemplate(text(text_id::kTimeAgo), {std::to_string(count), unit}));
 }
 
 void MailboxItem::setTimeEnd(double endAt) {
@@ -204,9 +203,9 @@ void MailboxItem::setTimeEnd(double endAt) {
         return;
     }
     const std::string date = GameUtils::formatTemplate(
-        text(105),
+        text(text_id::kDate),
         {twoDigits(local.tm_year + 1900), twoDigits(local.tm_mon + 1), twoDigits(local.tm_mday)});
-    BoardWidgets::setText(label, GameUtils::formatTemplate(text(104), {date}));
+    BoardWidgets::setText(label, GameUtils::formatTemplate(text(text_id::kEndsAt), {date}));
 }
 
 void MailboxItem::onButtonClick(eng::Ref* sender) {

@@ -4,6 +4,7 @@
 
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/host/call_to_other_language.h"
 #include "core/notification_manager.h"
@@ -69,9 +70,8 @@ void MailboxPopup::initScreen() {
 }
 
 void MailboxPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_labelTitle, texts->getTextById(87));
-    BoardWidgets::setText(_labelEmpty, texts->getTextById(89));
+    BoardWidgets::setText(_labelTitle, text(text_id::kMailbox));
+    BoardWidgets::setText(_labelEmpty, text(text_id::kNoMail));
 }
 
 void MailboxPopup::onButtonClick(eng::Ref* sender) {

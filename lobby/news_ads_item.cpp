@@ -1,6 +1,7 @@
 #include "lobby/news_ads_item.h"
 
 #include "client/download_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -62,18 +63,17 @@ void NewsAdsItem::initWithData(const std::string& picture, const std::string& ic
     widgetTable().bind(*this, _content);
     BoardWidgets::onClick(_buttonAction, [this](eng::Ref* sender) { onButtonClick(sender); });
 
-    const TextManager* texts = TextManager::getInstance();
     BoardWidgets::setText(
         _textStudioName,
-        GameUtils::formatTemplate(texts->getTextById(118), {GameUtils::getDeveloperName()}));
+        GameUtils::formatTemplate(text(text_id::kByDeveloper), {GameUtils::getDeveloperName()}));
     _bundleId = bundleId;
     _logString = logString;
     _link = link;
     BoardWidgets::setText(_textName, gameName);
     _downloadedPicture = showPicture(_imageAds, _panelLeft, picture);
     _downloadedIcon = showPicture(_imageIcon, _panelRight, icon);
-    BoardWidgets::setText(_textPrice, price.empty() ? texts->getTextById(46) : price);
-    BoardWidgets::setText(_textAction, texts->getTextById(47));
+    BoardWidgets::setText(_textPrice, price.empty() ? text(text_id::kFree) : price);
+    BoardWidgets::setText(_textAction, text(text_id::kGet));
     _callback = callback;
 }
 

@@ -7,6 +7,7 @@
 #include "client/my_actions_manager.h"
 #include "client/reward_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -32,10 +33,6 @@
 #include "protocol/server_messages.h"
 
 namespace {
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 void countMoney(eng::Node* label, double bonus) {
     auto* font = dynamic_cast<eng::ui::TextBMFont*>(label);
@@ -160,11 +157,11 @@ void VideoRewardsPopup::initScreen() {
 
 void VideoRewardsPopup::changeLanguage(Language) {
     for (int i = 0; i < 6; ++i) {
-        BoardWidgets::setText(_labelNotices[i], text(74 + i));
+        BoardWidgets::setText(_labelNotices[i], text(text_id::kLadderNoticeFirst + i));
     }
-    BoardWidgets::setText(_labelResetNotice, text(80));
+    BoardWidgets::setText(_labelResetNotice, text(text_id::kResetsIn));
     BoardWidgets::setText(_labelResetCountdown, "");
-    BoardWidgets::setText(_lotteryText, text(81));
+    BoardWidgets::setText(_lotteryText, text(text_id::kOpenBox));
 }
 
 void VideoRewardsPopup::checkAndEnableEventDecorLayer() {
@@ -315,7 +312,7 @@ void VideoRewardsPopup::onServerResponse(MessageID id, const MessageDocument& re
         });
     } else if (RewardPopup* popup = BoardManager::createRewardPopup()) {
         popup->attach(this, 300);
-        popup->setContent(text(73));
+        popup->setContent(text(text_id::kLadderReward));
         popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
         popup->setClaimRewardCallback([this, skip] { collectReward(skip); });
     } else {
@@ -354,7 +351,7 @@ void VideoRewardsPopup::collectReward(bool skipped) {
 
 void VideoRewardsPopup::checkToRemindUserTurnOnNetwork() {
     if (!CallToOtherLanguage::checkInternet()) {
-        CallToOtherLanguage::showAlert(TextManager::getInstance()->getTextById(9).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternetForVideo).c_str());
         AdsManager::getInstance()->scheduleFetchVideo();
     }
 }
