@@ -5,7 +5,6 @@
 #include "client/sound_manager.h"
 #include "client/text_ids.h"
 #include "client/user_data.h"
-#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"

@@ -15,7 +15,6 @@
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/gptl_scene_calls.h"

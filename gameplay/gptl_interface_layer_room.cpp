@@ -20,7 +20,6 @@
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
 #include "engine/ui/action_timeline.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"

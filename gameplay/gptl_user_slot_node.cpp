@@ -7,7 +7,6 @@
 #include "core/game_utils.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

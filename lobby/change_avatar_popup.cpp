@@ -10,7 +10,6 @@
 #include "engine/event.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text_field.h"

@@ -3,7 +3,6 @@
 #include "client/sound_manager.h"
 #include "client/text_ids.h"
 #include "core/host/call_to_other_language.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 

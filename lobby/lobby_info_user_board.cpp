@@ -12,7 +12,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/notification_manager.h"
 #include "engine/ui/button.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
 #include "lobby/change_avatar_popup.h"

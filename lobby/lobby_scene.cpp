@@ -55,8 +55,6 @@ constexpr double kWidePlaceWidth = 0.62;
 constexpr float kWideWindowWidth = 1200.0f;
 constexpr float kPressed = 0.95f;
 
-// Texts of the scene.
-
 void show(eng::Node* node, bool visible) {
     if (node) {
         node->setVisible(visible);

@@ -18,7 +18,6 @@
 #include "engine/action_interval.h"
 #include "engine/application.h"
 #include "engine/director.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
 #include "lobby/game_center_popup.h"

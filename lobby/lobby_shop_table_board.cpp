@@ -4,7 +4,6 @@
 #include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/notification_manager.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "lobby/lobby_actions.h"

@@ -1,7 +1,6 @@
 #include "lobby/mailbox_content_popup.h"
 
 #include "client/sound_manager.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 

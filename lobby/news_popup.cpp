@@ -16,7 +16,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
-#include "lobby/board_widgets.h"
 #include "lobby/news_ads_item.h"
 
 namespace {
