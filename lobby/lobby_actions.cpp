@@ -44,10 +44,6 @@ void LobbyActions::showBadge(eng::Node* badge, bool show, int times) {
     }
 }
 
-eng::ui::Widget* LobbyActions::seek(eng::Node* root, const char* name) {
-    return root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
-}
-
 void LobbyActions::setText(eng::Node* node, const std::string& text) {
     if (auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node)) {
         bm->setString(text);

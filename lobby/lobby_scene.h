@@ -201,8 +201,7 @@ class LobbyScene : public InterfaceScene {
     eng::ui::Widget* _topPanel = nullptr;
     eng::Node* _labelPromoteGame1 = nullptr;
     eng::Node* _labelPromoteGame2 = nullptr;
-    // The promote buttons' pictures, which the profile reply's handler fills (finding them by
-    // name, as it finds the room panels of kRoomPanels).
+    // The promote buttons' pictures, which the profile reply's handler fills.
     eng::Node* _spritePromoteGame1 = nullptr;
     eng::Node* _spritePromoteGame2 = nullptr;
     eng::Node* _mailNotify = nullptr;

@@ -193,13 +193,9 @@ void LobbyScene::onProfileInit(const MessageDocument& document) {
     float delay = kPlaceFirstDelay;
     for (const CityEntry& city : profile.cities) {
         const int id = city.cityId;
-        const char* name = id == 1   ? "PanelRoom2"
-                           : id == 3 ? "PanelRoom4"
-                           : id == 4 ? "PanelRoomJackpot"
-                                     : nullptr;
-        auto* panel =
-            name ? dynamic_cast<eng::ui::Layout*>(LobbyActions::seek(_panelChoosePlace, name))
-                 : nullptr;
+        // The room panels in the order of kRoomPanels: cities 1, 3 and 4.
+        const int room = id == 1 ? 0 : id == 3 ? 1 : id == 4 ? 2 : -1;
+        auto* panel = room >= 0 ? dynamic_cast<eng::ui::Layout*>(_roomPanels[room]) : nullptr;
         if (panel == nullptr) {
             continue;
         }
@@ -262,16 +258,19 @@ void LobbyScene::onProfileInit(const MessageDocument& document) {
                 }
             }
             eng::ui::Widget* target = nullptr;
+            eng::Node* picture = nullptr;
             if (_buttonPromoteGame1 && !_buttonPromoteGame1->isVisible()) {
                 target = _buttonPromoteGame1;
+                picture = _spritePromoteGame1;
             } else if (_buttonPromoteGame2 && !_buttonPromoteGame2->isVisible()) {
                 target = _buttonPromoteGame2;
+                picture = _spritePromoteGame2;
             }
             if (target == nullptr) {
                 continue;
             }
             const eng::Size size = target->getContentSize();
-            if (auto* sprite = dynamic_cast<eng::Sprite*>(target->getChildByName("SpriteGame"))) {
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(picture)) {
                 if (frame) {
                     sprite->setSpriteFrame(frame);
                     const eng::Size shown = sprite->getContentSize();
