@@ -75,8 +75,10 @@ std::string parseSheet(const std::string& text, std::vector<FrameEntry>& entries
             const std::string key = field.name.GetString();
             if (key == "rect") {
                 auto r = numbers(field.value, 4);
-                if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < 0 || (*r)[3] < 0) {
-                    return where + "\"rect\" must be [x, y, width, height], none negative";
+                if (!r || (*r)[0] < 0 || (*r)[1] < 0 || !((*r)[2] > 0) || !((*r)[3] > 0)) {
+                    return where +
+                           "\"rect\" must be [x, y, width, height], none negative and the size "
+                           "not 0";
                 }
                 entry.rect = Rect((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
                 hasRect = true;

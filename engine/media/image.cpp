@@ -11,18 +11,17 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "engine/base/file_utils.h"
 #include "engine/media/media_log.h"
 
 // Pictures are decoded with libpng and libjpeg-turbo: every picture from outside (downloads, the
 // download cache, the assets) is read by libraries hardened against hostile files, with the
-// limits below set before the first allocation. Writing is stb's PNG writer (Debian's libstb-dev):
-// it only ever sees pixels the program holds, and it keeps the bytes of every picture the program
-// writes as they were.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
+// limits below set before the first allocation. Writing is libpng's too (its zlib is several times
+// faster than a compressor compiled here): it only ever sees pixels the program holds, and it
+// keeps the bytes of every picture the program writes as they were.
 
 namespace eng {
 
@@ -39,11 +38,6 @@ Image::Format sniff(const unsigned char* data, std::size_t length) {
         return Image::Format::JPEG;
     }
     return Image::Format::NONE;
-}
-
-void appendBytes(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                               static_cast<std::size_t>(size));
 }
 
 bool anyTransparent(const std::vector<unsigned char>& rgba) {
@@ -136,6 +130,23 @@ void pngError(png_structp png, png_const_charp message) {
 }
 
 void pngWarning(png_structp, png_const_charp) {}  // a fixable flaw; the decode goes on
+
+// Writing: the bytes are appended to the std::string the write is given; a failure (no memory)
+// ends the write as libpng's errors do.
+void pngWriteError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void pngWrite(png_structp png, png_bytep data, png_size_t length) {
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))
+            ->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");
+    }
+}
+
+void pngFlush(png_structp) {}
 
 void pngRead(png_structp png, png_bytep out, png_size_t count) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -472,10 +483,33 @@ std::string Image::encodePng() const {
     if (pixels_.empty()) {
         return out;
     }
-    if (!stbi_write_png_to_func(&appendBytes, &out, width_, height_, 4, pixels_.data(),
-                                width_ * 4)) {
-        out.clear();
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &pngWriteError, &pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return out;
     }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+            pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4);
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return out;
+    }
+    png_set_write_fn(png, &out, &pngWrite, &pngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // zlib's level 3: a fifth of the default level's time for a file a few per cent larger.
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSheet{"UnknownMember", "{\"frames\": {}, \"texture\": \"x.png\"}", "unknown member"},
         BadSheet{"RectOfWrongType", "{\"frames\": {\"a\": {\"rect\": \"0 0 1 1\"}}}", "\"rect\""},
         BadSheet{"NegativeSize", "{\"frames\": {\"a\": {\"rect\": [0, 0, -1, 1]}}}", "\"rect\""},
+        BadSheet{"NoWidth", "{\"frames\": {\"a\": {\"rect\": [0, 0, 0, 16]}}}", "\"rect\""},
+        BadSheet{"NoHeight", "{\"frames\": {\"a\": {\"rect\": [3, 3, 4, 0]}}}", "\"rect\""},
         BadSheet{"RectMissing", "{\"frames\": {\"a\": {\"rotated\": true}}}", "missing"},
         BadSheet{"FrameOutsideTheTexture", "{\"frames\": {\"a\": {\"rect\": [16, 16, 17, 1]}}}",
                  "outside"},

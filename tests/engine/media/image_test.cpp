@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// stb's writer makes JPEG and grey PNG samples, bytes the game's own writer never makes.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
 #include <sys/wait.h>
