@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@ struct Font::Glyph {
     int width = 0;
     int rows = 0;
     std::vector<unsigned char> coverage;  // width * rows, 0 to 255
+    bool undrawable = false;              // takes no room and no kerning
 };
 
 struct Font::Face {
@@ -156,6 +158,35 @@ bool Font::selectSize(int pixelSize) {
     return true;
 }
 
+namespace {
+
+// Loads glyph `index` of the face at its selected size and renders it into the face's slot;
+// false when it cannot be drawn: it does not load or render, or its picture would be more than
+// eight times the pixel size on a side (a damaged or hostile outline, which would cost a picture
+// of thousands of pixels a side for each character).
+bool renderGlyph(FT_Face face, FT_UInt index, int pixelSize) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+        return false;
+    }
+    FT_GlyphSlot slot = face->glyph;
+    const long mostPixels = 8L * pixelSize + 64;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        if (box.xMax - box.xMin > mostPixels * 64 || box.yMax - box.yMin > mostPixels * 64) {
+            return false;
+        }
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        return false;
+    }
+    return slot->bitmap.width <= static_cast<unsigned>(mostPixels) &&
+           slot->bitmap.rows <= static_cast<unsigned>(mostPixels);
+}
+
+}  // namespace
+
 const Font::Glyph* Font::glyph(char32_t codePoint, int pixelSize) {
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
     auto found = glyphs_.find(key);
@@ -165,9 +196,10 @@ const Font::Glyph* Font::glyph(char32_t codePoint, int pixelSize) {
     auto glyph = std::make_unique<Glyph>();
     FT_Face face = face_->face;
     glyph->index = FT_Get_Char_Index(face, codePoint);
-    if (FT_Load_Glyph(face, glyph->index, FT_LOAD_RENDER) != 0 &&
-        (glyph->index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_RENDER) != 0)) {
+    if (!renderGlyph(face, glyph->index, pixelSize) &&
+        (glyph->index == 0 || !renderGlyph(face, 0, pixelSize))) {
         // Not even the missing-glyph box can be drawn: the character takes no room.
+        glyph->undrawable = true;
         return glyphs_.emplace(key, std::move(glyph)).first->second.get();
     }
     FT_GlyphSlot slot = face->glyph;
@@ -209,7 +241,7 @@ const Font::Glyph* Font::glyph(char32_t codePoint, int pixelSize) {
 }
 
 float Font::kerning(const Glyph* left, const Glyph* right) const {
-    if (!left || !FT_HAS_KERNING(face_->face)) {
+    if (!left || left->undrawable || right->undrawable || !FT_HAS_KERNING(face_->face)) {
         return 0.0f;
     }
     FT_Vector delta{0, 0};

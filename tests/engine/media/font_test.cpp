@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
@@ -307,35 +308,50 @@ TEST(FontLoadTest, FilesThatAreNoFontLoadAsNothing) {
     }
 }
 
-// A font whose vertical metrics say a line has a negative height (damaged or hostile
-// "hhea" values) still measures a box of no negative size with a positive line height, and
-// renders within it.
-TEST(FontLoadTest, AFontWithNegativeLineMetricsMeasuresAPositiveBox) {
+// DejaVu Sans with some 16-bit values of its tables changed: {table, offset, value}.
+struct Patch {
+    const char* table;
+    std::size_t offset;
+    int value;
+};
+
+std::shared_ptr<Font> patchedDejaVu(std::initializer_list<Patch> patches) {
     const std::string path = FontCache::getInstance()->findFontFile(FontCache::kDefaultFontName);
-    ASSERT_FALSE(path.empty()) << "DejaVu Sans (fonts-dejavu-core) is missing";
+    EXPECT_FALSE(path.empty()) << "DejaVu Sans (fonts-dejavu-core) is missing";
     std::string bytes = eng::FileUtils::getInstance()->getStringFromFile(path);
-    ASSERT_GT(bytes.size(), 12u);
+    if (bytes.size() < 12) {
+        return nullptr;
+    }
     auto u16 = [&](std::size_t at) {
         return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 |
                                      static_cast<unsigned char>(bytes[at + 1]));
     };
     auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
-    auto put16 = [&](std::size_t at, int value) {
-        bytes[at] = static_cast<char>((value >> 8) & 0xff);
-        bytes[at + 1] = static_cast<char>(value & 0xff);
-    };
-    std::size_t hhea = 0;
-    for (unsigned table = 0; table < u16(4); ++table) {
-        const std::size_t record = 12 + 16 * static_cast<std::size_t>(table);
-        if (bytes.compare(record, 4, "hhea") == 0) {
-            hhea = u32(record + 8);
+    for (const Patch& patch : patches) {
+        std::size_t table = 0;
+        for (unsigned i = 0; i < u16(4); ++i) {
+            const std::size_t record = 12 + 16 * static_cast<std::size_t>(i);
+            if (bytes.compare(record, 4, patch.table) == 0) {
+                table = u32(record + 8);
+            }
         }
+        EXPECT_NE(table, 0u) << "no " << patch.table << " table in " << path;
+        if (table == 0) {
+            return nullptr;
+        }
+        bytes[table + patch.offset] = static_cast<char>((patch.value >> 8) & 0xff);
+        bytes[table + patch.offset + 1] = static_cast<char>(patch.value & 0xff);
     }
-    ASSERT_NE(hhea, 0u) << "no hhea table in " << path;
-    put16(hhea + 4, -1536);  // ascender
-    put16(hhea + 6, 0);      // descender
-    put16(hhea + 8, 0);      // line gap
-    std::shared_ptr<Font> font = Font::loadFromBytes(bytes, "negative metrics");
+    return Font::loadFromBytes(bytes, "patched");
+}
+
+// A font whose vertical metrics say a line has a negative height (damaged or hostile "hhea"
+// values) still measures a box of no negative size with a positive line height, and renders
+// within it.
+TEST(FontLoadTest, AFontWithNegativeLineMetricsMeasuresAPositiveBox) {
+    // The ascender, descender and line gap.
+    std::shared_ptr<Font> font =
+        patchedDejaVu({{"hhea", 4, -1536}, {"hhea", 6, 0}, {"hhea", 8, 0}});
     ASSERT_TRUE(font);
     for (float wrap : {0.0f, 60.0f}) {
         SCOPED_TRACE(wrap);
@@ -349,6 +365,19 @@ TEST(FontLoadTest, AFontWithNegativeLineMetricsMeasuresAPositiveBox) {
         ASSERT_FALSE(picture.isEmpty());
         EXPECT_EQ(picture.getHeight(), static_cast<int>(std::ceil(m.height)));
     }
+}
+
+// A font whose glyphs come out many times larger than the size asked for (a damaged "head": 16
+// units to the em where the outlines are drawn on 2,048) draws no ink for them rather than
+// keeping a picture of each hundreds of pixels on a side; a sound font at that size still draws.
+TEST(FontLoadTest, GlyphsFarLargerThanTheirSizeDrawNothing) {
+    std::shared_ptr<Font> font = patchedDejaVu({{"head", 18, 16}});  // units per em
+    ASSERT_TRUE(font);
+    const TextMetrics m = font->measure("AW", 24);
+    ASSERT_EQ(m.lines.size(), 1u);
+    EXPECT_EQ(m.lines[0].width, 0.0f);
+    EXPECT_TRUE(font->render("AW", 24).isEmpty());
+    EXPECT_FALSE(dejaVu()->render("AW", 24).isEmpty());
 }
 
 class FontCacheTest : public media_test::AssetFolderTest {
