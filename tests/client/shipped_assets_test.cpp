@@ -21,6 +21,7 @@
 #include "engine/base/file_utils.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "support/repository_assets.h"
 
 namespace {
 
@@ -58,12 +59,8 @@ class ShippedAssetsTest : public ClientTest {
   protected:
     void SetUp() override {
         ClientTest::SetUp();
-        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setAssetRoot(std::string(source ? source : ".") + "/assets");
-        files->setSearchPaths({""});  // the asset root, then the program's two search paths
-        files->addSearchPath("cstd");
-        files->addSearchPath("data");
+        // The asset root, then the program's two search paths.
+        test_support::useRepositoryAssets({"", "cstd", "data"});
     }
 };
 

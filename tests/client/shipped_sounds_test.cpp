@@ -26,6 +26,7 @@
 #include "engine/media/audio_engine.h"
 #include "engine/media/digest.h"
 #include "engine/media/mixer_audio_engine.h"
+#include "support/repository_assets.h"
 
 namespace {
 
@@ -71,10 +72,7 @@ class ShippedSoundsTest : public ClientTest {
   protected:
     void SetUp() override {
         ClientTest::SetUp();
-        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setAssetRoot(std::string(source ? source : ".") + "/assets");
-        files->setSearchPaths({""});
+        test_support::useRepositoryAssets({""});
 
         SoundManager* sound = SoundManager::getInstance();
         for (const auto& [event, file] : sound->getMaps()) {

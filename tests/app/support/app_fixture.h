@@ -15,6 +15,7 @@
 #include "engine/director.h"
 #include "engine/transition.h"
 #include "server/server_offline.h"
+#include "support/repository_assets.h"
 
 namespace app_test {
 
@@ -23,8 +24,7 @@ class AppTestOn : public Base {
   protected:
     void SetUp() override {
         Base::SetUp();
-        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-        eng::FileUtils::getInstance()->setAssetRoot(std::string(source ? source : ".") + "/assets");
+        eng::FileUtils::getInstance()->setAssetRoot(test_support::repositoryAssetsFolder());
         eng::Director::destroyInstance();
         this->director = eng::Director::getInstance();
         this->scene = nullptr;

@@ -25,6 +25,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
+#include "support/repository_assets.h"
 
 namespace client_test {
 
@@ -83,10 +84,7 @@ class DialogTestOn : public Base {
 
     // The repository's assets with the search path "data", and the sheets the dialogs draw with.
     static void useRepositoryAssets() {
-        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setAssetRoot(std::string(source ? source : ".") + "/assets");
-        files->setSearchPaths({"", "data"});
+        test_support::useRepositoryAssets({"", "data"});
         auto* frames = eng::SpriteFrameCache::getInstance();
         frames->addSpriteFramesWithFile("ui/SpriteSheetCommon.plist");
         frames->addSpriteFramesWithFile("plist/SpriteSheetCard2.plist");

@@ -26,6 +26,7 @@
 #include "engine/media/silent_audio_engine.h"
 #include "engine/sprite_frame_cache.h"
 #include "gameplay/slot_manager.h"
+#include "support/repository_assets.h"
 
 namespace gameplay_test {
 
@@ -44,12 +45,7 @@ class GameplayTestOn : public Base {
             return;
         }
         SlotManager::destroyInstance();
-        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setAssetRoot(std::string(source ? source : ".") + "/assets");
-        files->setSearchPaths({""});
-        files->addSearchPath("cstd");
-        files->addSearchPath("data");
+        test_support::useRepositoryAssets({"", "cstd", "data"});
         for (const char* sheet : {"ui/SpriteSheetCommon.plist", "plist/SpriteSheetCard2.plist",
                                   "ui/SpritesheetTLGameplayScene.plist"}) {
             ASSERT_TRUE(eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet))

@@ -31,6 +31,7 @@
 #include "server/server_offline.h"
 #include "server/svr_mailbox.h"
 #include "server/svr_rating.h"
+#include "support/repository_assets.h"
 #include "support/temp_folder.h"
 
 namespace lobby_test {
@@ -48,10 +49,7 @@ class LobbyTest : public client_test::ClientTest {
   protected:
     void SetUp() override {
         client_test::ClientTest::SetUp();
-        const char* source = std::getenv("TL_TEST_SOURCE_DIR");
-        eng::FileUtils* files = eng::FileUtils::getInstance();
-        files->setAssetRoot(std::string(source ? source : ".") + "/assets");
-        files->setSearchPaths({overlay_.string(), "", "cstd", "data"});
+        test_support::useRepositoryAssets({overlay_.string(), "", "cstd", "data"});
         for (const char* sheet : {"ui/SpriteSheetCommon.plist", "ui/SpriteSheetGameIcon.plist",
                                   "ui/SpriteSheetNewLobbyScene.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
