@@ -1,5 +1,8 @@
 #include "core/adapter_client_server.h"
 
+#include <utility>
+
+#include "core/json_helper.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
 
@@ -49,34 +52,51 @@ void AdapterClientServer::update(float) {
 }
 
 void AdapterClientServer::addMessageClientSender(const MessageDocument& document) {
-    clientToServer_.push_back(JsonHelper::convertDocumentToString(document));
+    clientToServer_.messages.push_back(JsonHelper::copyAsRead(document));
 }
 
 void AdapterClientServer::addMessagServerSender(const MessageDocument& document) {
-    serverToClient_.push_back(JsonHelper::convertDocumentToString(document));
+    serverToClient_.messages.push_back(JsonHelper::copyAsRead(document));
+}
+
+const std::vector<std::string>& AdapterClientServer::Queue::textsOf() const {
+    for (std::size_t i = texts.size(); i < messages.size(); ++i) {
+        texts.push_back(JsonHelper::convertDocumentToString(messages[i]));
+    }
+    return texts;
+}
+
+const std::vector<std::string>& AdapterClientServer::pendingClientMessages() const {
+    return clientToServer_.textsOf();
+}
+
+const std::vector<std::string>& AdapterClientServer::pendingServerMessages() const {
+    return serverToClient_.textsOf();
 }
 
 void AdapterClientServer::onProcessMessageFromClient() {
-    if (clientToServer_.empty()) {
+    if (clientToServer_.messages.empty()) {
         return;
     }
     // What is sent while this drain runs goes to the next one.
-    std::vector<std::string> texts;
-    texts.swap(clientToServer_);
-    for (const std::string& text : texts) {
-        const MessageDocument document = JsonHelper::parseStringToJson(text);
+    std::vector<MessageDocument> messages;
+    messages.swap(clientToServer_.messages);
+    clientToServer_.texts.clear();
+    for (MessageDocument& queued : messages) {
+        const MessageDocument document = std::move(queued);
         ServerManager::getInstance()->onMessage(document);
     }
 }
 
 void AdapterClientServer::onProcessMessageFromServer() {
-    if (serverToClient_.empty()) {
+    if (serverToClient_.messages.empty()) {
         return;
     }
-    std::vector<std::string> texts;
-    texts.swap(serverToClient_);
-    for (const std::string& text : texts) {
-        const MessageDocument document = JsonHelper::parseStringToJson(text);
+    std::vector<MessageDocument> messages;
+    messages.swap(serverToClient_.messages);
+    serverToClient_.texts.clear();
+    for (MessageDocument& queued : messages) {
+        const MessageDocument document = std::move(queued);
         ClientManager::getInstance()->onMessage(document);
     }
 }

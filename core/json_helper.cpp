@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include <rapidjson/internal/dtoa.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -281,6 +282,60 @@ bool parseInto(DocumentT& parsed, const std::string& text) {
     return ok;
 }
 
+// Feeds a document the events a reader of another document's compact text would give it: an
+// integer of the kind its decimal text reads as (ExactNumbers::RawNumber), a double as its text
+// (written as the writer writes it) read by ExactNumbers, every string copied, and a nesting past
+// the limit refused as that text would be.
+template <typename DocumentT>
+class AsRead {
+  public:
+    using Ch = char;
+    explicit AsRead(DocumentT& document) : numbers_(document), document_(document) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool b) { return document_.Bool(b); }
+    bool Int(int i) { return Int64(i); }
+    bool Uint(unsigned u) { return Uint64(u); }
+    bool Int64(std::int64_t i) {
+        if (i >= 0) {
+            return Uint64(static_cast<std::uint64_t>(i));
+        }
+        return i >= std::numeric_limits<int>::min() ? numbers_.Int(static_cast<int>(i))
+                                                    : numbers_.Int64(i);
+    }
+    bool Uint64(std::uint64_t u) {
+        return u <= std::numeric_limits<unsigned>::max() ? numbers_.Uint(static_cast<unsigned>(u))
+                                                         : numbers_.Uint64(u);
+    }
+    bool Double(double d) {
+        // As FiniteWriter writes it, into as much room as the writer gives it.
+        char text[32];
+        const char* end = rapidjson::internal::dtoa(std::isfinite(d) ? d : 0.0, text);
+        return numbers_.RawNumber(text, static_cast<rapidjson::SizeType>(end - text), true);
+    }
+    bool String(const Ch* text, rapidjson::SizeType length, bool) {
+        return document_.String(text, length, true);
+    }
+    bool Key(const Ch* text, rapidjson::SizeType length, bool) {
+        return document_.Key(text, length, true);
+    }
+    bool StartObject() { return ++depth_ <= kMaxNestingDepth && document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth_;
+        return document_.EndObject(members);
+    }
+    bool StartArray() { return ++depth_ <= kMaxNestingDepth && document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth_;
+        return document_.EndArray(elements);
+    }
+
+  private:
+    ExactNumbers<DocumentT> numbers_;
+    DocumentT& document_;
+    int depth_ = 0;
+};
+
 template <typename DocumentT>
 DocumentT parseOrEmptyObject(const std::string& text) {
     if (!text.empty()) {
@@ -390,6 +445,23 @@ std::string JsonHelper::convertValueToString(const PoolValue& value) {
         return std::string();
     }
     return compactText(value);
+}
+
+PoolDocument JsonHelper::copyAsRead(const PoolDocument& document) {
+    PoolDocument copy;
+    bool ok = false;
+    auto generator = [&](PoolDocument& target) {
+        AsRead<PoolDocument> events(target);
+        ok = document.Accept(events);
+        return ok;
+    };
+    copy.Populate(generator);
+    if (!ok) {
+        PoolDocument empty;  // no trace of the refused copy
+        empty.SetObject();
+        return empty;
+    }
+    return copy;
 }
 
 PoolDocument JsonHelper::copyDocument(const PoolDocument& document) {

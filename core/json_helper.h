@@ -69,4 +69,9 @@ class JsonHelper {
     static std::string convertValueToString(const PoolValue& value);
 
     static PoolDocument copyDocument(const PoolDocument& document);
+    // The document the other end reads from this one's compact text: the same document as
+    // parseStringToJson(convertDocumentToString(document)) in every value, kind and byte (a
+    // number is what its text reads back as, one that is not finite 0.0, a document nested
+    // deeper than a text may be an empty object), made without writing and reading the text.
+    static PoolDocument copyAsRead(const PoolDocument& document);
 };

@@ -162,8 +162,8 @@ bool ScriptedTable::run() {
     startMatch();
     for (int frame = 0; frame < kFrameBound; ++frame) {
         AdapterClientServer* transport = AdapterClientServer::getInstance();
-        const bool busy = !transport->pendingClientMessages().empty() ||
-                          !transport->pendingServerMessages().empty();
+        const bool busy =
+            transport->pendingClientCount() != 0 || transport->pendingServerCount() != 0;
         if (left_ && !busy) {
             break;
         }
@@ -786,16 +786,16 @@ void ScriptedTable::beforeEngineHandlesPlay() {
     if (engineBefore_) {
         stateBefore_ = TienLenGameMatchManager::getInstance()->describeState();
     }
-    pendingBefore_ = AdapterClientServer::getInstance()->pendingServerMessages().size();
+    pendingBefore_ = AdapterClientServer::getInstance()->pendingServerCount();
     bookBefore_ = bookTotal();
 }
 
 void ScriptedTable::afterEngineHandlesPlay() {
-    const std::vector<std::string>& pending =
-        AdapterClientServer::getInstance()->pendingServerMessages();
-    if (pending.size() != pendingBefore_ + 1 || !engineBefore_) {
+    AdapterClientServer* transport = AdapterClientServer::getInstance();
+    if (transport->pendingServerCount() != pendingBefore_ + 1 || !engineBefore_) {
         return;
     }
+    const std::vector<std::string>& pending = transport->pendingServerMessages();
     const MessageDocument reply = JsonHelper::parseStringToJson(pending.back());
     const int result = JsonHelper::getInt(reply, "result", -9);
     if (JsonHelper::getInt(reply, "message_id", 0) == RESPONSE_TL_PLAY_CARD &&
