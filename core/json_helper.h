@@ -1,15 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include <rapidjson/document.h>
 
+// The memory pool of the pool documents: chunks of about a kilobyte (a message takes one or two;
+// the library's default of 64 KB made every message a large allocation), taken from the plain
+// allocator, which holds no state and is shared.
+class PoolAllocator : public rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> {
+  public:
+    static constexpr std::size_t kChunkCapacity = 1000;
+    PoolAllocator() : MemoryPoolAllocator(kChunkCapacity, &plain()) {}
+
+  private:
+    static rapidjson::CrtAllocator& plain() {
+        static rapidjson::CrtAllocator allocator;
+        return allocator;
+    }
+};
+
 // The two document kinds of the program: the pool document (memory-pool allocator) carries every
 // message and nearly every data file; the plain document (plain allocator) a few stored texts.
-using PoolDocument =
-    rapidjson::GenericDocument<rapidjson::UTF8<>,
-                               rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>>;
+using PoolDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, PoolAllocator>;
 using PoolValue = PoolDocument::ValueType;
 using PlainDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
 using PlainValue = PlainDocument::ValueType;

@@ -944,6 +944,10 @@ bool KeyValueStore::runWrite(const std::string& key, const std::optional<Stored>
                 return true;
             }
         }
+        if (reason.empty() && groupDepth_ == 0 && keepInMemoryLocked(key, value)) {
+            notifyCommitLocked({key});
+            return true;
+        }
         if (reason.empty() && groupDepth_ > 0) {
             const auto found = pendingIndex_.find(key);
             if (found != pendingIndex_.end()) {
@@ -958,6 +962,7 @@ bool KeyValueStore::runWrite(const std::string& key, const std::optional<Stored>
             const int rc = writeLocked(key, value, reason);
             if (rc == SQLITE_DONE) {
                 rememberLocked(key, value);
+                unwritten_.erase(key);
                 notifyCommitLocked({key});
                 return true;
             }
@@ -1021,6 +1026,20 @@ bool KeyValueStore::commitGroupLocked(std::vector<std::string>& failed, std::str
     if (changes.empty()) {
         return true;
     }
+    if (!persistent_ && caching_ &&
+        std::none_of(changes.begin(), changes.end(), [](const Pending* change) {
+            return change->value && readsAsAbsent(change->value->kind, change->value->real);
+        })) {
+        // In memory: the cache is the store.
+        std::vector<std::string> keys;
+        keys.reserve(changes.size());
+        for (const Pending* change : changes) {
+            keepInMemoryLocked(change->key, change->value);
+            keys.push_back(change->key);
+        }
+        notifyCommitLocked(std::move(keys));
+        return true;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         reason.clear();
         int rc = SQLITE_OK;
@@ -1050,6 +1069,7 @@ bool KeyValueStore::commitGroupLocked(std::vector<std::string>& failed, std::str
             keys.reserve(changes.size());
             for (const Pending* change : changes) {
                 rememberLocked(change->key, change->value);
+                unwritten_.erase(change->key);
                 keys.push_back(change->key);
             }
             notifyCommitLocked(std::move(keys));
@@ -1160,8 +1180,31 @@ bool KeyValueStore::deleteValueForKey(const std::string& key) {
     return runWrite(key, std::nullopt);
 }
 
+bool KeyValueStore::keepInMemoryLocked(const std::string& key, const std::optional<Stored>& value) {
+    if (persistent_ || !caching_ || (value && readsAsAbsent(value->kind, value->real))) {
+        return false;
+    }
+    rememberLocked(key, value);
+    unwritten_.insert(key);
+    return true;
+}
+
 void KeyValueStore::setCaching(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!on && caching_) {
+        // What only the cache holds goes into the database first.
+        std::string reason;
+        for (const std::string& key : unwritten_) {
+            const auto cached = cache_.find(key);
+            if (cached != cache_.end()) {
+                writeLocked(key,
+                            cached->second.present ? std::optional<Stored>(cached->second.value)
+                                                   : std::nullopt,
+                            reason);
+            }
+        }
+        unwritten_.clear();
+    }
     caching_ = on;
     cache_.clear();
 }

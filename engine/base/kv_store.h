@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
@@ -127,8 +128,9 @@ class KeyValueStore {
     // The store keeps what it read and wrote (a write-through cache), so a repeated read does not
     // go to the database, and skips a write that would leave the stored value as it is. One store
     // per file in a process: a change made to the file by anyone else is not seen while the
-    // cache holds the key. On by default; turned off (the cache emptied) only to measure what it
-    // saves.
+    // cache holds the key. A store that writes no file (in memory, or NotSaved) keeps its changes
+    // in the cache alone; its database holds what it was opened with. On by default; turned off
+    // (the cache emptied, its changes put into the database first) only to measure what it saves.
     void setCaching(bool on);
 
     // What became of the file when it was opened (or later, on damage found by a read or write).
@@ -210,6 +212,10 @@ class KeyValueStore {
     // Waits while another thread's group is open. Called with `lock` on mutex_.
     void waitForOthersGroupLocked(std::unique_lock<std::mutex>& lock);
     void notifyCommitLocked(std::vector<std::string> keys);
+    // In a store that writes no file, with the cache on: the change kept in the cache alone (the
+    // cache is that store); false when it must go to the database (a NaN, which it stores as
+    // NULL). Called with mutex_ held.
+    bool keepInMemoryLocked(const std::string& key, const std::optional<Stored>& value);
 
     // The store's statements, prepared once on first use and kept until the store closes
     // (preparing a statement costs more than running it). Called with mutex_ held.
@@ -225,6 +231,8 @@ class KeyValueStore {
     sqlite3* db_ = nullptr;
     bool caching_ = true;
     std::unordered_map<std::string, Known> cache_;
+    // Keys whose change only the cache holds (keepInMemoryLocked).
+    std::unordered_set<std::string> unwritten_;
     std::map<std::string, sqlite3_stmt*> statements_;
     std::string path_;
     bool persistent_ = false;
