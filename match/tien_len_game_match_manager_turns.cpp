@@ -429,6 +429,7 @@ void TienLenGameMatchManager::onBotPlayCard(int botId) {
 
 PlayerCardsList TienLenGameMatchManager::getListPlayerCards() const {
     PlayerCardsList all;
+    all.reserve(playOrder.size());
     for (int slot : playOrder) {
         all.emplace_back(slot, handOf(slot));
     }
@@ -437,6 +438,7 @@ PlayerCardsList TienLenGameMatchManager::getListPlayerCards() const {
 
 PlayerCardsList TienLenGameMatchManager::getListPlayerCardsAfter(int position) const {
     PlayerCardsList after;
+    after.reserve(playOrder.size());
     for (int index : getListPlayerAfter(position)) {
         const int slot = playOrder[static_cast<std::size_t>(index)];
         if (inRoundFlags[static_cast<std::size_t>(index)] == 1 && !isPlayerWon(slot)) {
@@ -452,6 +454,7 @@ std::vector<int> TienLenGameMatchManager::getListPlayerAfter(int position) const
     if (position < 0 || position >= players) {
         return positions;
     }
+    positions.reserve(static_cast<std::size_t>(players - 1));
     for (int i = 1; i < players; ++i) {
         positions.push_back((position + i) % players);
     }

@@ -47,6 +47,7 @@ std::vector<int> cardsOf(const PoolValue& container, const char* member) {
     std::vector<int> cards;
     const PoolValue& list = JsonHelper::getValue(container, member);
     if (list.IsArray()) {
+        cards.reserve(list.Size());
         for (const PoolValue& card : list.GetArray()) {
             cards.push_back(card.IsInt()
                                 ? CardIndexConverter::convertClientIndexToServerIndex(card.GetInt())
@@ -72,13 +73,14 @@ std::string text(const std::vector<int>& cards) {
 }
 
 std::string playText(const std::vector<int>& cards) {
-    std::ostringstream out;
-    out << "{\"message_id\":104,\"result\":1,\"played_card\":[";
+    std::string out = "{\"message_id\":104,\"result\":1,\"played_card\":[";
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        out << (i ? "," : "") << CardIndexConverter::convertServerIndexToClientIndex(cards[i]);
+        if (i > 0) {
+            out += ',';
+        }
+        out += std::to_string(CardIndexConverter::convertServerIndexToClientIndex(cards[i]));
     }
-    out << "]}";
-    return out.str();
+    return out + "]}";
 }
 
 double bookTotal() {
