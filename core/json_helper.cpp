@@ -282,59 +282,106 @@ bool parseInto(DocumentT& parsed, const std::string& text) {
     return ok;
 }
 
-// Feeds a document the events a reader of another document's compact text would give it: an
-// integer of the kind its decimal text reads as (ExactNumbers::RawNumber), a double as its text
-// (written as the writer writes it) read by ExactNumbers, every string copied, and a nesting past
-// the limit refused as that text would be.
-template <typename DocumentT>
-class AsRead {
-  public:
-    using Ch = char;
-    explicit AsRead(DocumentT& document) : numbers_(document), document_(document) {}
-
-    bool Null() { return document_.Null(); }
-    bool Bool(bool b) { return document_.Bool(b); }
-    bool Int(int i) { return Int64(i); }
-    bool Uint(unsigned u) { return Uint64(u); }
+// A number held in one value, as ExactNumbers makes it of the number's text.
+struct NumberInto {
+    PoolValue& value;
+    bool Int(int i) {
+        value.SetInt(i);
+        return true;
+    }
+    bool Uint(unsigned u) {
+        value.SetUint(u);
+        return true;
+    }
     bool Int64(std::int64_t i) {
-        if (i >= 0) {
-            return Uint64(static_cast<std::uint64_t>(i));
-        }
-        return i >= std::numeric_limits<int>::min() ? numbers_.Int(static_cast<int>(i))
-                                                    : numbers_.Int64(i);
+        value.SetInt64(i);
+        return true;
     }
     bool Uint64(std::uint64_t u) {
-        return u <= std::numeric_limits<unsigned>::max() ? numbers_.Uint(static_cast<unsigned>(u))
-                                                         : numbers_.Uint64(u);
+        value.SetUint64(u);
+        return true;
     }
     bool Double(double d) {
-        // As FiniteWriter writes it, into as much room as the writer gives it.
-        char text[32];
-        const char* end = rapidjson::internal::dtoa(std::isfinite(d) ? d : 0.0, text);
-        return numbers_.RawNumber(text, static_cast<rapidjson::SizeType>(end - text), true);
+        value.SetDouble(d);
+        return true;
     }
-    bool String(const Ch* text, rapidjson::SizeType length, bool) {
-        return document_.String(text, length, true);
-    }
-    bool Key(const Ch* text, rapidjson::SizeType length, bool) {
-        return document_.Key(text, length, true);
-    }
-    bool StartObject() { return ++depth_ <= kMaxNestingDepth && document_.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) {
-        --depth_;
-        return document_.EndObject(members);
-    }
-    bool StartArray() { return ++depth_ <= kMaxNestingDepth && document_.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) {
-        --depth_;
-        return document_.EndArray(elements);
-    }
-
-  private:
-    ExactNumbers<DocumentT> numbers_;
-    DocumentT& document_;
-    int depth_ = 0;
 };
+
+// `to` made as a reader of the compact text of `from` makes it (within `depth` enclosing
+// arrays and objects): an integer of the kind its decimal text reads as (ExactNumbers::RawNumber),
+// a double as its text (written as FiniteWriter writes it) reads back, every string copied; false
+// when the nesting goes past the limit a text may have.
+bool copyAsText(const PoolValue& from, PoolValue& to, PoolAllocator& allocator, int depth) {
+    switch (from.GetType()) {
+        case rapidjson::kNullType:
+            to.SetNull();
+            return true;
+        case rapidjson::kFalseType:
+        case rapidjson::kTrueType:
+            to.SetBool(from.GetBool());
+            return true;
+        case rapidjson::kStringType:
+            to.SetString(from.GetString(), from.GetStringLength(), allocator);
+            return true;
+        case rapidjson::kNumberType: {
+            if (from.IsDouble()) {
+                const double d = from.GetDouble();
+                char text[32];
+                const char* end = rapidjson::internal::dtoa(std::isfinite(d) ? d : 0.0, text);
+                NumberInto into{to};
+                ExactNumbers<NumberInto> numbers(into);
+                return numbers.RawNumber(text, static_cast<rapidjson::SizeType>(end - text), true);
+            }
+            if (from.IsUint64()) {
+                const std::uint64_t u = from.GetUint64();
+                if (u <= std::numeric_limits<unsigned>::max()) {
+                    to.SetUint(static_cast<unsigned>(u));
+                } else {
+                    to.SetUint64(u);
+                }
+                return true;
+            }
+            const std::int64_t i = from.GetInt64();
+            if (i >= std::numeric_limits<int>::min()) {
+                to.SetInt(static_cast<int>(i));
+            } else {
+                to.SetInt64(i);
+            }
+            return true;
+        }
+        case rapidjson::kArrayType: {
+            if (depth >= kMaxNestingDepth) {
+                return false;
+            }
+            to.SetArray();
+            to.Reserve(from.Size(), allocator);
+            for (const PoolValue& element : from.GetArray()) {
+                PoolValue copied;
+                if (!copyAsText(element, copied, allocator, depth + 1)) {
+                    return false;
+                }
+                to.PushBack(copied, allocator);
+            }
+            return true;
+        }
+        case rapidjson::kObjectType: {
+            if (depth >= kMaxNestingDepth) {
+                return false;
+            }
+            to.SetObject();
+            for (auto it = from.MemberBegin(); it != from.MemberEnd(); ++it) {
+                PoolValue name(it->name.GetString(), it->name.GetStringLength(), allocator);
+                PoolValue copied;
+                if (!copyAsText(it->value, copied, allocator, depth + 1)) {
+                    return false;
+                }
+                to.AddMember(name, copied, allocator);
+            }
+            return true;
+        }
+    }
+    return false;
+}
 
 template <typename DocumentT>
 DocumentT parseOrEmptyObject(const std::string& text) {
@@ -449,14 +496,7 @@ std::string JsonHelper::convertValueToString(const PoolValue& value) {
 
 PoolDocument JsonHelper::copyAsRead(const PoolDocument& document) {
     PoolDocument copy;
-    bool ok = false;
-    auto generator = [&](PoolDocument& target) {
-        AsRead<PoolDocument> events(target);
-        ok = document.Accept(events);
-        return ok;
-    };
-    copy.Populate(generator);
-    if (!ok) {
+    if (!copyAsText(document, copy, copy.GetAllocator(), 0)) {
         PoolDocument empty;  // no trace of the refused copy
         empty.SetObject();
         return empty;
