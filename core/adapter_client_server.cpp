@@ -52,11 +52,29 @@ void AdapterClientServer::update(float) {
 }
 
 void AdapterClientServer::addMessageClientSender(const MessageDocument& document) {
-    clientToServer_.messages.push_back(JsonHelper::copyAsRead(document));
+    clientToServer_.messages.push_back(
+        JsonHelper::copyAsRead(document, clientToServer_.pool->memory));
 }
 
 void AdapterClientServer::addMessagServerSender(const MessageDocument& document) {
-    serverToClient_.messages.push_back(JsonHelper::copyAsRead(document));
+    serverToClient_.messages.push_back(
+        JsonHelper::copyAsRead(document, serverToClient_.pool->memory));
+}
+
+std::vector<MessageDocument> AdapterClientServer::Queue::take(std::unique_ptr<Pool>& holding) {
+    std::vector<MessageDocument> taken;
+    taken.swap(messages);
+    texts.clear();
+    holding = std::move(pool);
+    pool = spare ? std::move(spare) : std::make_unique<Pool>();
+    return taken;
+}
+
+void AdapterClientServer::Queue::giveBack(std::unique_ptr<Pool> emptied) {
+    emptied->memory.Clear();
+    if (!spare) {
+        spare = std::move(emptied);
+    }
 }
 
 const std::vector<std::string>& AdapterClientServer::Queue::textsOf() const {
@@ -79,26 +97,28 @@ void AdapterClientServer::onProcessMessageFromClient() {
         return;
     }
     // What is sent while this drain runs goes to the next one.
-    std::vector<MessageDocument> messages;
-    messages.swap(clientToServer_.messages);
-    clientToServer_.texts.clear();
+    std::unique_ptr<Pool> pool;
+    std::vector<MessageDocument> messages = clientToServer_.take(pool);
     for (MessageDocument& queued : messages) {
         const MessageDocument document = std::move(queued);
         ServerManager::getInstance()->onMessage(document);
     }
+    messages.clear();
+    clientToServer_.giveBack(std::move(pool));
 }
 
 void AdapterClientServer::onProcessMessageFromServer() {
     if (serverToClient_.messages.empty()) {
         return;
     }
-    std::vector<MessageDocument> messages;
-    messages.swap(serverToClient_.messages);
-    serverToClient_.texts.clear();
+    std::unique_ptr<Pool> pool;
+    std::vector<MessageDocument> messages = serverToClient_.take(pool);
     for (MessageDocument& queued : messages) {
         const MessageDocument document = std::move(queued);
         ClientManager::getInstance()->onMessage(document);
     }
+    messages.clear();
+    serverToClient_.giveBack(std::move(pool));
 }
 
 ClientManager* ClientManager::getInstance() {

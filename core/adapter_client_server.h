@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,11 +41,25 @@ class AdapterClientServer : public eng::Node {
     void onProcessMessageFromClient();
     void onProcessMessageFromServer();
 
-    // Queued messages, and the texts of those asked for (written when they are asked for).
+    // Queued messages, and the texts of those asked for (written when they are asked for). The
+    // messages of one delivery share a pool, whose first chunk is kept from one delivery to the
+    // next: a message costs no allocation of its own.
+    struct Pool {
+        static constexpr std::size_t kKeptBytes = 16 * 1024;
+        Pool() : memory(kept.data(), kept.size()) {}
+        std::array<char, kKeptBytes> kept;
+        PoolAllocator memory;
+    };
     struct Queue {
-        std::vector<MessageDocument> messages;
+        std::unique_ptr<Pool> pool = std::make_unique<Pool>();
+        std::unique_ptr<Pool> spare = std::make_unique<Pool>();
+        std::vector<MessageDocument> messages;  // in the pool's memory
         mutable std::vector<std::string> texts;
         const std::vector<std::string>& textsOf() const;
+        // Hands out the messages with the pool that holds them, and starts an empty queue.
+        std::vector<MessageDocument> take(std::unique_ptr<Pool>& holding);
+        // After a delivery: the pool is emptied and kept for a later one.
+        void giveBack(std::unique_ptr<Pool> emptied);
     };
     Queue clientToServer_;
     Queue serverToClient_;

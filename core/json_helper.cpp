@@ -504,6 +504,14 @@ PoolDocument JsonHelper::copyAsRead(const PoolDocument& document) {
     return copy;
 }
 
+PoolDocument JsonHelper::copyAsRead(const PoolDocument& document, PoolAllocator& memory) {
+    PoolDocument copy(&memory);
+    if (!copyAsText(document, copy, memory, 0)) {
+        copy.SetObject();  // what was copied stays in the pool, unreachable
+    }
+    return copy;
+}
+
 PoolDocument JsonHelper::copyDocument(const PoolDocument& document) {
     PoolDocument copy;
     copy.CopyFrom(document, copy.GetAllocator());

@@ -13,6 +13,9 @@ class PoolAllocator : public rapidjson::MemoryPoolAllocator<rapidjson::CrtAlloca
   public:
     static constexpr std::size_t kChunkCapacity = 1000;
     PoolAllocator() : MemoryPoolAllocator(kChunkCapacity, &plain()) {}
+    // A pool whose first chunk is the caller's buffer, kept by Clear (and never freed by it).
+    PoolAllocator(void* buffer, std::size_t size)
+        : MemoryPoolAllocator(buffer, size, kChunkCapacity, &plain()) {}
 
   private:
     static rapidjson::CrtAllocator& plain() {
@@ -88,4 +91,6 @@ class JsonHelper {
     // number is what its text reads back as, one that is not finite 0.0, a document nested
     // deeper than a text may be an empty object), made without writing and reading the text.
     static PoolDocument copyAsRead(const PoolDocument& document);
+    // The same, its memory taken from the pool given, which must outlive it.
+    static PoolDocument copyAsRead(const PoolDocument& document, PoolAllocator& memory);
 };

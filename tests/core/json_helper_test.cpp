@@ -411,6 +411,9 @@ TEST(JsonHelperTest, ACopyAsReadIsTheParseOfTheDocumentsText) {
         const PoolDocument parsed = JsonHelper::parseStringToJson(text);
         const PoolDocument copied = JsonHelper::copyAsRead(document);
         ASSERT_EQ(anatomy(copied), anatomy(parsed)) << text.substr(0, 300);
+        PoolAllocator pool;  // a pool shared by copies, as the transport's
+        const PoolDocument pooled = JsonHelper::copyAsRead(document, pool);
+        ASSERT_EQ(anatomy(pooled), anatomy(parsed)) << text.substr(0, 300);
         // The copy writes the text the document writes (the transport's pending texts).
         const bool tooDeep = text != "{}" && JsonHelper::convertDocumentToString(parsed) == "{}";
         refused += tooDeep ? 1 : 0;
