@@ -487,6 +487,15 @@ std::string JsonHelper::convertDocumentToString(const PlainDocument& document) {
     return compactText(document);
 }
 
+void JsonHelper::convertDocumentToString(const PoolDocument& document, std::string& text) {
+    thread_local rapidjson::StringBuffer buffer;
+    thread_local FiniteWriter writer;
+    buffer.Clear();
+    writer.Reset(buffer);
+    document.Accept(writer);
+    text.assign(buffer.GetString(), buffer.GetSize());
+}
+
 std::string JsonHelper::convertValueToString(const PoolValue& value) {
     if (value.IsNull()) {
         return std::string();

@@ -82,6 +82,8 @@ class JsonHelper {
     // finite, which JSON cannot express, is written as 0.0 so the text stays valid.
     static std::string convertDocumentToString(const PoolDocument& document);
     static std::string convertDocumentToString(const PlainDocument& document);
+    // The same text written into `text` (its earlier content replaced), which keeps its room.
+    static void convertDocumentToString(const PoolDocument& document, std::string& text);
     // Compact text of a value; the empty text for a null value.
     static std::string convertValueToString(const PoolValue& value);
 

@@ -228,6 +228,16 @@ void ScriptedTable::startMatch() {
 }
 
 void ScriptedTable::sendRaw(const std::string& message) {
+    // The few texts sent again and again (a pass, a start, a ready) are parsed once.
+    const bool fixed = message.find('[') == std::string::npos;
+    if (fixed) {
+        auto parsed = fixedRequests_.find(message);
+        if (parsed == fixedRequests_.end()) {
+            parsed = fixedRequests_.emplace(message, JsonHelper::parseStringToJson(message)).first;
+        }
+        AdapterClientServer::getInstance()->addMessageClientSender(parsed->second);
+        return;
+    }
     AdapterClientServer::getInstance()->addMessageClientSender(
         JsonHelper::parseStringToJson(message));
 }
@@ -260,7 +270,8 @@ bool ScriptedTable::firstTurn() const {
 
 void ScriptedTable::onMessage(MessageID id, const MessageDocument& document) {
     if (onText_) {
-        onText_(JsonHelper::convertDocumentToString(document));
+        JsonHelper::convertDocumentToString(document, text_);
+        onText_(text_);
     }
     if (left_) {
         problem("message " + std::to_string(id) + " after leaving the table");
