@@ -120,7 +120,7 @@ bool TienLenAiBot::isGreaterThan(const std::vector<int>& hand, const std::vector
         return false;
     }
     const TLCombineInfo info = TienLenGameRuleHelper::getHighestTienLenCombination(cards);
-    return TienLenGameRuleHelper::compareHandCombine(info, tableInfo) == 2;
+    return TienLenGameRuleHelper::compareHandCombine(info, tableInfo) == CompareResult::HIGHER;
 }
 
 bool TienLenAiBot::isGreaterThan(const std::vector<int>& hand, const std::vector<int>& cards,

@@ -44,7 +44,6 @@
 #include "client/scene_manager.h"
 #include "core/game_utils.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/base/clock.h"
 #include "engine/base/file_utils.h"
 #include "engine/director.h"
@@ -54,6 +53,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/message_sender.h"
 #include "rules/card_index_converter.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // One frame of a 2,000-sprite scene (40 groups of 50 card-sized sprites from four pictures, a
 // tenth of them turned, every group fading and tinting its sprites): the draw list built from
 // the node tree, and that list drawn headless at 960 x 640 by the software renderer; the same
-// with every sprite upright (copied as rectangles only). Times are per frame.
+// with every sprite upright (copied as rectangles only); each with and without the renderer's
+// fast paths, still and moving. Times are per frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -87,14 +88,41 @@ void BM_DrawListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
 
+// The same frame drawn again (a still frame: with the fast paths, the kept picture of its
+// unchanged commands), and without the fast paths (the renderer as it was before them).
 void BM_HeadlessRender(benchmark::State& state) {
     SpriteScene scene(state.range(0) != 0);
+    scene.renderer.setFastPaths(state.range(1) != 0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(scene.renderer.render(scene.list));
     }
 }
-BENCHMARK(BM_HeadlessRender)->Arg(1)->ArgName("turned")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeadlessRender)->Arg(0)->ArgName("turned")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRender)
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->ArgNames({"turned", "fast"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Every frame different: the scene's groups move by a fraction of a pixel each frame, so
+// nothing is kept of the whole frame but the pictures themselves.
+void BM_HeadlessRenderMoving(benchmark::State& state) {
+    SpriteScene scene(true);
+    scene.renderer.setFastPaths(state.range(0) != 0);
+    eng::Director* director = eng::Director::getInstance();
+    const std::vector<eng::Node*> groups = director->getRunningScene()->getChildren();
+    float shift = 0.0f;
+    for (auto _ : state) {
+        shift += 0.37f;
+        for (eng::Node* group : groups) {
+            group->setPositionX(group->getPositionX() + (shift > 10.0f ? -10.0f : 0.37f));
+        }
+        if (shift > 10.0f) {
+            shift = 0.0f;
+        }
+        director->drawScene(scene.list);
+        benchmark::DoNotOptimize(scene.renderer.render(scene.list));
+    }
+}
+BENCHMARK(BM_HeadlessRenderMoving)->Arg(1)->Arg(0)->ArgName("fast")->Unit(benchmark::kMicrosecond);
 
 void BM_FrameBuildAndRender(benchmark::State& state) {
     SpriteScene scene(true);

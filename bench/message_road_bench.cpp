@@ -5,9 +5,9 @@
 
 #include "core/adapter_client_server.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

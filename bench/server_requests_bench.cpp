@@ -13,12 +13,12 @@
 #include "core/adapter_client_server.h"
 #include "core/game_utils.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/base/file_utils.h"
 #include "engine/base/kv_store.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/message_sender.h"
 #include "server/server_offline.h"
 
 namespace {

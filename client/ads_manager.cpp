@@ -1,8 +1,8 @@
 #include "client/ads_manager.h"
 
+#include "client/native_call_back.h"
 #include "client/screen_shortcuts.h"
 #include "core/game_utils.h"
-#include "core/host/native_call_back.h"
 #include "core/notification_manager.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"

@@ -12,27 +12,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/check_box.h"
 #include "engine/ui/text_field.h"
+#include "protocol/catalogue.h"
 #include "rules/card_index_converter.h"
 
 namespace {
 
 CheatCardLayer* s_cheatCardLayer = nullptr;
-
-// The card ids of a reply's array member, in order; other elements and ids outside the deck are
-// left out.
-std::vector<int> cardList(const MessageDocument& document, const char* member) {
-    std::vector<int> cards;
-    const PoolValue& list = JsonHelper::getValue(document, member);
-    if (!list.IsArray()) {
-        return cards;
-    }
-    for (const PoolValue& card : list.GetArray()) {
-        if (card.IsInt() && card.GetInt() >= 0 && card.GetInt() < CheatCardLayer::kCardCount) {
-            cards.push_back(card.GetInt());
-        }
-    }
-    return cards;
-}
 
 }  // namespace
 
@@ -114,9 +99,11 @@ bool CheatCardLayer::init() {
         buttonApply_->addClickEventListener([this](eng::Ref*) { onApply(); });
     }
     initCardsButton();
-    MessageHandler::getInstance()->registerHandleMessage(
-        this, RESPONSE_CHEAT_CARDS,
-        [this](MessageID, const MessageDocument& document) { onCheatCardResponse(document); });
+    for (MessageID id : messagesHeardBy(kCardTool)) {
+        MessageHandler::getInstance()->registerHandleMessage(
+            this, id,
+            [this](MessageID, const MessageDocument& document) { onCheatCardResponse(document); });
+    }
     return true;
 }
 
@@ -260,10 +247,11 @@ void CheatCardLayer::onKeyReleased(eng::KeyCode key, eng::Event* event) {
 }
 
 void CheatCardLayer::onCheatCardResponse(const MessageDocument& document) {
-    const int userId = JsonHelper::getInt(document, "user_id", kNoUser);
-    const std::vector<int> cheated = cardList(document, "cheat_cards");
-    const std::vector<int> remaining = cardList(document, "remain_cards");
-    const int firstMove = JsonHelper::getInt(document, "first_move", -1);
+    const auto reply = decodeMessage<CheatCardsReply>(document);
+    const int userId = reply.userId;
+    const std::vector<int>& cheated = reply.cheatCards.values;
+    const std::vector<int>& remaining = reply.remainCards.values;
+    const int firstMove = reply.firstMove;
     setCheatedCard(userId, cheated, remaining);
     if (textCheat_) {
         const bool nothingForced =

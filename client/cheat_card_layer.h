@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/layer.h"
+#include "protocol/message_sender.h"
 
 namespace eng::ui {
 class Button;
@@ -44,7 +44,7 @@ class CheatCardLayer : public eng::Layer {
     static constexpr float kGridLeft = 35.0f;
     static constexpr float kGridBottom = 200.0f;
     static constexpr float kFaceInset = 5.0f;
-    static constexpr int kNoUser = -2;  // a reply without "user_id"
+    static constexpr int kNoUser = -2;  // a reply that names no user
     static constexpr eng::Color3B kCheatedColour{0, 255, 0};
     static constexpr eng::Color3B kUnavailableColour{100, 100, 100};
     // Reply without a user: the first five forced cards, and the cards 0 to 4 when unavailable.

@@ -8,11 +8,11 @@
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "protocol/message_sender.h"
 
 GetMoneyToPlayPopup::GetMoneyToPlayPopup() {
     closeOnBackKey = false;

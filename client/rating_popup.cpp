@@ -10,12 +10,14 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "protocol/catalogue.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -43,9 +45,12 @@ bool RatingPopup::init() {
 
 void RatingPopup::onEnter() {
     InterfacePopupBoard::onEnter();
-    MessageHandler::getInstance()->registerHandleMessage(
-        this, RESPONSE_RATING_SUBMIT,
-        [this](MessageID id, const MessageDocument& document) { onServerResponse(id, document); });
+    for (MessageID id : messagesHeardBy(kRatingPopup)) {
+        MessageHandler::getInstance()->registerHandleMessage(
+            this, id, [this](MessageID got, const MessageDocument& document) {
+                onServerResponse(got, document);
+            });
+    }
 }
 
 void RatingPopup::onExit() {
@@ -206,15 +211,16 @@ void RatingPopup::onServerResponse(MessageID id, const MessageDocument& document
 }
 
 void RatingPopup::onSubmitResponse(const MessageDocument& document) {
+    const auto reply = decodeMessage<RatingSubmitReply>(document);
     if (state != State::OPEN) {
         return;  // already answered, or left with Later
     }
-    if (JsonHelper::getInt(document, "result", 0) < 1) {
+    if (reply.result < 1) {
         submitted_ = false;  // refused: the player may submit again
         return;
     }
     RatingPopupThank::Type type = RatingPopupThank::Type::LOW_RATING;
-    if (JsonHelper::getInt(document, "rating_star", 0) >= kStoreStars) {
+    if (reply.ratingStar >= kStoreStars) {
         CallToOtherLanguage::openAppInStore();
         type = RatingPopupThank::Type::STORE_REVIEW;
     }

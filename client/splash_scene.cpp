@@ -14,13 +14,15 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "core/svr_log.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/ui/text.h"
+#include "protocol/catalogue.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 #include "server/server_offline.h"
 
 eng::Scene* SplashScene::createScene() {
@@ -53,8 +55,9 @@ bool SplashScene::init() {
     const auto handler = [this](MessageID id, const MessageDocument& document) {
         onServerResponse(id, document);
     };
-    bus->registerHandleMessage(this, RESPONSE_LOAD_SAVED_MATCH, handler);
-    bus->registerHandleMessage(this, RESPONSE_USER_DATA, handler);
+    for (MessageID id : messagesHeardBy(kStartUpScene)) {
+        bus->registerHandleMessage(this, id, handler);
+    }
 
     const eng::Size window = _winSize;
     // A picture that cannot be loaded has been logged by the image loader; the screen goes on
@@ -218,14 +221,12 @@ void SplashScene::onLoadSave(const MessageDocument&) {
 }
 
 void SplashScene::onUserData(const MessageDocument& document) {
-    const double money = JsonHelper::getDouble(document, "money", 0.0f);
-    const std::string name = JsonHelper::getString(document, "name", "");
-    const std::string avatar = JsonHelper::getString(document, "img_path", "");
+    const auto reply = decodeMessage<UserDataReply>(document);
     UserData* user = UserData::getInstance();
-    user->setLevel(JsonHelper::getInt(document, "level", 0));
-    user->setLevelExp(JsonHelper::getInt(document, "level_exp", 0));
-    user->setNextLevelExp(JsonHelper::getInt(document, "next_exp", 0));
-    user->setMoney(money);
-    user->setUserName(name);
-    user->setAvatarLink(avatar);
+    user->setLevel(reply.level);
+    user->setLevelExp(reply.levelExp);
+    user->setNextLevelExp(reply.nextExp);
+    user->setMoney(reply.money);
+    user->setUserName(reply.name);
+    user->setAvatarLink(reply.imagePath);
 }

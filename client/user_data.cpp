@@ -345,8 +345,12 @@ void UserData::setMailRead(const std::vector<std::string>& keys) {
 // ----- Local-notification plan -----
 
 void UserData::parseLocalNotificationData(const PoolValue& notifications) {
+    parseLocalNotificationData(decodeEntries<NotificationEntry>(notifications));
+}
+
+void UserData::parseLocalNotificationData(const std::vector<NotificationEntry>& notifications) {
     s_localNotficationData = "[]";
-    if (!notifications.IsArray() || notifications.Empty()) {
+    if (notifications.empty()) {
         return;
     }
     TextManager* texts = TextManager::getInstance();
@@ -356,22 +360,20 @@ void UserData::parseLocalNotificationData(const PoolValue& notifications) {
     const auto text = [&allocator](const std::string& value) {
         return PoolValue(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), allocator);
     };
-    const auto localised = [texts](const PoolValue& element, const char* member) {
-        return texts->getTextByJson(
-            JsonHelper::parseStringToJson(JsonHelper::getString(element, member, "")));
+    const auto localised = [texts](const std::string& localisedText) {
+        return texts->getTextByJson(JsonHelper::parseStringToJson(localisedText));
     };
-    for (const PoolValue& element : notifications.GetArray()) {
+    // The host's plan: each notification with its texts in the current language.
+    for (const NotificationEntry& element : notifications) {
         PoolValue entry(rapidjson::kObjectType);
-        entry.AddMember("id", JsonHelper::getInt(element, "id", -1), allocator);
-        entry.AddMember("name", text(JsonHelper::getString(element, "name", "")), allocator);
-        entry.AddMember("type", text(JsonHelper::getString(element, "type", "")), allocator);
-        entry.AddMember("title", text(localised(element, "title")), allocator);
-        entry.AddMember("message", text(localised(element, "message")), allocator);
-        entry.AddMember("image", text(JsonHelper::getString(element, "image", "")), allocator);
-        entry.AddMember("delay_time", JsonHelper::getDouble(element, "delay_time", 0.0f),
-                        allocator);
-        entry.AddMember("period_time", JsonHelper::getDouble(element, "period_time", 0.0f),
-                        allocator);
+        entry.AddMember("id", element.id, allocator);
+        entry.AddMember("name", text(element.name), allocator);
+        entry.AddMember("type", text(element.type), allocator);
+        entry.AddMember("title", text(localised(element.title)), allocator);
+        entry.AddMember("message", text(localised(element.message)), allocator);
+        entry.AddMember("image", text(element.image), allocator);
+        entry.AddMember("delay_time", element.delayTime, allocator);
+        entry.AddMember("period_time", element.periodTime, allocator);
         plan.PushBack(entry, allocator);
     }
     s_localNotficationData = JsonHelper::convertDocumentToString(plan);

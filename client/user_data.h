@@ -6,6 +6,7 @@
 
 #include "client/device_info.h"
 #include "core/json_helper.h"
+#include "protocol/server_messages.h"
 
 // Rewarded videos watched in all runs (plain key "wvnn"), loaded when UserData is created; the
 // screens add to it and have UserData store it.
@@ -105,7 +106,9 @@ class UserData {
     // remain.
     void setMailRead(const std::vector<std::string>& keys);
 
-    // Turns the "notifications" member of reply 55 into s_localNotficationData.
+    // Turns the planned notifications of reply 55 into s_localNotficationData, the plan the host
+    // is handed; the second form reads the list from its JSON array.
+    void parseLocalNotificationData(const std::vector<NotificationEntry>& notifications);
     void parseLocalNotificationData(const PoolValue& notifications);
 
   private:

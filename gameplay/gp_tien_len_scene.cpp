@@ -8,7 +8,6 @@
 #include "client/sound_manager.h"
 #include "client/user_data.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
@@ -20,54 +19,14 @@
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
 #include "lobby/lobby_globals.h"
+#include "protocol/catalogue.h"
+#include "protocol/message_sender.h"
 
 int s_startMatchCount = 0;
 int s_countShowInterstitial = 0;
 bool GPTienLenScene::_forceContinue = false;
 
 namespace {
-
-// The ids the scene listens to, in subscription order.
-constexpr MessageID kMessageIds[] = {
-    TL_DEAL_CARDS,
-    BOT_DATA,
-    RESPONSE_TL_QUIT_GAME,
-    RESPONSE_GOLD_BONUS_POPUP,
-    RESPONSE_BONUS_MONEY_WATCH_VIDEO,
-    RESPONSE_GOLD_BONUS,
-    RESPONSE_JOIN_GAME,
-    RESPONSE_USER_DATA,
-    MATCH_INFO,
-    RESPONSE_OPEN_TICKET,
-    RESPONSE_USER_PROFILE,
-    RESPONSE_CHEAT_CARDS,
-    RESPONSE_CHECK_RATING_POPUP,
-    RESPONSE_VIDEO_ADS_MONEY,
-    RESPONSE_HOURLY_BONUS,
-    RESPONSE_VIDEO_REWARD_ENABLE,
-    RESPONSE_VIDEO_REWARD_INFO,
-    RESPONSE_LOCAL_NOTIFICATION_DATA,
-    TL_START_TURN,
-    TL_BOT_BEGIN_TURN,
-    TL_BOT_PLAY_CARD,
-    TL_BOT_DONE,
-    TL_USER_WIN_RESULT,
-    TL_RESULT,
-    RESPONSE_TL_PLAY_CARD,
-    TL_CLEAR_TABLE,
-    TL_BOMB_RESULT,
-    TL_IN_BOMB_MODE,
-    TL_BOT_HAND_CARD,
-    TL_END_TURN,
-    TL_HISTORY,
-    TL_BOT_BANNED,
-    TL_MAIN_USER_BANNED,
-    TL_JACKPOT,
-    TL_GIVE_JACKPOT,
-    TL_ROUND_JACKPOT,
-    TL_CLAIM_JACKPOT,
-    TL_CHECK_MONEY_JACKPOT,
-};
 
 constexpr int kNotificationIds[] = {
     NotificationID::CHANGE_LANGUAGE,
@@ -164,7 +123,7 @@ void GPTienLenScene::onLoadResourcesAsyncDone() {
 
 void GPTienLenScene::onEnter() {
     InterfaceScene::onEnter();
-    for (MessageID id : kMessageIds) {
+    for (MessageID id : messagesHeardBy(kGameplayScene)) {
         registerHandleMessage(id);
     }
     for (int id : kNotificationIds) {

@@ -18,39 +18,36 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "gameplay/deal_card_layer.h"
 #include "gameplay/gameplay_tags.h"
 #include "gameplay/gp_tien_len_scene.h"
-#include "gameplay/gp_tien_len_scene_json.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_manager.h"
 #include "lobby/continue_to_play_confirm_popup.h"
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
+#include "protocol/match_messages.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 #include "rules/tien_len_game_rule_helper.h"
-
-using gameplay_json::cardsOf;
 
 namespace {
 
 constexpr int kTextMoneyToKeepPlaying = 140;  // {0}: the money the table requires
 
-// The record items of reward entries, each item's cards moved to the end of the record's cards.
-void addRewardItems(TLUserResultInfo& record, const PoolValue& rewards, int level, int levelExp,
-                    int nextExp) {
-    if (!rewards.IsArray()) {
-        return;
-    }
-    for (const PoolValue& entry : rewards.GetArray()) {
+// The record items of reward entries (the user's or a bot's), each item's cards moved to the end
+// of the record's cards.
+template <class RewardEntry>
+void addRewardItems(TLUserResultInfo& record, const std::vector<RewardEntry>& rewards, int level,
+                    int levelExp, int nextExp) {
+    for (const RewardEntry& entry : rewards) {
         TLResultInfo item;
-        item.type = JsonHelper::getInt(entry, "reward_type", 0);
-        item.money = JsonHelper::getDouble(entry, "reward_money", 0.0f);
-        item.cards = TienLenGameRuleHelper::sortCardsByIndexASC(cardsOf(entry, "penalty_card"));
-        item.handCard = JsonHelper::getInt(entry, "instance_win_type", -1);
+        item.type = entry.rewardType;
+        item.money = entry.rewardMoney;
+        item.cards = TienLenGameRuleHelper::sortCardsByIndexASC(entry.penaltyCards.values);
+        item.handCard = entry.instanceWinType;
         item.level = level;
         item.levelCurrentExp = levelExp;
         item.levelTotalExp = nextExp;
@@ -68,40 +65,37 @@ std::string numberText(int value) {
 }  // namespace
 
 void GPTienLenScene::handleMatchFinished(const MessageDocument& document) {
+    const auto push = decodeMessage<ResultPush>(document);
     listResultInfo.clear();
     UserData* user = UserData::getInstance();
 
-    const PoolValue& userData = JsonHelper::getValue(document, "list_user_data");
-    const double money = JsonHelper::getDouble(userData, "money", 0.0f);
+    const UserResult& userData = push.user;
+    const double money = userData.money;
     lastMoneyChange = money - user->getMoney();
-    const int level = JsonHelper::getInt(userData, "level", 0);
-    const int levelExp = JsonHelper::getInt(userData, "level_exp", 0);
-    const int nextExp = JsonHelper::getInt(userData, "next_exp", 0);
+    const int level = userData.level;
+    const int levelExp = userData.levelExp;
+    const int nextExp = userData.nextExp;
     user->setMoney(money);
     user->setLevel(level);
     user->setLevelExp(levelExp);
     user->setNextLevelExp(nextExp);
 
-    const PoolValue& userRewards = JsonHelper::getValue(userData, "user_reward");
-    if (userRewards.IsArray() && !userRewards.Empty()) {
+    if (!userData.rewards.empty()) {
         TLUserResultInfo record;
         record.slotIdx = 0;
         record.seat = positionOf(0);
-        record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(cardsOf(userData, "hand_cards"));
-        addRewardItems(record, userRewards, level, levelExp, nextExp);
+        record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(userData.handCards.values);
+        addRewardItems(record, userData.rewards, level, levelExp, nextExp);
         listResultInfo.push_back(record);
     }
 
-    const PoolValue& bots = JsonHelper::getValue(document, "list_bot_data");
-    if (bots.IsArray()) {
-        for (const PoolValue& bot : bots.GetArray()) {
-            TLUserResultInfo record;
-            record.slotIdx = JsonHelper::getInt(bot, "bot_id", -2) + 1;
-            record.seat = positionOf(record.slotIdx);
-            record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(cardsOf(bot, "hand_cards"));
-            addRewardItems(record, JsonHelper::getValue(bot, "bot_reward"), -1, -1, -1);
-            listResultInfo.push_back(record);
-        }
+    for (const BotResult& bot : push.bots) {
+        TLUserResultInfo record;
+        record.slotIdx = bot.botId.slotIndex();
+        record.seat = positionOf(record.slotIdx);
+        record.cards = TienLenGameRuleHelper::sortCardsByIndexASC(bot.handCards.values);
+        addRewardItems(record, bot.rewards, -1, -1, -1);
+        listResultInfo.push_back(record);
     }
 
     cardLayer->setResultInfo(listResultInfo);
@@ -255,21 +249,21 @@ void GPTienLenScene::onChooseBet() {
 }
 
 void GPTienLenScene::handleTicker(const MessageDocument& document) {
+    const auto ticket = decodeMessage<OpenTicketReply>(document);
     removePopup(BoardID::NOTIFY_POPUP);
-    const PoolValue& result = JsonHelper::getValue(document, "result");
-    if (!result.IsInt()) {
+    if (!ticket.result) {
         onQuit();
         return;
     }
-    switch (result.GetInt()) {
+    switch (*ticket.result) {
         case -1:
         case -2: {
-            const std::string require = GameUtils::MoneyFormatShortCut(
-                JsonHelper::getDouble(document, "require", 0.0f), "$");
+            const std::string require =
+                GameUtils::MoneyFormatShortCut(ticket.require.value_or(0.0), "$");
             showNotice(
                 GameUtils::formatTemplate(
                     TextManager::getInstance()->getTextById(kTextMoneyToKeepPlaying), {require}),
-                560.0f, result.GetInt() == -1 ? 220.0f : 200.0f);
+                560.0f, *ticket.result == -1 ? 220.0f : 200.0f);
             break;
         }
         case 1: {
@@ -277,7 +271,7 @@ void GPTienLenScene::handleTicker(const MessageDocument& document) {
             if (!chooser) {
                 break;
             }
-            chooser->initValue(JsonHelper::getInt(document, "city_id", 0), _forceContinue, 1);
+            chooser->initValue(ticket.cityId, _forceContinue, 1);
             chooser->setTag(BoardID::CONTINUE_TO_PLAY_CONFIRM_POPUP);
             chooser->setQuitCallback([this] { onQuit(); });
             chooser->setContinueCallback(
@@ -310,7 +304,8 @@ void GPTienLenScene::onContinue2(double bet, int chosenRule) {
 }
 
 void GPTienLenScene::handleRejoinGame(const MessageDocument& document) {
-    const int result = JsonHelper::getInt(document, "result", 0);
+    const auto join = decodeMessage<JoinGameReply>(document);
+    const int result = join.result;
     if (result != 1) {
         if (changingBet) {
             // The match was already left for the bet change (102): without the new seat the
@@ -318,22 +313,23 @@ void GPTienLenScene::handleRejoinGame(const MessageDocument& document) {
             changingBet = false;
             const TextManager* texts = TextManager::getInstance();
             PendingNotices::post(
-                result == -1 ? GameUtils::formatTemplate(
-                                   texts->getTextById(kTextMoneyToKeepPlaying),
-                                   {GameUtils::MoneyFormatShortCut(
-                                       JsonHelper::getDouble(document, "require", 0.0f), "$")})
-                             : texts->getTextById(LobbyScene::refusedJoinTextId(
-                                   requestedBet, UserData::getInstance()->getMoney())));
+                result == -1
+                    ? GameUtils::formatTemplate(
+                          texts->getTextById(kTextMoneyToKeepPlaying),
+                          {GameUtils::MoneyFormatShortCut(join.require.value_or(0.0), "$")})
+                    : texts->getTextById(LobbyScene::refusedJoinTextId(
+                          requestedBet, UserData::getInstance()->getMoney())));
             // Next frame: a lobby opened during this reply's delivery would be handed it too.
             MessageHandler::unregisterHandleMessage(this);
             runSteps(0.0f, [this] { leaveTable(); });
         }
         return;
     }
-    betMoney = JsonHelper::getDouble(document, "bet", 1.0f);
-    bonusRate = static_cast<float>(JsonHelper::getDouble(document, "bonus", 1.0f));
-    jackpotTable = JsonHelper::getBool(document, "jackpot", false);
-    rule = JsonHelper::getInt(document, "rule", 0);
+    // The scene's defaults for a join reply that lacks the table's members.
+    betMoney = join.bet.value_or(1.0);
+    bonusRate = static_cast<float>(join.bonus.value_or(1.0));
+    jackpotTable = join.jackpot.value_or(false);
+    rule = join.rule.value_or(0);
     interfaceLayer->setBonusRate(bonusRate);
     interfaceLayer->setBetMoney(betMoney);
     interfaceLayer->setRule(rule);

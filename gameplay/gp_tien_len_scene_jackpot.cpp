@@ -14,6 +14,7 @@
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
+#include "protocol/match_messages.h"
 #include "server/svr_jackpot.h"
 
 void GPTienLenScene::handleResultPoint(const MessageDocument& document) {
@@ -22,21 +23,20 @@ void GPTienLenScene::handleResultPoint(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleGiveJackpot(const MessageDocument& document) {
+    const auto push = decodeMessage<GiveJackpotPush>(document);
     betweenMatches = false;
-    const PoolValue& players = JsonHelper::getValue(document, "players");
-    if (!players.IsArray()) {
+    if (!push.players) {
         return;
     }
     interfaceLayer->showJackpotRound(true);
-    for (const PoolValue& player : players.GetArray()) {
-        const int serverSlot = JsonHelper::getInt(player, "slot_index", -2);
-        const int slot = serverSlot + 1;
+    for (const JackpotSeat& player : *push.players) {
+        const int slot = player.slotIndex.slotIndex();
         SlotInfo* seat = slotManager->getSlotInfo(slot);
         if (!seat) {
             continue;
         }
-        const double money = JsonHelper::getDouble(player, "money", 0.0f);
-        if (serverSlot == -1) {
+        const double money = player.money;
+        if (player.slotIndex.isUser()) {
             UserData::getInstance()->setMoney(money);
         }
         const double old = seat->getMoney();
@@ -65,8 +65,9 @@ void GPTienLenScene::updateRoundJackpot() {
     if (!data.IsObject()) {
         return;
     }
-    const int round = JsonHelper::getInt(data, "round_index", 0);
-    const double pot = JsonHelper::getDouble(data, "round_jackpot", 0.0f);
+    const auto stored = decodeMessage<JackpotPush>(data);
+    const int round = stored.roundIndex;
+    const double pot = stored.roundJackpot;
     interfaceLayer->showJackpotRound(true);
     interfaceLayer->setRoundJackpot(pot, round);
     jackpotMoney = pot;
@@ -91,47 +92,46 @@ void GPTienLenScene::updateUserRank1() {
         interfaceLayer->setRoundJackpotWinConsecutive(-1);
         return;
     }
-    const PoolDocument data = JsonHelper::parseStringToJson(roundJackpotData);
-    const int holder = JsonHelper::getInt(data, "win_slot_index", -2) + 1;
+    const auto stored = decodeMessage<JackpotPush>(JsonHelper::parseStringToJson(roundJackpotData));
+    const int holder = stored.winSlotIndex.slotIndex();
     if (holder < 0) {
         return;  // nobody holds a streak: no crown
     }
-    const int streak = JsonHelper::getInt(data, "consecutive", 0);
+    const int streak = stored.consecutive;
     const int position = positionOf(holder);
     interfaceLayer->setUserRank1(position, true);
     cardLayer->showWinConsecutive(position, streak);
 }
 
 void GPTienLenScene::handleClaimJackpot(const MessageDocument& document) {
+    const JackpotClaim claim =
+        decodeMessage<ClaimJackpotPush>(document).claim.value_or(JackpotClaim{});
     std::vector<TLUserResultInfo> winners;
-    const PoolValue& players = JsonHelper::getValue(document, "players");
-    if (players.IsArray()) {
-        UserData* user = UserData::getInstance();
-        for (const PoolValue& player : players.GetArray()) {
-            TLUserResultInfo record;
-            record.slotIdx = JsonHelper::getInt(player, "slot_index", -2) + 1;
-            record.seat = positionOf(record.slotIdx);
-            TLResultInfo item;
-            item.type = 8;  // the jackpot
-            item.money = JsonHelper::getDouble(player, "money", 0.0f);
-            item.handCard = 0;
-            item.level = JsonHelper::getInt(player, "level", 0);
-            item.levelCurrentExp = JsonHelper::getInt(player, "level_exp", 0);
-            item.levelTotalExp = JsonHelper::getInt(player, "next_exp", 0);
-            record.results.push_back(item);
-            if (record.slotIdx == 0) {
-                user->setMoney(item.money);
-                user->setLevel(item.level);
-                user->setLevelExp(item.levelCurrentExp);
-                user->setNextLevelExp(item.levelTotalExp);
-            }
-            winners.push_back(record);
+    UserData* user = UserData::getInstance();
+    for (const ClaimSeat& player : claim.players) {
+        TLUserResultInfo record;
+        record.slotIdx = player.slotIndex.slotIndex();
+        record.seat = positionOf(record.slotIdx);
+        TLResultInfo item;
+        item.type = 8;  // the jackpot
+        item.money = player.money;
+        item.handCard = 0;
+        item.level = player.level.value_or(0);
+        item.levelCurrentExp = player.levelExp.value_or(0);
+        item.levelTotalExp = player.nextExp.value_or(0);
+        record.results.push_back(item);
+        if (record.slotIdx == 0) {
+            user->setMoney(item.money);
+            user->setLevel(item.level);
+            user->setLevelExp(item.levelCurrentExp);
+            user->setNextLevelExp(item.levelTotalExp);
         }
+        winners.push_back(record);
     }
     cardLayer->setJackpotInfo(winners);
     s_countShowInterstitial = kQuitInterstitialCount;
-    const double pot = JsonHelper::getDouble(document, "round_jackpot", 0.0f);
-    const int round = JsonHelper::getInt(document, "round_index", 0);
+    const double pot = claim.roundJackpot;
+    const int round = claim.roundIndex;
     for (const TLUserResultInfo& winner : winners) {
         Firebase::logWinJackpot(GameUtils::getGameName(), winner.slotIdx, round,
                                 pot / static_cast<double>(winners.size()), betMoney);
@@ -163,10 +163,11 @@ void GPTienLenScene::openRoundPopup() {
 }
 
 void GPTienLenScene::handleCheckJackpotMoney(const MessageDocument& document) {
-    const int result = JsonHelper::getInt(document, "result", 0);
-    const std::string text = GameUtils::formatTemplate(
-        TextManager::getInstance()->getTextById(140),
-        {GameUtils::MoneyFormatShortCut(JsonHelper::getDouble(document, "require", 0.0f), "$")});
+    const auto push = decodeMessage<CheckMoneyJackpotPush>(document);
+    const int result = push.result;
+    const std::string text =
+        GameUtils::formatTemplate(TextManager::getInstance()->getTextById(140),
+                                  {GameUtils::MoneyFormatShortCut(push.require, "$")});
     if (result == -2) {
         showNotice(text, 560.0f, 200.0f);
     } else if (result == -1) {

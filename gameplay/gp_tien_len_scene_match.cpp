@@ -11,18 +11,16 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "gameplay/deal_card_layer.h"
 #include "gameplay/gp_tien_len_scene.h"
-#include "gameplay/gp_tien_len_scene_json.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
+#include "protocol/match_messages.h"
+#include "protocol/message_sender.h"
 #include "server/svr_jackpot.h"
-
-using gameplay_json::cardsOf;
 
 namespace {
 
@@ -74,20 +72,17 @@ void GPTienLenScene::readyToPlay() {
 }
 
 void GPTienLenScene::handleBotJoin(const MessageDocument& document) {
-    const PoolValue& bots = JsonHelper::getValue(document, "list_bot");
-    if (!bots.IsArray()) {
-        return;
-    }
-    for (const PoolValue& bot : bots.GetArray()) {
-        const int slot = JsonHelper::getInt(bot, "index", -2) + 1;
+    const auto push = decodeMessage<BotDataPush>(document);
+    for (const BotEntry& bot : push.bots) {
+        const int slot = bot.index.slotIndex();
         if (slot < 1 || slot > 3) {
             continue;  // no seat of the screen: neither listed nor shown
         }
         SlotInfo seat;
         seat.setSlotIdx(slot);
-        seat.setUserName(JsonHelper::getString(bot, "name", ""));
-        seat.setAvatarLink(JsonHelper::getString(bot, "avata", ""));
-        seat.setMoney(JsonHelper::getDouble(bot, "money", 0.0f));
+        seat.setUserName(bot.name);
+        seat.setAvatarLink(bot.avatar);
+        seat.setMoney(bot.money);
         seat.setReady(true);
         seat.setDone(false);
         slotManager->addSlot(seat);
@@ -96,17 +91,20 @@ void GPTienLenScene::handleBotJoin(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleMatchInfor(const MessageDocument& document) {
-    bonusRate = static_cast<float>(JsonHelper::getDouble(document, "bonus_multi", 0.0f));
+    const auto push = decodeMessage<MatchInfoPush>(document);
+    bonusRate = static_cast<float>(push.bonusMulti);
     interfaceLayer->setBonusRate(bonusRate);
 }
 
 void GPTienLenScene::handleDealCards(const MessageDocument& document) {
-    const int first = JsonHelper::getInt(document, "play_first_index", -2) + 1;
+    const auto push = decodeMessage<DealCardsPush>(document);
+    // The seat that plays first, known on the first match at the table only.
+    const int first = push.playFirstIndex.value_or(SeatId::none()).slotIndex();
     betweenMatches = false;
     ++dealCount;
     interfaceLayer->showLayoutContinue(false);
     interfaceLayer->showLayoutRewards(false);
-    handCards = cardsOf(document, "hand_cards");
+    handCards = push.handCards.values;
 
     if (dealCardLayer) {
         dealCardLayer->setVisible(true);
@@ -129,8 +127,8 @@ void GPTienLenScene::handleDealCards(const MessageDocument& document) {
 
     TextManager* texts = TextManager::getInstance();
     if (jackpotTable && first != -1 && !roundJackpotData.empty()) {
-        const PoolDocument round = JsonHelper::parseStringToJson(roundJackpotData);
-        if (round.IsObject() && JsonHelper::getInt(round, "round_index", 0) == 1) {
+        if (decodeMessage<JackpotPush>(JsonHelper::parseStringToJson(roundJackpotData))
+                .roundIndex == 1) {
             CallToOtherLanguage::showAlert(texts->getTextById(145).c_str());
             return;
         }
@@ -161,11 +159,12 @@ void GPTienLenScene::posDealCardCallback() {
 }
 
 void GPTienLenScene::handleMainUserTurn(const MessageDocument& document) {
+    const auto push = decodeMessage<StartTurnPush>(document);
     const int position = positionOf(0);
     cardLayer->setUserOnTurn(position, true);
     interfaceLayer->setUserOnTurn(position, true);
-    const int canPass = JsonHelper::getInt(document, "can_pass", 0);
-    const int hasCard = canPass != 0 ? JsonHelper::getInt(document, "has_card_to_play", 1) : 1;
+    const int canPass = push.canPass;
+    const int hasCard = canPass != 0 ? push.hasCardToPlay : 1;
     controlCardLayer->setMainUserOnTurn(true, {}, canPass, hasCard);
 }
 
@@ -174,44 +173,39 @@ void GPTienLenScene::handleUserEndTurn(const MessageDocument&) {
 }
 
 void GPTienLenScene::handleUserTurn(const MessageDocument& document) {
-    const int bot = JsonHelper::getInt(document, "bot_id", -2);
-    if (bot != -2) {
-        setUserOnTurn(bot + 1, true);
+    const auto push = decodeMessage<BotBeginTurnPush>(document);
+    if (!push.botId.isNone()) {
+        setUserOnTurn(push.botId.slotIndex(), true);
     }
 }
 
 void GPTienLenScene::handleUserAction(const MessageDocument& document) {
-    const int result = JsonHelper::getInt(document, "result", 0);
-    if (result == 1) {
-        controlCardLayer->fightCards(cardsOf(document, "played_card"),
-                                     JsonHelper::getInt(document, "special_combine", 0),
-                                     JsonHelper::getInt(document, "special_combine_counter", 0),
-                                     JsonHelper::getInt(document, "bomb_flag", 0));
-    } else if (result == 0 || result == -1) {
-        controlCardLayer->showNotify(result);
+    const auto reply = decodeMessage<PlayCardReply>(document);
+    if (reply.result == PlayCardResult::kAccepted) {
+        controlCardLayer->fightCards(reply.playedCards.values, reply.specialCombine,
+                                     reply.specialCombineCounter, reply.bombFlag);
+    } else if (reply.result == PlayCardResult::kRefused ||
+               reply.result == PlayCardResult::kRefusedWithoutLowestCard) {
+        controlCardLayer->showNotify(static_cast<int>(reply.result));
     }
 }
 
 void GPTienLenScene::handleBotAction(const MessageDocument& document) {
-    const int bot = JsonHelper::getInt(document, "bot_id", -2);
-    if (bot == -2) {
+    const auto push = decodeMessage<BotPlayCardPush>(document);
+    if (push.botId.isNone()) {
         return;
     }
-    const int slot = bot + 1;
-    const int position = positionOf(slot);
-    const int result = JsonHelper::getInt(document, "result", -1);
-    if (result == 0) {
+    const int position = positionOf(push.botId.slotIndex());
+    if (push.result == PlayChoice::kPass) {
         cardLayer->setUserPass(position, true);
-    } else if (result == 1) {
-        if (!JsonHelper::getValue(document, "played_card").IsArray()) {
+    } else if (push.result == PlayChoice::kPlay) {
+        if (!push.playedCards) {
             return;
         }
-        listCardBotThrowDown = cardsOf(document, "played_card");
-        cardLayer->showCardOnTable(position, listCardBotThrowDown,
-                                   JsonHelper::getInt(document, "special_combine", 0),
-                                   JsonHelper::getInt(document, "special_combine_counter", 0),
-                                   JsonHelper::getInt(document, "bomb_flag", 0));
-        cardLayer->setUserRemainCard(position, JsonHelper::getInt(document, "remain_card", 0));
+        listCardBotThrowDown = push.playedCards->values;
+        cardLayer->showCardOnTable(position, listCardBotThrowDown, push.specialCombine,
+                                   push.specialCombineCounter, push.bombFlag);
+        cardLayer->setUserRemainCard(position, push.remainCard);
     } else {
         return;
     }
@@ -226,16 +220,16 @@ void GPTienLenScene::handleClearTable(const MessageDocument&) {
 }
 
 void GPTienLenScene::handleUserWin(const MessageDocument& document) {
-    const int order = JsonHelper::getInt(document, "win_order", -1);
-    if (order != -1) {
-        setUserWin(JsonHelper::getInt(document, "bot_id", -1) + 1, order + 1);
+    const auto push = decodeMessage<BotDonePush>(document);
+    if (push.winOrder != -1) {
+        setUserWin(push.botId.slotIndex(), push.winOrder + 1);
     }
 }
 
 void GPTienLenScene::handleMainUserWin(const MessageDocument& document) {
-    const int order = JsonHelper::getInt(document, "win_order", -1);
-    if (order != -1) {
-        setUserWin(0, order + 1);
+    const auto push = decodeMessage<UserWinResultPush>(document);
+    if (push.winOrder != -1) {
+        setUserWin(0, push.winOrder + 1);
     }
 }
 
@@ -253,16 +247,13 @@ void GPTienLenScene::setUserWin(int slot, int place) {
 }
 
 void GPTienLenScene::handleBombResult(const MessageDocument& document) {
+    const auto push = decodeMessage<BombResultPush>(document);
     controlCardLayer->setBombOn(false);
     controlCardLayer->setDoBombTurn(false);
     std::vector<TLUserResultInfo> records;
-    const PoolValue& win = JsonHelper::getValue(document, "win_data");
-    const PoolValue& lose = JsonHelper::getValue(document, "lose_data");
     const std::pair<int, double> sides[] = {
-        {JsonHelper::getInt(win, "win_index", -2) + 1,
-         JsonHelper::getDouble(win, "reward_money", 0.0f)},
-        {JsonHelper::getInt(lose, "lose_index", -2) + 1,
-         JsonHelper::getDouble(lose, "reward_money", 0.0f)},
+        {push.win.winIndex.slotIndex(), push.win.rewardMoney},
+        {push.lose.loseIndex.slotIndex(), push.lose.rewardMoney},
     };
     for (const auto& [slot, money] : sides) {
         TLUserResultInfo record;
@@ -283,7 +274,8 @@ void GPTienLenScene::handleInBombMode(const MessageDocument&) {
 }
 
 void GPTienLenScene::handlePlayerBanned(const MessageDocument& document) {
-    setUserBanned(JsonHelper::getInt(document, "bot_id", -1) + 1);
+    const auto push = decodeMessage<BotBannedPush>(document);
+    setUserBanned(push.botId.slotIndex());
 }
 
 void GPTienLenScene::handleMainPlayerBanned(const MessageDocument&) {
@@ -291,17 +283,13 @@ void GPTienLenScene::handleMainPlayerBanned(const MessageDocument&) {
 }
 
 void GPTienLenScene::handleHistoryData(const MessageDocument& document) {
-    const PoolValue& history = JsonHelper::getValue(document, "list_history_data");
-    if (!history.IsArray()) {
-        return;
-    }
-    for (const PoolValue& entry : history.GetArray()) {
-        const int id = JsonHelper::getInt(entry, "table_played_id", 0);
+    const auto push = decodeMessage<HistoryPush>(document);
+    for (const HistoryEntry& entry : push.history) {
         // The player's own plays of the trick (id -1) are drawn at the player's seat.
-        const int slot = id >= 0 ? id + 1 : 0;
-        const std::vector<int> cards = cardsOf(entry, "table_played_cards");
-        const int type = JsonHelper::getInt(entry, "table_played_combine", 0);
-        const int count = JsonHelper::getInt(entry, "table_played_combine_counter", 0);
+        const int slot = entry.tablePlayedId.isBot() ? entry.tablePlayedId.slotIndex() : 0;
+        const std::vector<int>& cards = entry.tablePlayedCards.values;
+        const int type = entry.tablePlayedCombine;
+        const int count = entry.tablePlayedCombineCounter;
         if (slot == 0) {
             // They come from the player's hand spot, one pose per card.
             TLCardProperty pose;
@@ -317,6 +305,6 @@ void GPTienLenScene::handleHistoryData(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleBotHandCard(const MessageDocument& document) {
-    cardLayer->showUserRemainCards(positionOf(JsonHelper::getInt(document, "bot_id", 0) + 1),
-                                   cardsOf(document, "hand_cards"));
+    const auto push = decodeMessage<BotHandCardPush>(document);
+    cardLayer->showUserRemainCards(positionOf(push.botId.slotIndex()), push.handCards.values);
 }

@@ -10,8 +10,6 @@
 #include "core/game_utils.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "gameplay/gameplay_tags.h"
 #include "gameplay/gp_tien_len_scene.h"
 #include "gameplay/gptl_interface_layer.h"
@@ -22,30 +20,12 @@
 #include "lobby/lobby_globals.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
 constexpr int kTextVideoLimit = 300;
-
-// A member looked up directly: any number is accepted and a missing member reads as 0.
-double numberOf(const PoolValue& container, const char* key) {
-    const PoolValue& value = JsonHelper::getValue(container, key);
-    return value.IsNumber() ? value.GetDouble() : 0.0;
-}
-
-int intOf(const PoolValue& container, const char* key) {
-    const PoolValue& value = JsonHelper::getValue(container, key);
-    if (value.IsInt()) {
-        return value.GetInt();
-    }
-    if (value.IsNumber()) {
-        const double number = value.GetDouble();
-        if (number >= -2147483648.0 && number <= 2147483647.0) {
-            return static_cast<int>(number);
-        }
-    }
-    return 0;
-}
 
 // The out-of-money popup attached to the scene, or null.
 GetMoneyToPlayPopup* rescuePopup(eng::Node* scene) {
@@ -65,8 +45,8 @@ void GPTienLenScene::setMainUserMoney(double money) {
 }
 
 void GPTienLenScene::handleSaviorGoldBonusPopup(const MessageDocument& document) {
-    const PoolValue& result = JsonHelper::getValue(document, "result");
-    if (!result.IsInt() || result.GetInt() != 1) {
+    const auto reply = decodeMessage<GoldBonusPopupReply>(document);
+    if (reply.result != 1) {
         return;
     }
     auto* popup = BoardManager::createGetMoneyToPlayPopupBoard();
@@ -75,22 +55,20 @@ void GPTienLenScene::handleSaviorGoldBonusPopup(const MessageDocument& document)
     }
     popup->attach(this, ZOrder::POPUP);
     popup->setTag(BoardID::GET_MONEY_TO_PLAY_POPUP);
-    const PoolValue& saviors = JsonHelper::getValue(document, "savior_list");
-    if (!saviors.IsArray()) {
+    if (!reply.saviors) {
         return;
     }
-    for (const PoolValue& savior : saviors.GetArray()) {
-        const int type = intOf(savior, "savior_type");
-        const bool available = intOf(savior, "savior_status") == 1;
-        const std::string amount = GameUtils::MoneyFormat(numberOf(savior, "free_money"), "+");
+    // The offers' numbers are taken from any number here.
+    for (const SaviorEntry& savior : *reply.saviors) {
+        const int type = savior.saviorType.anyInt(0);
+        const bool available = savior.saviorStatus.anyInt(0) == 1;
+        const std::string amount = GameUtils::MoneyFormat(savior.freeMoney.value, "+");
         if (type == 0) {
             popup->setEnableFreeGold(available);
             popup->setTextOfGetGold(amount);
         } else if (type == 1) {
-            const PoolValue& ladder = JsonHelper::getValue(savior, "video_reward_enable");
-            if (ladder.IsBool() && ladder.GetBool()) {
-                popup->onVideoRewardEnable(
-                    true, JsonHelper::getDouble(savior, "video_reward_available_at", 0.0f));
+            if (savior.videoRewardEnable.value_or(false)) {
+                popup->onVideoRewardEnable(true, savior.videoRewardAvailableAt.value_or(0.0));
             } else {
                 popup->setEnableViewAds(available);
                 popup->setTextOfViewAds(amount);
@@ -100,8 +78,9 @@ void GPTienLenScene::handleSaviorGoldBonusPopup(const MessageDocument& document)
 }
 
 void GPTienLenScene::handleSaviorGoldBonus(const MessageDocument& document) {
+    const auto reply = decodeMessage<GoldBonusReply>(document);
     const double old = UserData::getInstance()->getMoney();
-    const double money = numberOf(document, "money");
+    const double money = reply.money;
     setMainUserMoney(money);
     runSteps(kRewardAdsDelay, [] {
         if (RemoteConfig::getBoolean("function_ads_show_get_rewards_enable", true)) {
@@ -116,7 +95,8 @@ void GPTienLenScene::handleSaviorGoldBonus(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleGoldBonus(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const auto reply = decodeMessage<BonusMoneyWatchVideoReply>(document);
+    if (reply.result != 1) {
         // The day's limit is reached: nothing was paid or counted; the player is told why.
         if (GetMoneyToPlayPopup* popup = rescuePopup(this)) {
             popup->setEnableViewAds(false);
@@ -126,8 +106,8 @@ void GPTienLenScene::handleGoldBonus(const MessageDocument& document) {
         return;
     }
     const double old = UserData::getInstance()->getMoney();
-    const double money = numberOf(document, "money");
-    const double next = numberOf(document, "ads_money");
+    const double money = reply.money;
+    const double next = reply.adsMoney;
     setMainUserMoney(money);
     if (GetMoneyToPlayPopup* popup = rescuePopup(this)) {
         popup->setEnableViewAds(true);
@@ -143,10 +123,9 @@ void GPTienLenScene::handleGoldBonus(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleVideoRewardEnable(const MessageDocument& document) {
+    const auto reply = decodeMessage<VideoRewardEnableReply>(document);
     if (GetMoneyToPlayPopup* popup = rescuePopup(this)) {
-        popup->onVideoRewardEnable(
-            JsonHelper::getBool(document, "result", false),
-            JsonHelper::getDouble(document, "video_reward_available_at", 0.0f));
+        popup->onVideoRewardEnable(reply.result, reply.videoRewardAvailableAt);
         return;
     }
     interfaceLayer->updateLayoutRewards(document);
@@ -163,56 +142,50 @@ void GPTienLenScene::handleVideoRewardInfo(const MessageDocument& document) {
 }
 
 void GPTienLenScene::handleUserData(const MessageDocument& document) {
-    setMainUserMoney(numberOf(document, "money"));
+    const auto reply = decodeMessage<UserDataReply>(document);
+    setMainUserMoney(reply.money);
     interfaceLayer->updateMoney();
 }
 
 void GPTienLenScene::handleUserProfile(const MessageDocument& document) {
+    const auto profile = decodeMessage<UserProfileReply>(document);
     interfaceLayer->showNotifyBack(false);
     if (s_startMatchCount < 6) {
         return;
     }
     const double money = UserData::getInstance()->getMoney();
-    const PoolValue& cities = JsonHelper::getValue(document, "list_cities");
-    if (cities.IsArray()) {
-        for (const PoolValue& city : cities.GetArray()) {
-            if (JsonHelper::getInt(city, "city_status", 0) == 0 &&
-                money >= JsonHelper::getInt(city, "city_price", 0)) {
-                interfaceLayer->showNotifyBack(true);
-                break;
-            }
+    for (const CityEntry& city : profile.cities) {
+        if (city.cityStatus == 0 && money >= city.cityPrice.value_or(0)) {
+            interfaceLayer->showNotifyBack(true);
+            break;
         }
     }
-    const PoolValue& tables = JsonHelper::getValue(document, "list_tables");
-    if (tables.IsArray()) {
-        for (const PoolValue& table : tables.GetArray()) {
-            if (JsonHelper::getInt(table, "table_status", 0) == 0 &&
-                money >= JsonHelper::getInt(table, "table_price", 0)) {
-                interfaceLayer->showNotifyBack(true);
-                break;
-            }
+    for (const TableEntry& table : profile.tables) {
+        if (table.tableStatus == 0 && money >= table.tablePrice) {
+            interfaceLayer->showNotifyBack(true);
+            break;
         }
     }
-    if (LobbyScene::hasNewMail(
-            JsonHelper::convertValueToString(JsonHelper::getValue(document, "mailbox_list")))) {
+    if (LobbyScene::hasNewMail(profile.mailsText.value_or(""))) {
         interfaceLayer->showNotifyBack(true);
     }
 }
 
 void GPTienLenScene::handleCheckRatingPopup(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) <= 0) {
+    const auto reply = decodeMessage<CheckRatingPopupReply>(document);
+    if (reply.result <= 0) {
         ratingState = 0;
         ratingCondition.clear();
         return;
     }
-    ratingState = JsonHelper::getInt(document, "rating_state", 0);
-    ratingCondition = JsonHelper::getString(document, "rating_condition", "");
+    ratingState = reply.ratingState;
+    ratingCondition = reply.ratingCondition;
 }
 
 void GPTienLenScene::onGetLocalNotificationData(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) == 1) {
-        UserData::getInstance()->parseLocalNotificationData(
-            JsonHelper::getValue(document, "notifications"));
+    const auto reply = decodeMessage<LocalNotificationDataReply>(document);
+    if (reply.result == 1) {
+        UserData::getInstance()->parseLocalNotificationData(reply.notifications);
     }
 }
 

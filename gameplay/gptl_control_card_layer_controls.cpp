@@ -10,7 +10,6 @@
 #include "ai/cards_highlight.h"
 #include "client/sound_manager.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "gameplay/gameplay_tags.h"
 #include "gameplay/gptl_control_card_layer.h"
+#include "protocol/message_sender.h"
 #include "rules/card_index_converter.h"
 #include "rules/tien_len_game_rule_helper.h"
 
@@ -189,7 +189,8 @@ void GPTLControlCardLayer::checkEnableForButtonThrowDown() {
     if (table.empty()) {
         playable = selection.type != TLHandCard::NONE;
     } else {
-        playable = TienLenGameRuleHelper::compareHandCombine(selection, combinationOf(table)) == 2;
+        playable = TienLenGameRuleHelper::compareHandCombine(selection, combinationOf(table)) ==
+                   CompareResult::HIGHER;
     }
     if (playable) {
         enableFight();

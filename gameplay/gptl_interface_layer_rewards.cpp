@@ -16,8 +16,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
@@ -28,6 +26,8 @@
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -87,13 +87,15 @@ void GPTLInterfaceLayer::onButtonClick(eng::Ref* sender) {
 }
 
 void GPTLInterfaceLayer::onVideoAdsMoney(const MessageDocument& document) {
-    const double money = JsonHelper::getDouble(document, "ads_money", 0.0f);
+    // Reply 27, or reply 20, which carries the same member.
+    const double money = decodeMessage<VideoAdsMoneyReply>(document).adsMoney;
     widget_helper::setText(textBMFreeGold, "+" + GameUtils::MoneyFormat(money, ""));
 }
 
 void GPTLInterfaceLayer::updateLayoutRewards(const MessageDocument& document) {
-    const bool enabled = JsonHelper::getBool(document, "result", false);
-    const double availableAt = JsonHelper::getDouble(document, "video_reward_available_at", 0.0f);
+    const auto reply = decodeMessage<VideoRewardEnableReply>(document);
+    const bool enabled = reply.result;
+    const double availableAt = reply.videoRewardAvailableAt;
     // Every reply replaces the wait of the one before: a switch-off must not wake the box later.
     stopActionByTag(kTagVideoBoxWait);
     if (enabled) {
@@ -149,10 +151,11 @@ void GPTLInterfaceLayer::runVideoRewardBoxAnimation() {
 // ----- Hourly bonus -----
 
 void GPTLInterfaceLayer::onHourlyBonusData(const MessageDocument& document) {
-    const double money = JsonHelper::getDouble(document, "money", 0.0f);
-    hourlyFreeMoney = JsonHelper::getDouble(document, "free_money", 0.0f);
-    hourlyNextClaimTime = JsonHelper::getDouble(document, "count_down_time", 0.0f);
-    if (JsonHelper::getInt(document, "result", 0) == 1) {
+    const auto reply = decodeMessage<HourlyBonusReply>(document);
+    const double money = reply.money;
+    hourlyFreeMoney = reply.freeMoney;
+    hourlyNextClaimTime = reply.countDownTime;
+    if (reply.result == 1) {
         if (auto* popup = BoardManager::createRewardPopup()) {
             if (eng::Node* parent = sceneNode()) {
                 popup->attach(parent, kZOrderPopup);

@@ -8,7 +8,6 @@
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/host/firebase.h"
-#include "core/message_sender.h"
 #include "engine/event.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/text_field.h"
 #include "lobby/avatar_item.h"
 #include "lobby/board_widgets.h"
+#include "protocol/message_sender.h"
 
 const std::vector<std::string>& ChangeAvatarPopup::builtInAvatars() {
     static const std::vector<std::string> paths = [] {

@@ -15,6 +15,8 @@
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
 #include "lobby/change_avatar_popup.h"
+#include "protocol/catalogue.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -162,8 +164,9 @@ void LobbyInfoUserBoard::onEnter() {
         onServerResponse(id, doc);
     };
     MessageHandler* bus = MessageHandler::getInstance();
-    bus->registerHandleMessage(this, RESPONSE_CHANGE_NAME, replies);
-    bus->registerHandleMessage(this, RESPONSE_CHANGE_AVATAR, replies);
+    for (MessageID id : messagesHeardBy(kProfileBoard)) {
+        bus->registerHandleMessage(this, id, replies);
+    }
     const auto notices = [this](void* sender, int id, const eng::Value& payload) {
         onReceiveNotificationValue(sender, id, payload);
     };
@@ -214,18 +217,20 @@ void LobbyInfoUserBoard::onServerResponse(MessageID id, const MessageDocument& d
 }
 
 void LobbyInfoUserBoard::onChangeUserName(const MessageDocument& doc) {
-    if (JsonHelper::getInt(doc, "result", 0) != 1) {
+    const auto reply = decodeMessage<ChangeNameReply>(doc);
+    if (reply.result != 1) {
         return;
     }
-    UserData::getInstance()->setUserName(JsonHelper::getString(doc, "name", ""));
+    UserData::getInstance()->setUserName(reply.name);
     BoardWidgets::setText(_textUsername, UserData::getInstance()->getShownUserName());
 }
 
 void LobbyInfoUserBoard::onChangeUserAvatar(const MessageDocument& doc) {
-    if (JsonHelper::getInt(doc, "result", 0) != 1) {
+    const auto reply = decodeMessage<ChangeAvatarReply>(doc);
+    if (reply.result != 1) {
         return;
     }
-    UserData::getInstance()->setAvatarLink(JsonHelper::getString(doc, "img_path", ""));
+    UserData::getInstance()->setAvatarLink(reply.imagePath);
     if (_panelAvatar == nullptr) {
         return;
     }

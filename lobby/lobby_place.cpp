@@ -6,7 +6,6 @@
 #include "client/sound_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "lobby/lobby_actions.h"
 #include "lobby/lobby_scene.h"
+#include "protocol/message_sender.h"
 #include "server/svr_shop.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -37,6 +36,9 @@
 #include "lobby/lobby_scene_tags.h"
 #include "lobby/lobby_setting_board.h"
 #include "lobby/lobby_shop_table_board.h"
+#include "protocol/catalogue.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 bool LobbyScene::_backFromGameScene = false;
 
@@ -130,31 +132,8 @@ bool LobbyScene::init() {
     if (!InterfaceScene::init()) {
         return false;
     }
-    static constexpr MessageID kReplies[] = {
-        RESPONSE_USER_PROFILE,
-        RESPONSE_USER_DATA,
-        RESPONSE_UNLOCK_CITY,
-        RESPONSE_UNLOCK_TABLE,
-        RESPONSE_CHANGE_NAME,
-        RESPONSE_CHANGE_AVATAR,
-        RESPONSE_OPEN_TICKET,
-        RESPONSE_JOIN_GAME,
-        RESPONSE_BONUS_MONEY_WATCH_VIDEO,
-        RESPONSE_GOLD_BONUS,
-        RESPONSE_GOLD_BONUS_POPUP,
-        RESPONSE_VIDEO_ADS_MONEY,
-        RESPONSE_LOGIN_BONUS,
-        RESPONSE_HOURLY_BONUS,
-        RESPONSE_CHECK_RATING_POPUP,
-        RESPONSE_VIDEO_REWARD_ENABLE,
-        RESPONSE_VIDEO_REWARD_INFO,
-        RESPONSE_CHECK_SUGGEST_UPDATE,
-        RESPONSE_MAILBOX,
-        RESPONSE_CLAIM_MAILBOX_REWARD,
-        RESPONSE_LOCAL_NOTIFICATION_DATA,
-    };
     MessageHandler* bus = MessageHandler::getInstance();
-    for (MessageID id : kReplies) {
+    for (MessageID id : messagesHeardBy(kLobbyScene)) {
         bus->registerHandleMessage(this, id,
                                    [this](MessageID received, const MessageDocument& document) {
                                        onServerResponse(received, document);
@@ -518,7 +497,9 @@ void LobbyScene::openShopTable() {
     if (_tablesData.empty()) {
         return;
     }
-    const PoolDocument stored = JsonHelper::parseStringToJson(_tablesData);
+    // The tables of the stored profile or purchase reply.
+    const std::vector<TableEntry> tables =
+        decodeMessage<UserProfileReply>(JsonHelper::parseStringToJson(_tablesData)).tables;
     auto* board = BoardManager::createLobbyShopTableBoard();
     if (board == nullptr) {
         return;
@@ -528,7 +509,7 @@ void LobbyScene::openShopTable() {
     // notice on the scene before the board is attached: those go back on top of the board, or
     // the board would cover them.
     const std::vector<eng::Node*> before = getChildren();
-    board->initValue(JsonHelper::getValue(stored, "list_tables"));
+    board->initValue(tables);
     std::vector<InterfacePopupBoard*> opened;
     for (eng::Node* child : getChildren()) {
         auto* popup = dynamic_cast<InterfacePopupBoard*>(child);

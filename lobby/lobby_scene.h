@@ -79,8 +79,8 @@ class LobbyScene : public InterfaceScene {
     void openLeaderboard();
     void openGameCenter();
     void checkNewMail();
-    // Whether the mail list text (a JSON array of {"mailbox_type", "mailbox_id"}) holds a reward
-    // mail or a mail not in the read list.
+    // Whether the mail list text (a JSON array of the mails' keys, MailKey) holds a reward mail or
+    // a mail not in the read list.
     static bool hasNewMail(const std::string& mailList);
     // The text that tells why the server refused to seat the player (a join reply with result
     // 0) at that bet: not enough money for it (36), or else the city or the table is locked (301).
@@ -147,12 +147,11 @@ class LobbyScene : public InterfaceScene {
     // Once for each condition of the player's record worth telling (repaired, started anew, not
     // saved): the notice that says so (lobby_scene_store_notice.cpp).
     void showStoreNotice();
-    // The common head of the purchase replies (10, 12): a refusal for money (-1) shows the notice;
-    // only a success (1) is accepted, its document then kept as the tables' data.
-    bool acceptPurchaseReply(const MessageDocument& document);
+    // The common head of the purchase replies (10, 12), with the reply's result: a refusal for
+    // money (-1) shows the notice; only a success (1) is accepted, its document then kept as the
+    // tables' data.
+    bool acceptPurchaseReply(const MessageDocument& document, int result);
     void releasePlaces();
-    // The reply's mail list as text; "null" when the reply lacks it.
-    static std::string mailListText(const MessageDocument& document);
 
     eng::ui::Widget* _rootNode = nullptr;
     eng::ui::Widget* _buttonSetting = nullptr;

@@ -20,7 +20,6 @@
 #include "core/game_utils.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/ui/button.h"
@@ -32,6 +31,8 @@
 #include "lobby/lobby_scene_tags.h"
 #include "lobby/mailbox_popup.h"
 #include "lobby/news_popup.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ double now() {
 
 // A count of days as the server writes it: any JSON number (a double with a fraction as well as
 // an integer), whole days taken; 0 for anything else or a number out of range.
-int wholeDays(const MessageDocument& document, const char* key) {
-    const double days = JsonHelper::getDouble(document, key, 0.0f);
-    return days >= 0.0 && days <= 1e9 ? static_cast<int>(days) : 0;
+int wholeDays(const JsonNumber& days) {
+    return days.value >= 0.0 && days.value <= 1e9 ? static_cast<int>(days.value) : 0;
 }
 
 }  // namespace
@@ -79,8 +79,9 @@ void LobbyScene::showRewardInterstitial(const std::string& name) {
 }
 
 void LobbyScene::onGoldBonus(const MessageDocument& document) {
+    const auto reply = decodeMessage<BonusMoneyWatchVideoReply>(document);
     onVideoAdsMoney(document);
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    if (reply.result != 1) {
         // The day's limit is reached: nothing was paid, so nothing is counted or heard, the
         // out-of-money popup offers no further video and the player is told why.
         auto* popup = dynamic_cast<GetMoneyToPlayPopup*>(getChildByTag(GET_MONEY_TO_PLAY_POPUP));
@@ -92,7 +93,7 @@ void LobbyScene::onGoldBonus(const MessageDocument& document) {
     }
     UserData* user = UserData::getInstance();
     const double before = user->getMoney();
-    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    const double money = reply.money;
     changeMoney(money);
     SoundManager::playSoundEffect(SoundEvent::RECEIVE_MONEY, false, 1.0f);
     ++s_watchVideoCount;
@@ -103,14 +104,14 @@ void LobbyScene::onGoldBonus(const MessageDocument& document) {
     auto* popup = dynamic_cast<GetMoneyToPlayPopup*>(getChildByTag(GET_MONEY_TO_PLAY_POPUP));
     if (popup && popup->getParent()) {
         popup->setEnableViewAds(true);
-        popup->setTextOfViewAds(
-            GameUtils::MoneyFormat(JsonHelper::getDouble(document, "ads_money", 0.0f), "+"));
+        popup->setTextOfViewAds(GameUtils::MoneyFormat(reply.adsMoney, "+"));
     }
 }
 
 void LobbyScene::onSaviorGoldBonus(const MessageDocument& document) {
+    const auto reply = decodeMessage<GoldBonusReply>(document);
     const double before = UserData::getInstance()->getMoney();
-    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    const double money = reply.money;
     changeMoney(money);
     SoundManager::playSoundEffect(SoundEvent::RECEIVE_MONEY, false, 1.0f);
     runAction(eng::Sequence::create(
@@ -120,7 +121,8 @@ void LobbyScene::onSaviorGoldBonus(const MessageDocument& document) {
 }
 
 void LobbyScene::onSaviorGoldBonusPopup(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const auto reply = decodeMessage<GoldBonusPopupReply>(document);
+    if (reply.result != 1) {
         return;
     }
     auto* popup = BoardManager::createGetMoneyToPlayPopupBoard();
@@ -129,23 +131,20 @@ void LobbyScene::onSaviorGoldBonusPopup(const MessageDocument& document) {
     }
     popup->attach(this, kPopupZ);
     popup->setTag(GET_MONEY_TO_PLAY_POPUP);
-    const PoolValue& list = JsonHelper::getValue(document, "savior_list");
-    if (!list.IsArray()) {
+    if (!reply.saviors) {
         return;
     }
-    for (const PoolValue& entry : list.GetArray()) {
-        const int type = JsonHelper::getInt(entry, "savior_type", 0);
-        const bool available = JsonHelper::getInt(entry, "savior_status", 0) == 1;
-        const std::string amount =
-            GameUtils::MoneyFormat(JsonHelper::getDouble(entry, "free_money", 0.0f), "+");
+    // The offers' numbers are taken by type here.
+    for (const SaviorEntry& entry : *reply.saviors) {
+        const int type = entry.saviorType.typedInt(0);
+        const bool available = entry.saviorStatus.typedInt(0) == 1;
+        const std::string amount = GameUtils::MoneyFormat(entry.freeMoney.value, "+");
         if (type == 0) {
             popup->setEnableFreeGold(available);
             popup->setTextOfGetGold(amount);
         } else if (type == 1) {
-            const PoolValue& ladder = JsonHelper::getValue(entry, "video_reward_enable");
-            if (ladder.IsBool() && ladder.GetBool()) {
-                popup->onVideoRewardEnable(
-                    true, JsonHelper::getDouble(entry, "video_reward_available_at", 0.0f));
+            if (entry.videoRewardEnable.value_or(false)) {
+                popup->onVideoRewardEnable(true, entry.videoRewardAvailableAt.value_or(0.0));
             } else {
                 popup->setEnableViewAds(available);
                 popup->setTextOfViewAds(amount);
@@ -155,9 +154,9 @@ void LobbyScene::onSaviorGoldBonusPopup(const MessageDocument& document) {
 }
 
 void LobbyScene::onVideoAdsMoney(const MessageDocument& document) {
-    LobbyActions::setText(
-        _textFreeGold,
-        "+" + GameUtils::MoneyFormat(JsonHelper::getDouble(document, "ads_money", 0.0f), ""));
+    // Reply 27, or reply 20, which carries the same member.
+    const auto reply = decodeMessage<VideoAdsMoneyReply>(document);
+    LobbyActions::setText(_textFreeGold, "+" + GameUtils::MoneyFormat(reply.adsMoney, ""));
 }
 
 void LobbyScene::showRatingPrompt() {
@@ -167,10 +166,11 @@ void LobbyScene::showRatingPrompt() {
 }
 
 void LobbyScene::onLogInBonus(const MessageDocument& document) {
-    const int kind = JsonHelper::getInt(document, "result", 0);
-    const double money = JsonHelper::getDouble(document, "money", 0.0f);
-    const double bonus = JsonHelper::getDouble(document, "bonus_money", 0.0f);
-    const double nextBonus = JsonHelper::getDouble(document, "next_bonus_money", 0.0f);
+    const auto reply = decodeMessage<LogInBonusReply>(document);
+    const int kind = reply.result;
+    const double money = reply.money;
+    const double bonus = reply.bonusMoney.value;
+    const double nextBonus = reply.nextBonusMoney.value;
     UserData* user = UserData::getInstance();
     switch (kind) {
         case 0:
@@ -209,7 +209,7 @@ void LobbyScene::onLogInBonus(const MessageDocument& document) {
                     }
                 });
             }
-            Firebase::logGetMoneyWelcomeBack("lobby", wholeDays(document, "welcome_back_day"),
+            Firebase::logGetMoneyWelcomeBack("lobby", wholeDays(reply.welcomeBackDay),
                                              static_cast<float>(bonus));
             break;
         }
@@ -238,9 +238,10 @@ void LobbyScene::onLogInBonus(const MessageDocument& document) {
 }
 
 void LobbyScene::onHourlyBonusData(const MessageDocument& document) {
-    _nextHourlyTime = JsonHelper::getDouble(document, "count_down_time", 0.0f);
-    _hourlyAmount = JsonHelper::getDouble(document, "free_money", 0.0f);
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const auto reply = decodeMessage<HourlyBonusReply>(document);
+    _nextHourlyTime = reply.countDownTime;
+    _hourlyAmount = reply.freeMoney;
+    if (reply.result != 1) {
         const double remaining = _nextHourlyTime - now();
         setHourlyBonusButtonState(remaining <= 0 ? kHourlyReady : kHourlyCounting, remaining,
                                   _hourlyAmount);
@@ -249,8 +250,7 @@ void LobbyScene::onHourlyBonusData(const MessageDocument& document) {
     if (auto* popup = BoardManager::createRewardPopup()) {
         popup->attach(this, kPopupZ);
         popup->setContent(text(kTextReward));
-        const double gain =
-            JsonHelper::getDouble(document, "money", 0.0f) - UserData::getInstance()->getMoney();
+        const double gain = reply.money - UserData::getInstance()->getMoney();
         popup->setRewardContent(GameUtils::MoneyFormat(gain, "+"));
         popup->setClaimRewardCallback([this] {
             MessageSender::requestUserData();
@@ -280,17 +280,19 @@ void LobbyScene::onHourlyBonusData(const MessageDocument& document) {
 }
 
 void LobbyScene::onCheckRatingPopup(const MessageDocument& document) {
+    const auto reply = decodeMessage<CheckRatingPopupReply>(document);
     _pendingRatingState = 0;
     _pendingRatingCondition.clear();
-    if (JsonHelper::getInt(document, "result", 0) > 0) {
-        _pendingRatingState = JsonHelper::getInt(document, "rating_state", 0);
-        _pendingRatingCondition = JsonHelper::getString(document, "rating_condition", "");
+    if (reply.result > 0) {
+        _pendingRatingState = reply.ratingState;
+        _pendingRatingCondition = reply.ratingCondition;
     }
 }
 
 void LobbyScene::onVideoRewardEnable(const MessageDocument& document) {
-    const bool enabled = JsonHelper::getBool(document, "result", false);
-    const double availableAt = JsonHelper::getDouble(document, "video_reward_available_at", 0.0f);
+    const auto reply = decodeMessage<VideoRewardEnableReply>(document);
+    const bool enabled = reply.result;
+    const double availableAt = reply.videoRewardAvailableAt;
     stopActionByTag(kVideoPulseDelayTag);
     for (eng::Node* node : {_imageBox, _imageGlow0, _imageGlow1}) {
         if (node) {
@@ -343,12 +345,13 @@ void LobbyScene::onVideoRewardEnable(const MessageDocument& document) {
 }
 
 void LobbyScene::onSuggestUpdate(const MessageDocument& document) {
+    const auto reply = decodeMessage<SuggestUpdateReply>(document);
     UserData* user = UserData::getInstance();
     if (!user->isEnableSuggestUpdate()) {
         return;
     }
     const int version = s_versionCode;
-    const int suggested = JsonHelper::getInt(document, "suggest_version", 0);
+    const int suggested = reply.suggestVersion;
     int seen = user->getSuggestUpdateVersionCode();
     if (seen == -1) {
         user->setSuggestUpdateVersionCode(version);
@@ -358,7 +361,7 @@ void LobbyScene::onSuggestUpdate(const MessageDocument& document) {
         return;
     }
     user->setSuggestUpdateVersionCode(suggested);
-    const std::string content = JsonHelper::getString(document, "suggest_content", "");
+    const std::string content = reply.suggestContent.value_or("");
     const std::string shown =
         content.empty()
             ? std::string()
@@ -370,7 +373,7 @@ void LobbyScene::onSuggestUpdate(const MessageDocument& document) {
 }
 
 void LobbyScene::onMailbox(const MessageDocument& document) {
-    const PoolValue& list = JsonHelper::getValue(document, "mailbox_list");
+    const auto reply = decodeMessage<MailboxReply>(document);
     auto* popup = dynamic_cast<MailboxPopup*>(getChildByTag(MAILBOX_POPUP));
     if (popup == nullptr) {
         popup = BoardManager::createMailboxPopup();
@@ -379,15 +382,16 @@ void LobbyScene::onMailbox(const MessageDocument& document) {
         }
     }
     if (popup) {
-        popup->initValue(list, this);
+        popup->initValue(reply.mails.value_or(std::vector<MailEntry>{}), this);
     }
-    _mailboxData = mailListText(document);
+    _mailboxData = reply.mailsText.value_or("null");
 }
 
 void LobbyScene::onClaimMailboxReward(const MessageDocument& document) {
-    const std::string type = JsonHelper::getString(document, "mailbox_type", "");
-    const std::string id = JsonHelper::getString(document, "mailbox_id", "");
-    const double bonus = JsonHelper::getDouble(document, "bonus_money", 0.0f);
+    const auto reply = decodeMessage<ClaimMailboxRewardReply>(document);
+    const std::string type = reply.mailboxType;
+    const std::string id = reply.mailboxId;
+    const double bonus = reply.bonusMoney;
     if (type == "reward" && bonus > 0) {
         if (auto* popup = BoardManager::createRewardPopup()) {
             popup->attach(this, kPopupZ);
@@ -403,5 +407,5 @@ void LobbyScene::onClaimMailboxReward(const MessageDocument& document) {
         }
         Firebase::logClaimMailboxReward(id, bonus);
     }
-    _mailboxData = mailListText(document);
+    _mailboxData = reply.mailsText.value_or("null");
 }

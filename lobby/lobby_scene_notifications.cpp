@@ -24,6 +24,7 @@
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_scene_tags.h"
 #include "lobby/lobby_table_new.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -119,23 +120,20 @@ void LobbyScene::onMoneyChanged() {
     if (_tablesData.empty()) {
         return;
     }
-    const PoolDocument stored = JsonHelper::parseStringToJson(_tablesData);
-    const PoolValue& tables = JsonHelper::getValue(stored, "list_tables");
+    // The tables of the stored profile or purchase reply.
+    const std::vector<TableEntry> tables =
+        decodeMessage<UserProfileReply>(JsonHelper::parseStringToJson(_tablesData)).tables;
     showShopNotify(false);
     const double money = UserData::getInstance()->getMoney();
-    if (tables.IsArray() && !tables.Empty()) {
-        for (const PoolValue& table : tables.GetArray()) {
-            if (JsonHelper::getInt(table, "table_status", 0) == 0 &&
-                JsonHelper::getInt(table, "table_price", 0) <= money) {
-                showShopNotify(true);
-                break;
-            }
+    for (const TableEntry& table : tables) {
+        if (table.tableStatus == 0 && table.tablePrice <= money) {
+            showShopNotify(true);
+            break;
         }
-        for (const PoolValue& table : tables.GetArray()) {
-            if (LobbyTableNew* row =
-                    LobbyTableNew::getLobbyTableByID(JsonHelper::getInt(table, "table_id", 0))) {
-                row->updateDataFromUnlockCityOrTable(table);
-            }
+    }
+    for (const TableEntry& table : tables) {
+        if (LobbyTableNew* row = LobbyTableNew::getLobbyTableByID(table.tableId)) {
+            row->updateDataFromUnlockCityOrTable(table);
         }
     }
     for (LobbyPlace* place : _places) {
@@ -239,17 +237,17 @@ bool LobbyScene::hasNewMail(const std::string& mailList) {
     if (mailList.empty()) {
         return false;
     }
-    const PoolDocument mails = JsonHelper::parseStringToJson(mailList);
-    if (!mails.IsArray() || mails.Empty()) {
+    const std::vector<MailKey> mails =
+        decodeEntries<MailKey>(JsonHelper::parseStringToJson(mailList));
+    if (mails.empty()) {
         return false;
     }
     std::vector<std::string> keys;
-    for (const PoolValue& mail : mails.GetArray()) {
-        const std::string type = JsonHelper::getString(mail, "mailbox_type", "");
-        if (type == "reward") {
+    for (const MailKey& mail : mails) {
+        if (mail.mailboxType == "reward") {
             return true;
         }
-        keys.push_back(type + "_" + JsonHelper::getString(mail, "mailbox_id", ""));
+        keys.push_back(mail.mailboxType + "_" + mail.mailboxId);
     }
     const std::vector<std::string> read = UserData::getInstance()->getMailRead();
     const std::set<std::string> seen(read.begin(), read.end());

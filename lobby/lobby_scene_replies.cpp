@@ -20,7 +20,6 @@
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
@@ -37,6 +36,8 @@
 #include "lobby/lobby_table_new.h"
 #include "lobby/lobby_ticket_flight_board.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -149,11 +150,6 @@ void LobbyScene::onServerResponse(MessageID id, const MessageDocument& document)
     }
 }
 
-std::string LobbyScene::mailListText(const MessageDocument& document) {
-    const PoolValue& list = JsonHelper::getValue(document, "mailbox_list");
-    return list.IsNull() ? std::string("null") : JsonHelper::convertValueToString(list);
-}
-
 void LobbyScene::changeMoney(double money) {
     UserData* user = UserData::getInstance();
     const double old = user->getMoney();
@@ -177,89 +173,78 @@ void LobbyScene::placeAvatar() {
 }
 
 void LobbyScene::onProfileInit(const MessageDocument& document) {
+    const auto profile = decodeMessage<UserProfileReply>(document);
     UserData* user = UserData::getInstance();
-    user->setUserName(JsonHelper::getString(document, "name", ""));
+    user->setUserName(profile.name);
     LobbyActions::setText(_textNameUser, user->getShownUserName());
 
-    const double money = JsonHelper::getDouble(document, "money", 0.0f);
+    const double money = profile.money;
     user->setMoney(money);
     MyActionsManager::getInstance()->createActionMoneyChange(_textMoneyUser, kMoneyCountSeconds,
                                                              kMoneyCountSteps, 0.0, money, "", "");
 
-    user->setAvatarLink(JsonHelper::getString(document, "img_path", ""));
+    user->setAvatarLink(profile.imagePath);
     placeAvatar();
 
-    user->setLevel(JsonHelper::getInt(document, "level", 0));
+    user->setLevel(profile.level);
     char level[32];
     std::snprintf(level, sizeof level, "Lv. %d", user->getLevel());
     LobbyActions::setText(_textLevel, level);
-    user->setLevelExp(JsonHelper::getInt(document, "level_exp", 0));
-    user->setNextLevelExp(JsonHelper::getInt(document, "next_exp", 0));
+    user->setLevelExp(profile.levelExp);
+    user->setNextLevelExp(profile.nextExp);
     if (_levelSlider) {
         _levelSlider->setPercent(levelPercent(user->getLevelExp(), user->getNextLevelExp()));
     }
 
     releasePlaces();
-    const PoolValue& cities = JsonHelper::getValue(document, "list_cities");
-    if (cities.IsArray()) {
-        float delay = kPlaceFirstDelay;
-        for (const PoolValue& city : cities.GetArray()) {
-            const int id = JsonHelper::getInt(city, "city_id", 0);
-            const char* name = id == 1   ? "PanelRoom2"
-                               : id == 3 ? "PanelRoom4"
-                               : id == 4 ? "PanelRoomJackpot"
-                                         : nullptr;
-            auto* panel =
-                name ? dynamic_cast<eng::ui::Layout*>(LobbyActions::seek(_panelChoosePlace, name))
-                     : nullptr;
-            if (panel == nullptr) {
-                continue;
-            }
-            panel->setVisible(true);
-            auto* place = new LobbyPlace(this, panel);
-            place->initValue(
-                id, static_cast<LobbyPlace::State>(JsonHelper::getInt(city, "city_status", 0)),
-                JsonHelper::getString(city, "city_name", ""),
-                JsonHelper::getInt(city, "city_price", 1));
-            _places.push_back(place);  // the construction's reference
-            panel->stopAllActions();
-            panel->setScaleX(0.0f);
-            panel->runAction(eng::Sequence::create(
-                {eng::DelayTime::create(delay),
-                 eng::EaseExponentialOut::create(eng::ScaleTo::create(kPlaceGrowSeconds, 1.0f))}));
-            panel->runAction(
-                eng::Sequence::create({eng::DelayTime::create(kPlaceBounceDelay),
-                                       eng::EaseExponentialOut::create(eng::ScaleTo::create(
-                                           kPlaceBounceSeconds, kPlaceBounceScale)),
-                                       eng::EaseExponentialOut::create(
-                                           eng::ScaleTo::create(kPlaceBounceSeconds, 1.0f))}));
-            delay += kPlaceDelayStep;
+    float delay = kPlaceFirstDelay;
+    for (const CityEntry& city : profile.cities) {
+        const int id = city.cityId;
+        const char* name = id == 1   ? "PanelRoom2"
+                           : id == 3 ? "PanelRoom4"
+                           : id == 4 ? "PanelRoomJackpot"
+                                     : nullptr;
+        auto* panel =
+            name ? dynamic_cast<eng::ui::Layout*>(LobbyActions::seek(_panelChoosePlace, name))
+                 : nullptr;
+        if (panel == nullptr) {
+            continue;
         }
+        panel->setVisible(true);
+        auto* place = new LobbyPlace(this, panel);
+        // The lobby's price for a city entry without one.
+        place->initValue(id, static_cast<LobbyPlace::State>(city.cityStatus), city.cityName,
+                         city.cityPrice.value_or(1));
+        _places.push_back(place);  // the construction's reference
+        panel->stopAllActions();
+        panel->setScaleX(0.0f);
+        panel->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(delay),
+             eng::EaseExponentialOut::create(eng::ScaleTo::create(kPlaceGrowSeconds, 1.0f))}));
+        panel->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(kPlaceBounceDelay),
+             eng::EaseExponentialOut::create(
+                 eng::ScaleTo::create(kPlaceBounceSeconds, kPlaceBounceScale)),
+             eng::EaseExponentialOut::create(eng::ScaleTo::create(kPlaceBounceSeconds, 1.0f))}));
+        delay += kPlaceDelayStep;
     }
     LobbyPlace::setListPlace(_places);
 
-    const PoolValue& tables = JsonHelper::getValue(document, "list_tables");
-    if (tables.IsArray()) {
-        for (const PoolValue& table : tables.GetArray()) {
-            if (JsonHelper::getInt(table, "table_id", 0) == user->getIdTableSelected()) {
-                user->setLuckyValue(
-                    static_cast<float>(JsonHelper::getDouble(table, "bonus", 0.0f) * 100));
-            }
+    for (const TableEntry& table : profile.tables) {
+        if (table.tableId == user->getIdTableSelected()) {
+            user->setLuckyValue(static_cast<float>(table.bonus * 100));
         }
     }
     showShopNotify(false);
-    if (tables.IsArray()) {
-        for (const PoolValue& table : tables.GetArray()) {
-            if (JsonHelper::getInt(table, "table_status", 0) == 0 &&
-                JsonHelper::getInt(table, "table_price", 0) <= user->getMoney()) {
-                showShopNotify(true);
-                break;
-            }
+    for (const TableEntry& table : profile.tables) {
+        if (table.tableStatus == 0 && table.tablePrice <= user->getMoney()) {
+            showShopNotify(true);
+            break;
         }
     }
     _tablesData = JsonHelper::convertDocumentToString(document);
 
-    _mailboxData = mailListText(document);
+    _mailboxData = profile.mailsText.value_or("null");
     showMailNotify(hasNewMail(_mailboxData));
 
     if (user->isEnableGameCenterPopup()) {
@@ -311,7 +296,7 @@ void LobbyScene::onProfileInit(const MessageDocument& document) {
         }
     }
 
-    user->setInterferingAdsEnable(JsonHelper::getBool(document, "interfering_ads", true));
+    user->setInterferingAdsEnable(profile.interferingAds);
     Firebase::logUserProperties(s_versionName, GameUtils::getMoneyRangeName(money),
                                 user->getLevel(), s_winNumber, s_loseNumber);
     CallToOtherLanguage::submitLeaderboardMoney(money);
@@ -319,9 +304,9 @@ void LobbyScene::onProfileInit(const MessageDocument& document) {
 }
 
 void LobbyScene::onUserData(const MessageDocument& document) {
-    changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
-    UserData::getInstance()->setInterferingAdsEnable(
-        JsonHelper::getBool(document, "interfering_ads", true));
+    const auto reply = decodeMessage<UserDataReply>(document);
+    changeMoney(reply.money);
+    UserData::getInstance()->setInterferingAdsEnable(reply.interferingAds);
 }
 
 void LobbyScene::showNotEnoughMoneyNotice() {
@@ -331,8 +316,7 @@ void LobbyScene::showNotEnoughMoneyNotice() {
     }
 }
 
-bool LobbyScene::acceptPurchaseReply(const MessageDocument& document) {
-    const int result = JsonHelper::getInt(document, "result", 0);
+bool LobbyScene::acceptPurchaseReply(const MessageDocument& document, int result) {
     if (result == -1) {
         showNotEnoughMoneyNotice();
         return false;
@@ -345,13 +329,13 @@ bool LobbyScene::acceptPurchaseReply(const MessageDocument& document) {
 }
 
 void LobbyScene::onUnlockCity(const MessageDocument& document) {
-    if (!acceptPurchaseReply(document)) {
+    const auto reply = decodeMessage<UnlockCityReply>(document);
+    if (!acceptPurchaseReply(document, reply.result)) {
         return;
     }
     const double before = UserData::getInstance()->getMoney();
-    changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
-    if (LobbyPlace* place =
-            LobbyPlace::getLobbyPlaceByID(JsonHelper::getInt(document, "city_id", 0))) {
+    changeMoney(reply.money);
+    if (LobbyPlace* place = LobbyPlace::getLobbyPlaceByID(reply.cityId)) {
         place->unlock();
         place->reopenTicket();
         Firebase::logUnlockCity(place->getName(), before);
@@ -360,21 +344,18 @@ void LobbyScene::onUnlockCity(const MessageDocument& document) {
 }
 
 void LobbyScene::onUnlockTable(const MessageDocument& document) {
-    if (!acceptPurchaseReply(document)) {
+    const auto reply = decodeMessage<UnlockTableReply>(document);
+    if (!acceptPurchaseReply(document, reply.result)) {
         return;
     }
     const double before = UserData::getInstance()->getMoney();
-    changeMoney(JsonHelper::getDouble(document, "money", 0.0f));
-    const int bought = JsonHelper::getInt(document, "table_id", 0);
-    const PoolValue& tables = JsonHelper::getValue(document, "list_tables");
-    if (tables.IsArray()) {
-        for (const PoolValue& entry : tables.GetArray()) {
-            if (LobbyTableNew* row =
-                    LobbyTableNew::getLobbyTableByID(JsonHelper::getInt(entry, "table_id", 0))) {
-                row->updateDataFromUnlockCityOrTable(entry);
-                if (row->getId() == bought) {
-                    row->unlock();
-                }
+    changeMoney(reply.money);
+    const int bought = reply.tableId;
+    for (const TableEntry& entry : reply.tables.value_or(std::vector<TableEntry>{})) {
+        if (LobbyTableNew* row = LobbyTableNew::getLobbyTableByID(entry.tableId)) {
+            row->updateDataFromUnlockCityOrTable(entry);
+            if (row->getId() == bought) {
+                row->unlock();
             }
         }
     }
@@ -386,20 +367,22 @@ void LobbyScene::onUnlockTable(const MessageDocument& document) {
 }
 
 void LobbyScene::onChangeUserName(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const auto reply = decodeMessage<ChangeNameReply>(document);
+    if (reply.result != 1) {
         return;
     }
     UserData* user = UserData::getInstance();
-    user->setUserName(JsonHelper::getString(document, "name", ""));
+    user->setUserName(reply.name);
     LobbyActions::setText(_textNameUser, user->getShownUserName());
 }
 
 void LobbyScene::onChangeUserAvatar(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) != 1) {
+    const auto reply = decodeMessage<ChangeAvatarReply>(document);
+    if (reply.result != 1) {
         return;
     }
     UserData* user = UserData::getInstance();
-    user->setAvatarLink(JsonHelper::getString(document, "img_path", ""));
+    user->setAvatarLink(reply.imagePath);
     if (_panelAvatar) {
         if (auto* avatar = dynamic_cast<Avatar*>(_panelAvatar->getChildByTag(kAvatarTag))) {
             avatar->setFrameUrl(user->getAvatarLink(), _panelAvatar->getContentSize());
@@ -408,9 +391,10 @@ void LobbyScene::onChangeUserAvatar(const MessageDocument& document) {
 }
 
 void LobbyScene::onTicket(const MessageDocument& document) {
-    const int result = JsonHelper::getInt(document, "result", 0);
+    const auto ticket = decodeMessage<OpenTicketReply>(document);
+    const int result = ticket.result.value_or(0);
     if (result == -1) {
-        showNotEnoughMoney(JsonHelper::getDouble(document, "require", 0.0f));
+        showNotEnoughMoney(ticket.require.value_or(0.0));
         return;
     }
     if (result != 1) {
@@ -426,10 +410,10 @@ void LobbyScene::onTicket(const MessageDocument& document) {
     if (board == nullptr) {
         return;
     }
-    const double minBet = JsonHelper::getDouble(document, "min_bet", 0.0f);
-    const double maxBet = JsonHelper::getDouble(document, "max_bet", 0.0f);
-    board->initValue(JsonHelper::getInt(document, "city_id", 0), minBet + (maxBet - minBet) * 0.5,
-                     static_cast<float>(JsonHelper::getDouble(document, "lucky_bonus", 0.0f)));
+    const double minBet = ticket.minBet;
+    const double maxBet = ticket.maxBet;
+    board->initValue(ticket.cityId, minBet + (maxBet - minBet) * 0.5,
+                     static_cast<float>(ticket.luckyBonus));
     board->setColor(eng::Color4B(0, 0, 0, 0));
     board->setLobbyScene(this);
     board->attach(this, kPopupZ);
@@ -457,23 +441,24 @@ void LobbyScene::showNotEnoughMoney(double require) {
 }
 
 void LobbyScene::onJoinGame(const MessageDocument& document) {
-    if (!document.IsObject() || !document.HasMember("result")) {
+    const auto join = decodeMessage<JoinGameReply>(document);
+    if (!join.hasResult) {
         return;
     }
-    const int result = JsonHelper::getInt(document, "result", 0);
+    const int result = join.result;
     if (result == 1) {
+        // The lobby's defaults for a join reply that lacks the table's members.
         eng::ValueMapIntKey parameters;
-        parameters[GAME_SCENE_CITY] = eng::Value(JsonHelper::getInt(document, "city_id", 1));
-        parameters[GAME_SCENE_TABLE] = eng::Value(JsonHelper::getInt(document, "table_id", 1));
-        parameters[GAME_SCENE_BET] = eng::Value(JsonHelper::getDouble(document, "bet", 1.0f));
-        parameters[GAME_SCENE_BONUS] = eng::Value(JsonHelper::getDouble(document, "bonus", 1.0f));
-        parameters[GAME_SCENE_RULE] = eng::Value(JsonHelper::getInt(document, "rule", 1));
-        parameters[GAME_SCENE_JACKPOT] =
-            eng::Value(JsonHelper::getBool(document, "jackpot", false));
+        parameters[GAME_SCENE_CITY] = eng::Value(join.cityId.value_or(1));
+        parameters[GAME_SCENE_TABLE] = eng::Value(join.tableId.value_or(1));
+        parameters[GAME_SCENE_BET] = eng::Value(join.bet.value_or(1.0));
+        parameters[GAME_SCENE_BONUS] = eng::Value(join.bonus.value_or(1.0));
+        parameters[GAME_SCENE_RULE] = eng::Value(join.rule.value_or(1));
+        parameters[GAME_SCENE_JACKPOT] = eng::Value(join.jackpot.value_or(false));
         SceneManager::getInstance()->openScene(SceneID::TIENLEN_GAME,
                                                eng::Value(std::move(parameters)));
     } else if (result == -1) {
-        showNotEnoughMoney(JsonHelper::getDouble(document, "require", 0.0f));
+        showNotEnoughMoney(join.require.value_or(0.0));
     } else if (result == 0) {
         // The bet board has closed: the player learns why nothing opens. The bet is the one the
         // board stored when it asked to join.
@@ -500,8 +485,8 @@ void LobbyScene::onVideoRewardInfo(const MessageDocument& document) {
 }
 
 void LobbyScene::onGetLocalNotificationData(const MessageDocument& document) {
-    if (JsonHelper::getInt(document, "result", 0) == 1) {
-        UserData::getInstance()->parseLocalNotificationData(
-            JsonHelper::getValue(document, "notifications"));
+    const auto reply = decodeMessage<LocalNotificationDataReply>(document);
+    if (reply.result == 1) {
+        UserData::getInstance()->parseLocalNotificationData(reply.notifications);
     }
 }

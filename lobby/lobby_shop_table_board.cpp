@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "lobby/lobby_actions.h"
 #include "lobby/lobby_table_new.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
@@ -56,26 +57,26 @@ void LobbyShopTableBoard::initScreen() {
 }
 
 void LobbyShopTableBoard::initValue(const PoolValue& tables) {
-    if (tables.IsArray()) {
-        for (const PoolValue& entry : tables.GetArray()) {
-            eng::Node* loaded = eng::ui::LayoutLoader::createNode(LobbyTableNew::kLayout);
-            auto* item =
-                loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
-            if (item == nullptr || list_ == nullptr) {
-                continue;
-            }
-            item->retain();
-            item->removeFromParent();
-            list_->pushBackCustomItem(item);
-            item->release();
-            auto* row = new LobbyTableNew(scene_, this, item);
-            row->initValue(
-                JsonHelper::getInt(entry, "table_id", 0), "",
-                JsonHelper::getInt(entry, "table_price", 0),
-                static_cast<LobbyTableNew::State>(JsonHelper::getInt(entry, "table_status", 0)),
-                static_cast<float>(JsonHelper::getDouble(entry, "bonus", 0.0f) * 100));
-            rows_.push_back(row);  // the construction's reference
+    initValue(decodeEntries<TableEntry>(tables));
+}
+
+void LobbyShopTableBoard::initValue(const std::vector<TableEntry>& tables) {
+    for (const TableEntry& entry : tables) {
+        eng::Node* loaded = eng::ui::LayoutLoader::createNode(LobbyTableNew::kLayout);
+        auto* item =
+            loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
+        if (item == nullptr || list_ == nullptr) {
+            continue;
         }
+        item->retain();
+        item->removeFromParent();
+        list_->pushBackCustomItem(item);
+        item->release();
+        auto* row = new LobbyTableNew(scene_, this, item);
+        row->initValue(entry.tableId, "", entry.tablePrice,
+                       static_cast<LobbyTableNew::State>(entry.tableStatus),
+                       static_cast<float>(entry.bonus * 100));
+        rows_.push_back(row);  // the construction's reference
     }
     LobbyTableNew::setListTable(rows_);
     const int stored = UserData::getInstance()->getIdTableSelected();

@@ -5,12 +5,13 @@
 #include "client/interface_popup_board.h"
 #include "core/json_helper.h"
 #include "engine/ui/list_view.h"
+#include "protocol/server_messages.h"
 
 class LobbyScene;
 class LobbyTableNew;
 
 // The table shop (BoardID::LOBBY_SHOP_TABLE_BOARD): a horizontal list of the table catalogue, one
-// row (LobbyTableNew) per entry of the profile reply's "list_tables". Opening it selects the row
+// row (LobbyTableNew) per table entry of the profile reply. Opening it selects the row
 // of the stored table; a tap on a row buys, selects or explains (LobbyTableNew::select). Every
 // time it leaves the screen it posts notification 110, on which the bet board asks for its ticket
 // again. Destroying it empties the list of open rows.
@@ -27,7 +28,9 @@ class LobbyShopTableBoard : public InterfacePopupBoard {
 
     void setLobbyScene(LobbyScene* scene) { scene_ = scene; }
     LobbyScene* getLobbyScene() const { return scene_; }
-    // One row per table entry, in order; then the stored table's row is selected.
+    // One row per table entry, in order; then the stored table's row is selected. The second form
+    // reads the entries from their JSON array.
+    void initValue(const std::vector<TableEntry>& tables);
     void initValue(const PoolValue& tables);
 
     void onButtonClick(eng::Ref* sender);

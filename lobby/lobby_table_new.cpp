@@ -7,12 +7,12 @@
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "lobby/lobby_actions.h"
 #include "lobby/lobby_scene.h"
+#include "protocol/message_sender.h"
 
 namespace {
 
@@ -222,7 +222,11 @@ void LobbyTableNew::unlock() {
 }
 
 void LobbyTableNew::updateDataFromUnlockCityOrTable(const PoolValue& tableEntry) {
-    setState(static_cast<State>(JsonHelper::getInt(tableEntry, "table_status", 0)));
+    updateDataFromUnlockCityOrTable(decodeEntry<TableEntry>(tableEntry));
+}
+
+void LobbyTableNew::updateDataFromUnlockCityOrTable(const TableEntry& tableEntry) {
+    setState(static_cast<State>(tableEntry.tableStatus));
     refreshBuyNotify();
 }
 

@@ -6,6 +6,7 @@
 #include "client/text_manager.h"
 #include "core/json_helper.h"
 #include "engine/ref.h"
+#include "protocol/server_messages.h"
 
 namespace eng::ui {
 class Widget;
@@ -53,7 +54,9 @@ class LobbyTableNew : public eng::Ref {
     void select();
     // Selects the row when it is owned; nothing otherwise.
     void unlock();
-    // The row's state from the entry's "table_status" (absent: purchasable), then its badge.
+    // The row's state from the table entry's status (absent: purchasable), then its badge; the
+    // second form reads the entry from its JSON object.
+    void updateDataFromUnlockCityOrTable(const TableEntry& tableEntry);
     void updateDataFromUnlockCityOrTable(const PoolValue& tableEntry);
 
     int getId() const { return id_; }

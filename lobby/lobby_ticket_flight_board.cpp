@@ -10,13 +10,13 @@
 #include "client/sound_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "lobby/lobby_actions.h"
 #include "lobby/lobby_scene.h"
+#include "protocol/message_sender.h"
 #include "server/svr_shop.h"
 
 namespace {

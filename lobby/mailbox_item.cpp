@@ -9,11 +9,11 @@
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
-#include "core/message_sender.h"
 #include "engine/base/clock.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
+#include "protocol/message_sender.h"
 
 namespace {
 
@@ -50,13 +50,17 @@ MailboxItem::~MailboxItem() {
 }
 
 void MailboxItem::initValue(const PoolValue& mail, const ActionCallback& action) {
+    initValue(decodeEntry<MailEntry>(mail), action);
+}
+
+void MailboxItem::initValue(const MailEntry& mail, const ActionCallback& action) {
     _actionCallback = action;
-    _id = JsonHelper::getString(mail, "mailbox_id", "");
-    _type = JsonHelper::getString(mail, "mailbox_type", "");
-    _data = JsonHelper::getString(mail, "mailbox_data", "");
-    setTitle(resolve(JsonHelper::getString(mail, "mailbox_title", "")));
-    setContent(resolve(JsonHelper::getString(mail, "mailbox_content", "")));
-    setFullContent(resolve(JsonHelper::getString(mail, "mailbox_full_content", "")));
+    _id = mail.mailboxId;
+    _type = mail.mailboxType;
+    _data = mail.mailboxData;
+    setTitle(resolve(mail.mailboxTitle));
+    setContent(resolve(mail.mailboxContent));
+    setFullContent(resolve(mail.mailboxFullContent));
 
     using W = eng::ui::Widget;
     _buttonListView = BoardWidgets::below<W>(_layout, "ButtonListView");
@@ -80,14 +84,14 @@ void MailboxItem::initValue(const PoolValue& mail, const ActionCallback& action)
         BoardWidgets::setLabel(_buttonAction, text(90));
     } else if (_type == "reward") {
         BoardWidgets::setVisible(_buttonClaim, true);
-        setRewards(JsonHelper::getString(mail, "mailbox_rewards", "[]"));
+        setRewards(mail.mailboxRewards);
     } else if (_type == "share" || _type == "update" || _type == "function") {
         BoardWidgets::setVisible(_buttonAction, true);
         const int label = _type == "share" ? 94 : _type == "update" ? 91 : 93;
         BoardWidgets::setLabel(_buttonAction, text(label));
     }
-    setTimeStart(JsonHelper::getDouble(mail, "mailbox_start_at", 0));
-    setTimeEnd(JsonHelper::getDouble(mail, "mailbox_end_at", 0));
+    setTimeStart(mail.mailboxStartAt);
+    setTimeEnd(mail.mailboxEndAt);
 
     bool read = false;
     for (const std::string& key : UserData::getInstance()->getMailRead()) {

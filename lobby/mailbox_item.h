@@ -5,6 +5,7 @@
 
 #include "core/json_helper.h"
 #include "engine/node.h"
+#include "protocol/server_messages.h"
 
 namespace eng::ui {
 class Layout;
@@ -22,7 +23,9 @@ class MailboxItem : public eng::Ref {
     explicit MailboxItem(eng::ui::Layout* row);
     ~MailboxItem() override;
 
-    // Fills the row from one element of the mailbox reply's "mailbox_list".
+    // Fills the row from one mail of the mailbox reply.
+    void initValue(const MailEntry& mail, const ActionCallback& action);
+    // The mail read from its JSON object.
     void initValue(const PoolValue& mail, const ActionCallback& action);
     void setTitle(const std::string& title);
     void setContent(const std::string& text);

@@ -6,7 +6,6 @@
 #include "client/sound_manager.h"
 #include "client/user_data.h"
 #include "core/host/call_to_other_language.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
@@ -16,6 +15,7 @@
 #include "lobby/lobby_scene.h"
 #include "lobby/mailbox_content_popup.h"
 #include "lobby/mailbox_item.h"
+#include "protocol/message_sender.h"
 
 MailboxPopup::~MailboxPopup() {
     NotificationManager::unregisterNotification(this);
@@ -74,9 +74,13 @@ void MailboxPopup::onButtonClick(eng::Ref* sender) {
 }
 
 void MailboxPopup::initValue(const PoolValue& mails, LobbyScene* lobby) {
+    initValue(decodeEntries<MailEntry>(mails), lobby);
+}
+
+void MailboxPopup::initValue(const std::vector<MailEntry>& mails, LobbyScene* lobby) {
     _lobbyScene = lobby;
-    if (mails.IsArray() && _rowTemplate && _listView) {
-        for (const PoolValue& mail : mails.GetArray()) {
+    if (_rowTemplate && _listView) {
+        for (const MailEntry& mail : mails) {
             auto* row = dynamic_cast<eng::ui::Layout*>(_rowTemplate->clone());
             if (row == nullptr) {
                 continue;

@@ -8,13 +8,13 @@
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_interval.h"
 #include "engine/scheduler.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
 
 const std::map<int, std::string> RewardItem::_mapRewardImages = {
     {0, "ui/ImagesCommon/timebonus_1.png"},

@@ -13,7 +13,6 @@
 #include "core/host/call_to_other_language.h"
 #include "core/host/firebase.h"
 #include "core/host/remote_config.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
@@ -28,23 +27,14 @@
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 #include "lobby/reward_item.h"
+#include "protocol/catalogue.h"
+#include "protocol/message_sender.h"
+#include "protocol/server_messages.h"
 
 namespace {
 
 std::string text(int id) {
     return TextManager::getInstance()->getTextById(id);
-}
-
-// The rewards of an info block's "data", in ladder order (0 for an element that is no number).
-std::vector<double> rewardsOf(const MessageDocument& info) {
-    std::vector<double> rewards;
-    const PoolValue& data = JsonHelper::getValue(info, "data");
-    if (data.IsArray()) {
-        for (const PoolValue& reward : data.GetArray()) {
-            rewards.push_back(reward.IsNumber() ? reward.GetDouble() : 0.0);
-        }
-    }
-    return rewards;
 }
 
 void countMoney(eng::Node* label, double bonus) {
@@ -83,8 +73,9 @@ bool VideoRewardsPopup::init() {
         onServerResponse(id, reply);
     };
     MessageHandler* bus = MessageHandler::getInstance();
-    bus->registerHandleMessage(this, RESPONSE_VIDEO_REWARD_SKIP, replies);
-    bus->registerHandleMessage(this, RESPONSE_VIDEO_REWARD_CLAIM, replies);
+    for (MessageID id : messagesHeardBy(kVideoRewardsPopup)) {
+        bus->registerHandleMessage(this, id, replies);
+    }
     return true;
 }
 
@@ -201,21 +192,23 @@ void VideoRewardsPopup::showNotices(bool on) {
 }
 
 void VideoRewardsPopup::setData(const MessageDocument& info, bool firstShow) {
+    // The ladder's members of reply 49 or of a claim (51), read from among the reply's own.
+    const auto ladder = decodeEntry<VideoRewardInfo>(info);
     unschedule(kTickKey);
     if (_listView) {
         _listView->removeAllItems();
     }
-    const bool on = JsonHelper::getBool(info, "enable", false);
+    const bool on = ladder.enable;
     showNotices(on);
     if (!on) {
         return;
     }
-    const int currentStep = JsonHelper::getInt(info, "current_step", 0);
-    const double countDown = JsonHelper::getDouble(info, "count_down", 0);
-    const bool skippable = JsonHelper::getBool(info, "skippable", false);
-    const double resetAt = JsonHelper::getDouble(info, "video_reward_reset_at", 0);
-    const int rewardLevel = JsonHelper::getInt(info, "reward_level", 0);
-    const std::vector<double> rewards = rewardsOf(info);
+    const int currentStep = ladder.currentStep;
+    const double countDown = ladder.countDown;
+    const bool skippable = ladder.skippable;
+    const double resetAt = ladder.videoRewardResetAt;
+    const int rewardLevel = ladder.rewardLevel;
+    const std::vector<double>& rewards = ladder.data;
 
     const float width =
         BoardWidgets::sizeOf(BoardWidgets::below(_itemTemplate, "ImageBackground")).width;
@@ -285,8 +278,9 @@ void VideoRewardsPopup::onServerResponse(MessageID id, const MessageDocument& re
         return;
     }
     if (id == RESPONSE_VIDEO_REWARD_SKIP) {
+        const auto skipped = decodeMessage<VideoRewardSkipReply>(reply);
         row->setButtonVideoEnable(true);
-        const double countDown = JsonHelper::getDouble(reply, "count_down", 0);
+        const double countDown = skipped.countDown;
         if (countDown - static_cast<double>(GameUtils::getCurrentTime()) == 0.0) {
             MessageSender::requestVideoRewardClaim(true);
         }
@@ -295,17 +289,18 @@ void VideoRewardsPopup::onServerResponse(MessageID id, const MessageDocument& re
     if (id != RESPONSE_VIDEO_REWARD_CLAIM) {
         return;
     }
+    const auto claim = decodeMessage<VideoRewardClaimReply>(reply);
     row->setButtonClaimEnable(true);
-    if (!JsonHelper::getBool(reply, "result", false)) {
+    if (!claim.result) {
         return;
     }
     row->stopTick();
     row->setButtonVideoVisible(false);
     row->setButtonClaimVisible(false);
-    const double bonus = JsonHelper::getDouble(reply, "bonus_money", 0);
+    const double bonus = claim.bonusMoney.value_or(0.0);
     _claimDocument = JsonHelper::copyDocument(reply);
-    const bool lottery = JsonHelper::getBool(reply, "is_lottery", false);
-    const bool skip = JsonHelper::getBool(reply, "is_skip_waiting_phase", false);
+    const bool lottery = claim.isLottery.value_or(false);
+    const bool skip = claim.isSkipWaitingPhase.value_or(false);
     MessageSender::requestUserData();
     _isBusy = true;
     if (lottery) {
@@ -330,7 +325,8 @@ void VideoRewardsPopup::onServerResponse(MessageID id, const MessageDocument& re
 }
 
 void VideoRewardsPopup::collectReward(bool skipped) {
-    countMoney(_textMoneyUser, JsonHelper::getDouble(_claimDocument, "bonus_money", 0));
+    countMoney(_textMoneyUser,
+               decodeMessage<VideoRewardClaimReply>(_claimDocument).bonusMoney.value_or(0.0));
     setData(_claimDocument, false);
     _isBusy = false;
     if (skipped) {

@@ -7,8 +7,8 @@
 
 #include "ai/tien_len_ai_bot.h"
 #include "core/game_utils.h"
-#include "core/json_helper.h"
 #include "engine/base/random.h"
+#include "protocol/match_messages.h"
 #include "rules/svr_card.h"
 #include "rules/tien_len_game_rule_helper.h"
 #include "rules/tl_hand_card.h"
@@ -291,13 +291,5 @@ double SvrTienLenHelper::getTotalBombingMoney(const std::vector<PlayedTurn>& cha
 }
 
 std::string SvrTienLenHelper::getSaveMatchJson(int cityId, double bet, int rule) {
-    PoolDocument document;
-    document.SetObject();
-    auto& allocator = document.GetAllocator();
-    PoolValue match(rapidjson::kObjectType);
-    match.AddMember("city_id", cityId, allocator);
-    match.AddMember("bet", bet, allocator);
-    match.AddMember("rule", rule, allocator);
-    document.AddMember("match_data", match, allocator);
-    return JsonHelper::convertDocumentToString(document);
+    return encodeMessageText(SavedMatchRecord{SavedMatch{cityId, bet, rule}});
 }

@@ -92,6 +92,6 @@ class SvrTienLenHelper {
 
     // ---- Force-quit record ---------------------------------------------------------------------
 
-    // {"match_data":{"city_id":int,"bet":double,"rule":int}} as compact text.
+    // The force-quit record of the running match (SavedMatchRecord) as compact text.
     static std::string getSaveMatchJson(int cityId, double bet, int rule);
 };

@@ -7,11 +7,12 @@
 #include <charconv>
 
 #include "ai/tien_len_ai_bot.h"
-#include "core/adapter_client_server.h"
 #include "engine/action.h"
 #include "engine/base/kv_store.h"
 #include "engine/director.h"
 #include "match/svr_bot_helper.h"
+#include "protocol/catalogue.h"
+#include "protocol/match_messages.h"
 #include "rules/tl_rule.h"
 #include "server/server_offline.h"
 #include "server/svr_helper.h"
@@ -92,8 +93,7 @@ void TienLenGameMatchManager::joinGame(const GameMatchBundle& table) {
     const HandleMessageCallback callback = [this](MessageID id, const MessageDocument& request) {
         onMessage(id, request);
     };
-    for (MessageID id : {REQUEST_CHEAT_CARDS, REQUEST_TL_START_GAME, REQUEST_TL_READY_GAME,
-                         REQUEST_TL_PLAY_CARD, REQUEST_TL_QUIT_GAME}) {
+    for (MessageID id : messagesHeardBy(kMatchEngine)) {
         bus->registerHandleMessage(this, id, callback);
     }
 }
@@ -220,11 +220,7 @@ void TienLenGameMatchManager::endGame() {
         SvrUserProfile::setMoney("EndMatch", -bundle.bet);
         deleteSavedMatch();
     }
-    PoolDocument reply;
-    reply.SetObject();
-    reply.AddMember("message_id", static_cast<int>(RESPONSE_TL_QUIT_GAME), reply.GetAllocator());
-    reply.AddMember("result", 1, reply.GetAllocator());
-    send(reply);
+    sendToClient(QuitGameReply{1});
     // The next getInstance makes a fresh engine; this one goes at the end of the frame, after
     // the dispatch that called here has returned.
     if (s_matchManager == this) {
@@ -239,12 +235,7 @@ void TienLenGameMatchManager::onPrepareMatch() {
 }
 
 void TienLenGameMatchManager::sendMatchInfo(float multiplier) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(MATCH_INFO), allocator);
-    message.AddMember("bonus_multi", static_cast<double>(multiplier), allocator);
-    send(message);
+    sendToClient(MatchInfoPush{static_cast<double>(multiplier)});
 }
 
 void TienLenGameMatchManager::clean() {
@@ -333,10 +324,6 @@ void TienLenGameMatchManager::advanceTurn() {
     if (players > 0) {
         currentPlayIndex = (currentPlayIndex + 1) % players;
     }
-}
-
-void TienLenGameMatchManager::send(const PoolDocument& document) {
-    ServerManager::getInstance()->sendMessage(document);
 }
 
 std::string TienLenGameMatchManager::describeState() const {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ai/player_cards_list.h"
-#include "core/json_helper.h"
 #include "core/message_handler.h"
 #include "engine/node.h"
 #include "match/played_turn.h"
@@ -54,7 +53,8 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     bool init() override;
 
     GameMatchBundle* getBundle() override { return &bundle; }
-    // Copies the table and subscribes the engine to 34, 100, 101, 104 and 102, in this order.
+    // Copies the table and subscribes the engine to the requests the catalogue has it hear (34,
+    // 100, 101, 102 and 104).
     void joinGame(const GameMatchBundle& bundle) override;
     State getState() const { return state; }
 
@@ -155,8 +155,6 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     void calculateMoneyAfterRewardForUser(const std::vector<TienLenReward>& entries);
     double calculateMoneyAfterRewardForBot(const std::vector<TienLenReward>& entries, int botId);
     void calculateMoneyAfterRewardForPlayer(const std::vector<TienLenReward>& entries, int slot);
-    static PoolValue createConvertedGlobalCardNode(const std::vector<int>& cards,
-                                                   PoolDocument::AllocatorType& allocator);
 
     // ---- Instant wins ----------------------------------------------------------------------
 
@@ -241,7 +239,6 @@ class TienLenGameMatchManager : public eng::Node, public MatchEnginePort {
     // Whether a 104 may move the match now: a running match waiting for the user's play.
     bool isUserTurnOpen() const;
     void refuseUserRequest(int result);
-    static void send(const PoolDocument& document);
     double playerMoney(int slot) const;
 
     // Match state.

@@ -2,6 +2,7 @@
 
 #include "match/svr_bot_helper.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/match_messages.h"
 #include "server/svr_user_profile.h"
 
 namespace {
@@ -55,26 +56,10 @@ const SvrBotData& TienLenGameMatchManager::getBotData(int id) const {
 }
 
 void TienLenGameMatchManager::sendBotData(const std::vector<int>& ids) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(BOT_DATA), allocator);
-    PoolValue list(rapidjson::kArrayType);
+    BotDataPush push;
     for (int id : ids) {
         const SvrBotData& bot = getBotData(id);
-        PoolValue entry(rapidjson::kObjectType);
-        entry.AddMember("index", bot.id, allocator);
-        entry.AddMember("name",
-                        PoolValue(bot.name.c_str(),
-                                  static_cast<rapidjson::SizeType>(bot.name.size()), allocator),
-                        allocator);
-        entry.AddMember("avata",
-                        PoolValue(bot.avatar.c_str(),
-                                  static_cast<rapidjson::SizeType>(bot.avatar.size()), allocator),
-                        allocator);
-        entry.AddMember("money", bot.money, allocator);
-        list.PushBack(entry, allocator);
+        push.bots.push_back(BotEntry{SeatId::bot(bot.id), bot.name, bot.avatar, bot.money});
     }
-    message.AddMember("list_bot", list, allocator);
-    send(message);
+    sendToClient(push);
 }

@@ -4,6 +4,7 @@
 #include "engine/base/kv_store.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/match_messages.h"
 
 void TienLenGameMatchManager::onCalculateBombingReward() {
     onPushBombingData(tableHistory);
@@ -39,29 +40,10 @@ void TienLenGameMatchManager::onPushBombingData(const std::vector<PlayedTurn>& h
 }
 
 void TienLenGameMatchManager::sendBombCalculateResult(int winner, int loser, double amount) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(TL_BOMB_RESULT), allocator);
-    PoolValue win(rapidjson::kObjectType);
-    win.AddMember("win_index", winner, allocator);
-    win.AddMember("reward_money", amount, allocator);
-    win.AddMember("money", playerMoney(winner), allocator);
-    message.AddMember("win_data", win, allocator);
-    PoolValue lose(rapidjson::kObjectType);
-    lose.AddMember("lose_index", loser, allocator);
-    lose.AddMember("reward_money", -amount, allocator);
-    lose.AddMember("money", playerMoney(loser), allocator);
-    message.AddMember("lose_data", lose, allocator);
-    send(message);
+    sendToClient(BombResultPush{BombWinSide{SeatId{winner}, amount, playerMoney(winner)},
+                                BombLoseSide{SeatId{loser}, -amount, playerMoney(loser)}});
 }
 
 void TienLenGameMatchManager::sendInBombMode(int winner, int loser) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(TL_IN_BOMB_MODE), allocator);
-    message.AddMember("win_index", winner, allocator);
-    message.AddMember("lose_index", loser, allocator);
-    send(message);
+    sendToClient(InBombModePush{SeatId{winner}, SeatId{loser}});
 }

@@ -8,6 +8,7 @@
 #include "engine/base/kv_store.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/match_messages.h"
 #include "rules/svr_card.h"
 #include "rules/tien_len_game_rule_helper.h"
 #include "server/server_offline.h"
@@ -157,17 +158,14 @@ void TienLenGameMatchManager::initPlayOrder(const std::vector<std::vector<int>>&
 
 void TienLenGameMatchManager::sendCardToPlayer(const std::vector<int>& hand, int instantWinType,
                                                int) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(TL_DEAL_CARDS), allocator);
-    message.AddMember("hand_cards", createConvertedGlobalCardNode(hand, allocator), allocator);
-    message.AddMember("special_combine", instantWinType, allocator);
-    message.AddMember("last_win_index", lastWinIndex, allocator);
+    DealCardsPush push;
+    push.handCards = toGlobal(TienLenCards{hand});
+    push.specialCombine = instantWinType;
+    push.lastWinIndex = SeatId{lastWinIndex};
     if (lastWinIndex == -2 && matchHistory.empty() && !playOrder.empty()) {
-        message.AddMember("play_first_index", playOrder.front(), allocator);
+        push.playFirstIndex = SeatId{playOrder.front()};
     }
-    send(message);
+    sendToClient(push);
 }
 
 void TienLenGameMatchManager::saveMatch() {

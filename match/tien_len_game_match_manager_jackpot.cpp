@@ -5,6 +5,7 @@
 
 #include "core/game_utils.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/match_messages.h"
 #include "server/server_offline.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_level.h"
@@ -68,89 +69,54 @@ void TienLenGameMatchManager::onJackpot() {
 }
 
 void TienLenGameMatchManager::claimJackpot() {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(TL_CLAIM_JACKPOT), allocator);
+    ClaimJackpotPush push;
     if (!isJackpotEnd() || winConsecutive.empty()) {
-        send(message);
+        sendToClient(push);
         return;
     }
     const int holder = winConsecutive.front();
     const double share = std::trunc(roundJackpot / 1.0);
-    PoolValue player(rapidjson::kObjectType);
-    player.AddMember("slot_index", holder, allocator);
+    ClaimSeat winner;
+    winner.slotIndex = SeatId{holder};
     if (holder == -1) {
         SvrUserProfile::setMoney("HitPot", share);
         SvrLevel::addLevelExp(2 * roundIndex);
         ServerOffline::_winJackpotRound = roundIndex;
         const int level = SvrLevel::getLevel();
-        player.AddMember("money", SvrUserProfile::getMoney(), allocator);
-        player.AddMember("level", level, allocator);
-        player.AddMember("level_exp", SvrLevel::getLevelExp(), allocator);
-        player.AddMember("next_exp", SvrLevel::getLevelExp(level + 1).needExp, allocator);
-    } else {
-        double money = 0.0;
-        if (holder >= 0 && static_cast<std::size_t>(holder) < bots.size()) {
-            SvrBotData& bot = bots[static_cast<std::size_t>(holder)];
-            bot.money = GameUtils::unifyMoneyValue(bot.money + share);
-            money = bot.money;
-        }
-        player.AddMember("money", money, allocator);
+        winner.money = SvrUserProfile::getMoney();
+        winner.level = level;
+        winner.levelExp = SvrLevel::getLevelExp();
+        winner.nextExp = SvrLevel::getLevelExp(level + 1).needExp;
+    } else if (holder >= 0 && static_cast<std::size_t>(holder) < bots.size()) {
+        SvrBotData& bot = bots[static_cast<std::size_t>(holder)];
+        bot.money = GameUtils::unifyMoneyValue(bot.money + share);
+        winner.money = bot.money;
     }
-    PoolValue players(rapidjson::kArrayType);
-    players.PushBack(player, allocator);
-    message.AddMember("players", players, allocator);
-    message.AddMember("round_jackpot", roundJackpot, allocator);
-    message.AddMember("round_index", roundIndex, allocator);
-    send(message);
+    push.claim = JackpotClaim{{winner}, roundJackpot, roundIndex};
+    sendToClient(push);
 }
 
 bool TienLenGameMatchManager::checkMoneyJackpot(double money) {
     if (money >= bundle.jackpotGiveMoney) {
         return true;
     }
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(TL_CHECK_MONEY_JACKPOT), allocator);
-    message.AddMember("result", -2, allocator);
-    message.AddMember("require", bundle.jackpotGiveMoney, allocator);
-    send(message);
+    sendToClient(CheckMoneyJackpotPush{-2, bundle.jackpotGiveMoney});
     return false;
 }
 
 void TienLenGameMatchManager::sendGiveJackpot() {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    PoolValue players(rapidjson::kArrayType);
+    std::vector<JackpotSeat> players;
     for (int slot : matchSeats) {
-        PoolValue player(rapidjson::kObjectType);
-        player.AddMember("slot_index", slot, allocator);
-        player.AddMember("money", playerMoney(slot), allocator);
-        players.PushBack(player, allocator);
+        players.push_back(JackpotSeat{SeatId{slot}, playerMoney(slot)});
     }
-    message.AddMember("players", players, allocator);
-    message.AddMember("message_id", static_cast<int>(TL_GIVE_JACKPOT), allocator);
-    send(message);
+    sendToClient(GiveJackpotPush{players});
 }
 
 void TienLenGameMatchManager::sendJackpot() {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    message.AddMember("message_id", static_cast<int>(TL_JACKPOT), allocator);
-    message.AddMember("round_jackpot", roundJackpot, allocator);
-    message.AddMember("round_index", roundIndex, allocator);
-    message.AddMember("win_slot_index", getPlayerWinConsecutive(), allocator);
-    message.AddMember("consecutive", getWinConsecutiveCount(), allocator);
-    send(message);
+    sendToClient(JackpotPush{roundJackpot, roundIndex, SeatId{getPlayerWinConsecutive()},
+                             getWinConsecutiveCount()});
 }
 
 void TienLenGameMatchManager::sendRoundJackpot() {
-    PoolDocument message;
-    message.SetObject();
-    message.AddMember("message_id", static_cast<int>(TL_ROUND_JACKPOT), message.GetAllocator());
-    send(message);
+    sendToClient(RoundJackpotPush{});
 }

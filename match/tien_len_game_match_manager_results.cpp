@@ -9,8 +9,7 @@
 #include "engine/base/kv_store.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
-#include "rules/card_index_converter.h"
-#include "rules/svr_card.h"
+#include "protocol/match_messages.h"
 #include "rules/tl_rule.h"
 #include "server/server_offline.h"
 #include "server/svr_level.h"
@@ -308,23 +307,9 @@ void TienLenGameMatchManager::bookSingleEntry(int slot, const TienLenReward& ent
 
 // ---- Push 111 -------------------------------------------------------------------------------
 
-PoolValue TienLenGameMatchManager::createConvertedGlobalCardNode(
-    const std::vector<int>& cards, PoolDocument::AllocatorType& allocator) {
-    std::vector<int> sorted = cards;
-    SvrCard::sortAsc(sorted);
-    PoolValue list(rapidjson::kArrayType);
-    for (int card : sorted) {
-        list.PushBack(CardIndexConverter::convertServerIndexToClientIndex(card), allocator);
-    }
-    return list;
-}
-
 void TienLenGameMatchManager::sendResult(const std::vector<TienLenReward>& userRewards,
                                          const std::vector<std::vector<TienLenReward>>& botRewards,
                                          bool instantWin) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
     auto placeOf = [this, instantWin](int slot) {
         const int position =
             static_cast<int>(std::find(winOrder.begin(), winOrder.end(), slot) - winOrder.begin());
@@ -333,61 +318,41 @@ void TienLenGameMatchManager::sendResult(const std::vector<TienLenReward>& userR
         }
         return instantWin ? 0 : position;
     };
-    message.AddMember("message_id", static_cast<int>(TL_RESULT), allocator);
+    auto instantWinTypeOf = [](const TienLenReward& entry) {
+        return entry.type == TienLenRewardType::INSTANCE_WIN ? entry.instanceWinType : -1;
+    };
 
-    PoolValue user(rapidjson::kObjectType);
-    user.AddMember("money", SvrUserProfile::getMoney(), allocator);
-    user.AddMember("win_order", placeOf(-1), allocator);
-    PoolValue userList(rapidjson::kArrayType);
+    ResultPush push;
+    UserResult& user = push.user;
+    user.money = SvrUserProfile::getMoney();
+    user.winOrder = placeOf(-1);
     for (const TienLenReward& entry : userRewards) {
-        PoolValue item(rapidjson::kObjectType);
-        item.AddMember("reward_type", entry.type, allocator);
-        item.AddMember("reward_money", entry.money, allocator);
-        item.AddMember("penalty_card", createConvertedGlobalCardNode(entry.cards, allocator),
-                       allocator);
-        item.AddMember("bonus_multi",
-                       entry.type == TienLenRewardType::DEFAULT_REWARD
-                           ? static_cast<double>(matchMultiplier)
-                           : 1.0,
-                       allocator);
-        item.AddMember("instance_win_type",
-                       entry.type == TienLenRewardType::INSTANCE_WIN ? entry.instanceWinType : -1,
-                       allocator);
-        userList.PushBack(item, allocator);
+        const double multiplier = entry.type == TienLenRewardType::DEFAULT_REWARD
+                                      ? static_cast<double>(matchMultiplier)
+                                      : 1.0;
+        user.rewards.push_back(UserRewardEntry{entry.type, entry.money,
+                                               toGlobal(TienLenCards{entry.cards}), multiplier,
+                                               instantWinTypeOf(entry)});
     }
-    user.AddMember("user_reward", userList, allocator);
-    user.AddMember("hand_cards", createConvertedGlobalCardNode(userHand, allocator), allocator);
-    const int level = SvrLevel::getLevel();
-    user.AddMember("level", level, allocator);
-    user.AddMember("level_exp", SvrLevel::getLevelExp(), allocator);
-    user.AddMember("next_exp", SvrLevel::getLevelExp(level + 1).needExp, allocator);
-    message.AddMember("list_user_data", user, allocator);
+    user.handCards = toGlobal(TienLenCards{userHand});
+    user.level = SvrLevel::getLevel();
+    user.levelExp = SvrLevel::getLevelExp();
+    user.nextExp = SvrLevel::getLevelExp(user.level + 1).needExp;
 
-    PoolValue botList(rapidjson::kArrayType);
     for (const SvrBotData& bot : bots) {
-        PoolValue item(rapidjson::kObjectType);
-        item.AddMember("bot_id", bot.id, allocator);
-        item.AddMember("money", bot.money, allocator);
-        item.AddMember("win_order", placeOf(bot.id), allocator);
-        PoolValue rewards(rapidjson::kArrayType);
+        BotResult result;
+        result.botId = SeatId::bot(bot.id);
+        result.money = bot.money;
+        result.winOrder = placeOf(bot.id);
         if (static_cast<std::size_t>(bot.id) < botRewards.size()) {
             for (const TienLenReward& entry : botRewards[static_cast<std::size_t>(bot.id)]) {
-                PoolValue reward(rapidjson::kObjectType);
-                reward.AddMember("reward_type", entry.type, allocator);
-                reward.AddMember("reward_money", entry.money, allocator);
-                reward.AddMember(
-                    "instance_win_type",
-                    entry.type == TienLenRewardType::INSTANCE_WIN ? entry.instanceWinType : -1,
-                    allocator);
-                reward.AddMember("penalty_card",
-                                 createConvertedGlobalCardNode(entry.cards, allocator), allocator);
-                rewards.PushBack(reward, allocator);
+                result.rewards.push_back(BotRewardEntry{entry.type, entry.money,
+                                                        instantWinTypeOf(entry),
+                                                        toGlobal(TienLenCards{entry.cards})});
             }
         }
-        item.AddMember("bot_reward", rewards, allocator);
-        item.AddMember("hand_cards", createConvertedGlobalCardNode(bot.hand, allocator), allocator);
-        botList.PushBack(item, allocator);
+        result.handCards = toGlobal(TienLenCards{bot.hand});
+        push.bots.push_back(result);
     }
-    message.AddMember("list_bot_data", botList, allocator);
-    send(message);
+    sendToClient(push);
 }

@@ -7,7 +7,7 @@
 #include "engine/action.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
-#include "rules/card_index_converter.h"
+#include "protocol/match_messages.h"
 #include "rules/svr_card.h"
 #include "rules/tien_len_game_rule_helper.h"
 #include "rules/tl_rule.h"
@@ -19,29 +19,6 @@ constexpr float kFastThinkTime = 0.5f;
 constexpr double kThinkTimeLow = 0.5;
 constexpr double kThinkTimeHigh = 1.0;
 constexpr std::size_t kFullHand = 13;
-
-PoolDocument newMessage(MessageID id) {
-    PoolDocument message;
-    message.SetObject();
-    message.AddMember("message_id", static_cast<int>(id), message.GetAllocator());
-    return message;
-}
-
-// The cards of a play request: every element of "played_card" as a TienLenCardIndex value; an
-// element that is no card of the deck becomes -1. A missing or malformed list is no cards.
-std::vector<int> requestedCards(const MessageDocument& request) {
-    std::vector<int> cards;
-    const PoolValue& list = JsonHelper::getValue(request, "played_card");
-    if (!list.IsArray()) {
-        return cards;
-    }
-    for (const PoolValue& element : list.GetArray()) {
-        cards.push_back(element.IsInt()
-                            ? CardIndexConverter::convertClientIndexToServerIndex(element.GetInt())
-                            : -1);
-    }
-    return cards;
-}
 
 // True when every card is a card of the deck and none is repeated.
 bool isCardSet(const std::vector<int>& cards) {
@@ -242,62 +219,41 @@ int TienLenGameMatchManager::getBombFlagForClient() const {
 // ---- Messages of the turn loop --------------------------------------------------------------
 
 void TienLenGameMatchManager::sendHistory(const std::vector<PlayedTurn>& history) {
-    PoolDocument message;
-    message.SetObject();
-    auto& allocator = message.GetAllocator();
-    PoolValue list(rapidjson::kArrayType);
+    HistoryPush push;
     for (const PlayedTurn& turn : history) {
-        PoolValue entry(rapidjson::kObjectType);
-        entry.AddMember("table_played_id", turn.slot, allocator);
-        entry.AddMember("table_played_combine", turn.combine.type, allocator);
-        entry.AddMember("table_played_combine_counter", turn.combine.count, allocator);
-        entry.AddMember("table_played_cards",
-                        createConvertedGlobalCardNode(turn.combine.cards, allocator), allocator);
-        list.PushBack(entry, allocator);
+        push.history.push_back(HistoryEntry{SeatId{turn.slot}, turn.combine.type,
+                                            turn.combine.count,
+                                            toGlobal(TienLenCards{turn.combine.cards})});
     }
-    message.AddMember("list_history_data", list, allocator);
-    message.AddMember("message_id", static_cast<int>(TL_HISTORY), allocator);
-    send(message);
+    sendToClient(push);
 }
 
 void TienLenGameMatchManager::sendStartTurnRequest(bool canPass, bool hasCardToPlay) {
-    PoolDocument message = newMessage(TL_START_TURN);
-    message.AddMember("can_pass", canPass ? 1 : 0, message.GetAllocator());
-    message.AddMember("has_card_to_play", hasCardToPlay ? 1 : 0, message.GetAllocator());
-    send(message);
+    sendToClient(StartTurnPush{canPass ? 1 : 0, hasCardToPlay ? 1 : 0});
 }
 
 void TienLenGameMatchManager::sendEndTurnRequest(int result) {
-    PoolDocument message = newMessage(TL_END_TURN);
-    message.AddMember("result", result, message.GetAllocator());
-    send(message);
+    sendToClient(EndTurnPush{static_cast<PlayChoice>(result)});
 }
 
 void TienLenGameMatchManager::sendBotDoneStatus(int botId, int winOrderIndex) {
-    PoolDocument message = newMessage(TL_BOT_DONE);
-    message.AddMember("bot_id", botId, message.GetAllocator());
-    message.AddMember("win_order", winOrderIndex, message.GetAllocator());
-    send(message);
+    sendToClient(BotDonePush{SeatId::bot(botId), winOrderIndex});
 }
 
 void TienLenGameMatchManager::sendOnUserWinResult(int winOrderIndex) {
-    PoolDocument message = newMessage(TL_USER_WIN_RESULT);
-    message.AddMember("win_order", winOrderIndex, message.GetAllocator());
-    send(message);
+    sendToClient(UserWinResultPush{winOrderIndex});
 }
 
 void TienLenGameMatchManager::sendClearTable() {
-    send(newMessage(TL_CLEAR_TABLE));
+    sendToClient(ClearTablePush{});
 }
 
 void TienLenGameMatchManager::sendBotBanned(int botId) {
-    PoolDocument message = newMessage(TL_BOT_BANNED);
-    message.AddMember("bot_id", botId, message.GetAllocator());
-    send(message);
+    sendToClient(BotBannedPush{SeatId::bot(botId)});
 }
 
 void TienLenGameMatchManager::sendMainUserBanned() {
-    send(newMessage(TL_MAIN_USER_BANNED));
+    sendToClient(MainUserBannedPush{});
 }
 
 // ---- The user's plays -----------------------------------------------------------------------
@@ -317,9 +273,11 @@ void TienLenGameMatchManager::onReceiveUserPlayCard(const MessageDocument& reque
         refuseUserRequest(0);
         return;
     }
+    const PlayCardRequest play = decodeMessage<PlayCardRequest>(request);
     const bool firstTurn = lastWinIndex == -2 && matchHistory.empty();
-    if (JsonHelper::getInt(request, "result", 0) == 1) {
-        const std::vector<int> cards = requestedCards(request);
+    if (play.result == PlayChoice::kPlay) {
+        // A value that is no card stays in the list as -1, so the play is refused whole.
+        const std::vector<int> cards = toTienLen(play.playedCards.value_or(GlobalCards{})).values;
         if (!isCardSet(cards)) {
             refuseUserRequest(0);
             return;
@@ -331,8 +289,8 @@ void TienLenGameMatchManager::onReceiveUserPlayCard(const MessageDocument& reque
             refuseUserRequest(firstTurn ? -1 : 0);
             return;
         }
-        if (!isAllSkip(-1) &&
-            TienLenGameRuleHelper::compareHandCombine(combo, tableHistory.back().combine) != 2) {
+        if (!isAllSkip(-1) && TienLenGameRuleHelper::compareHandCombine(
+                                  combo, tableHistory.back().combine) != CompareResult::HIGHER) {
             refuseUserRequest(0);
             return;
         }
@@ -366,15 +324,8 @@ void TienLenGameMatchManager::onReceiveUserPlayCard(const MessageDocument& reque
 void TienLenGameMatchManager::sendUserPlayCardResponse(int result, const std::vector<int>& hand,
                                                        const std::vector<int>& played, int type,
                                                        int count, bool bombFlag) {
-    PoolDocument message = newMessage(RESPONSE_TL_PLAY_CARD);
-    auto& allocator = message.GetAllocator();
-    message.AddMember("hand_cards", createConvertedGlobalCardNode(hand, allocator), allocator);
-    message.AddMember("played_card", createConvertedGlobalCardNode(played, allocator), allocator);
-    message.AddMember("result", result, allocator);
-    message.AddMember("special_combine", type, allocator);
-    message.AddMember("special_combine_counter", count, allocator);
-    message.AddMember("bomb_flag", bombFlag ? 1 : 0, allocator);
-    send(message);
+    sendToClient(PlayCardReply{toGlobal(TienLenCards{hand}), toGlobal(TienLenCards{played}),
+                               static_cast<PlayCardResult>(result), type, count, bombFlag ? 1 : 0});
 }
 
 // ---- Bot turns ------------------------------------------------------------------------------
@@ -462,22 +413,19 @@ std::vector<int> TienLenGameMatchManager::getListPlayerAfter(int position) const
 }
 
 void TienLenGameMatchManager::sendBotBeginTurn(int botId) {
-    PoolDocument message = newMessage(TL_BOT_BEGIN_TURN);
-    message.AddMember("bot_id", botId, message.GetAllocator());
-    send(message);
+    sendToClient(BotBeginTurnPush{SeatId::bot(botId)});
 }
 
 void TienLenGameMatchManager::sendBotPlayCard(int botId, const std::vector<int>& cards,
                                               const std::vector<int>& hand, int type, int count,
                                               bool bombFlag) {
-    PoolDocument message = newMessage(TL_BOT_PLAY_CARD);
-    auto& allocator = message.GetAllocator();
-    message.AddMember("bot_id", botId, allocator);
-    message.AddMember("played_card", createConvertedGlobalCardNode(cards, allocator), allocator);
-    message.AddMember("result", cards.empty() ? 0 : 1, allocator);
-    message.AddMember("special_combine", type, allocator);
-    message.AddMember("special_combine_counter", count, allocator);
-    message.AddMember("bomb_flag", bombFlag ? 1 : 0, allocator);
-    message.AddMember("remain_card", static_cast<int>(hand.size()), allocator);
-    send(message);
+    BotPlayCardPush push;
+    push.botId = SeatId::bot(botId);
+    push.playedCards = toGlobal(TienLenCards{cards});
+    push.result = cards.empty() ? PlayChoice::kPass : PlayChoice::kPlay;
+    push.specialCombine = type;
+    push.specialCombineCounter = count;
+    push.bombFlag = bombFlag ? 1 : 0;
+    push.remainCard = static_cast<int>(hand.size());
+    sendToClient(push);
 }

@@ -643,77 +643,78 @@ int TienLenGameRuleHelper::compareSpecialHandCombine(const TLCombineInfo& newCom
 
     if (newFour && oldRun) {
         if (o.count == 3) {
-            return 2;
+            return CompareResult::HIGHER;
         }
         if (o.count > 3) {
-            return 0;
+            return CompareResult::LOWER;
         }
     }
     if (n.type == TLHandCard::HIGH_CARD && holdsTwo(n.cards) && (oldFour || oldRun)) {
-        return 0;
+        return CompareResult::LOWER;
     }
     if (newRun) {
         if (oldRun) {
             if (n.count > o.count) {
-                return 2;
+                return CompareResult::HIGHER;
             }
             if (n.count < o.count) {
-                return 0;
+                return CompareResult::LOWER;
             }
         } else if (oldFour) {
             if (n.count == 3) {
-                return 0;
+                return CompareResult::LOWER;
             }
             if (n.count > 3) {
-                return 2;
+                return CompareResult::HIGHER;
             }
         }
     }
     if (o.type == TLHandCard::HIGH_CARD && holdsTwo(o.cards) && (newFour || newRun)) {
-        return 2;
+        return CompareResult::HIGHER;
     }
     if (n.type == TLHandCard::PAIR && holdsTwo(n.cards)) {
         if (o.type != TLHandCard::PAIR) {
             if (oldFour || (oldRun && o.count > 3)) {
-                return 0;
+                return CompareResult::LOWER;
             }
-            return -1;
+            return CompareResult::CANNOT_COMPARE;
         }
     }
     if (o.type != TLHandCard::PAIR) {
-        return -1;
+        return CompareResult::CANNOT_COMPARE;
     }
     if (!holdsTwo(o.cards)) {
-        return -1;
+        return CompareResult::CANNOT_COMPARE;
     }
     if (newFour || (newRun && n.count > 3)) {
-        return 2;
+        return CompareResult::HIGHER;
     }
-    return -1;
+    return CompareResult::CANNOT_COMPARE;
 }
 
 int TienLenGameRuleHelper::compareHandCombine(const TLCombineInfo& newCombine,
                                               const TLCombineInfo& oldCombine) {
     // A record whose cards are not real, distinct cards cannot be laid on, nor beat, anything.
     if (!isExactCardList(newCombine.cards) || !isExactCardList(oldCombine.cards)) {
-        return -1;
+        return CompareResult::CANNOT_COMPARE;
     }
     const int special = compareSpecialHandCombine(newCombine, oldCombine);
-    if (special != -1) {
+    if (special != CompareResult::CANNOT_COMPARE) {
         return special;
     }
     if (newCombine.type != oldCombine.type || newCombine.count != oldCombine.count) {
-        return -1;
+        return CompareResult::CANNOT_COMPARE;
     }
     if (newCombine.cards.size() != oldCombine.cards.size()) {
-        return -1;
+        return CompareResult::CANNOT_COMPARE;
     }
     for (std::size_t i = 0; i < newCombine.cards.size(); ++i) {
         if (newCombine.cards[i] != oldCombine.cards[i]) {
-            return newCombine.cards[i] > oldCombine.cards[i] ? 2 : 0;
+            return newCombine.cards[i] > oldCombine.cards[i] ? CompareResult::HIGHER
+                                                             : CompareResult::LOWER;
         }
     }
-    return 1;
+    return CompareResult::EQUAL;
 }
 
 // ---- Can-beat tests ---------------------------------------------------------------------------

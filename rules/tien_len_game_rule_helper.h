@@ -5,6 +5,17 @@
 #include "rules/tl_combine_info.h"
 #include "rules/tl_hand_card.h"
 
+// The answer of compareHandCombine: how a new play stands against the play it is laid on. The
+// values are the plain ints the comparison has always returned.
+struct CompareResult {
+    enum Type : int {
+        CANNOT_COMPARE = -1,  // the new play may not be laid on the old
+        LOWER = 0,
+        EQUAL = 1,
+        HIGHER = 2,  // the new play beats the old: the one answer a play is accepted on
+    };
+};
+
 // The rules of tien len over TienLenCardIndex lists (rank * 4 + suit, 0 = the 3 of spades,
 // 48..51 the 2s): recognition of combinations, comparison with the chop rules, can-beat tests,
 // instant-win hands and the bomb decompositions used for penalties.
@@ -84,9 +95,11 @@ class TienLenGameRuleHelper {
 
     // ---- Comparison and chops -----------------------------------------------------------------
 
-    // 2: newCombine beats oldCombine; 0: it is lower; 1: equal; -1: it may not be laid on it.
+    // A CompareResult: HIGHER (2) when newCombine beats oldCombine, LOWER (0), EQUAL (1), or
+    // CANNOT_COMPARE (-1) when it may not be laid on it.
     static int compareHandCombine(const TLCombineInfo& newCombine, const TLCombineInfo& oldCombine);
-    // The chop rules of the 2s and the bombs: 2 or 0 when one decides, -1 otherwise.
+    // The chop rules of the 2s and the bombs: HIGHER or LOWER when one decides, CANNOT_COMPARE
+    // otherwise.
     static int compareSpecialHandCombine(const TLCombineInfo& newCombine,
                                          const TLCombineInfo& oldCombine);
 

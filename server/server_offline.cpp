@@ -98,29 +98,30 @@ void ServerOffline::onMessage(MessageID id, const MessageDocument& request) {
         case REQUEST_USER_PROFILE:
             onRequestUserProfileData(request);
             break;
-        case REQUEST_OPEN_TICKET:
-            onRequestTicket(JsonHelper::getInt(request, "city_id", -1),
-                            JsonHelper::getInt(request, "table_id", -1));
+        case REQUEST_OPEN_TICKET: {
+            const auto ticket = decodeMessage<OpenTicketRequest>(request);
+            onRequestTicket(ticket.cityId, ticket.tableId);
             break;
+        }
         case REQUEST_FLIGHT_NOW:
             onRequestJoinCity(request);
             break;
         case REQUEST_UNLOCK_CITY:
-            onRequestBuyNewCity(JsonHelper::getInt(request, "city_id", -1));
+            onRequestBuyNewCity(decodeMessage<UnlockCityRequest>(request).cityId);
             break;
         case REQUEST_UNLOCK_TABLE:
-            onRequestBuyNewTable(JsonHelper::getInt(request, "table_id", -1));
+            onRequestBuyNewTable(decodeMessage<UnlockTableRequest>(request).tableId);
             break;
         case REQUEST_USER_DATA:
             onRequestUserData();
             break;
         case REQUEST_CHANGE_NAME:
-            onRequestChangeName(
-                JsonHelper::getString(request, "name", SvrUserProfile::kDefaultName));
+            onRequestChangeName(decodeMessage<ChangeNameRequest>(request).name.value_or(
+                SvrUserProfile::kDefaultName));
             break;
         case REQUEST_CHANGE_AVATAR:
-            onRequestChangeAvatar(
-                JsonHelper::getString(request, "img_path", SvrUserProfile::kDefaultAvatar));
+            onRequestChangeAvatar(decodeMessage<ChangeAvatarRequest>(request).imagePath.value_or(
+                SvrUserProfile::kDefaultAvatar));
             break;
         case REQUEST_BONUS_MONEY_WATCH_VIDEO:
             onRequestBonus();
@@ -144,10 +145,11 @@ void ServerOffline::onMessage(MessageID id, const MessageDocument& request) {
             onRequestGetHourlyBonus();
             break;
         case REQUEST_CHECK_RATING_POPUP:
-            onRequestCheckShowRatingPopup(JsonHelper::getInt(request, "rating_open_at", 0));
+            onRequestCheckShowRatingPopup(
+                decodeMessage<CheckRatingPopupRequest>(request).ratingOpenAt);
             break;
         case REQUEST_RATING_SUBMIT:
-            onRequestRatingSumbit(JsonHelper::getInt(request, "rating_star", 0));
+            onRequestRatingSumbit(decodeMessage<RatingSubmitRequest>(request).ratingStar);
             break;
         case REQUEST_CHECK_SUGGEST_UPDATE:
             onSuggestUpdate();
@@ -155,10 +157,11 @@ void ServerOffline::onMessage(MessageID id, const MessageDocument& request) {
         case REQUEST_MAILBOX:
             onMailbox();
             break;
-        case REQUEST_CLAIM_MAILBOX_REWARD:
-            onClaimRewardMailbox(JsonHelper::getString(request, "mailbox_type", ""),
-                                 JsonHelper::getString(request, "mailbox_id", ""));
+        case REQUEST_CLAIM_MAILBOX_REWARD: {
+            const auto claim = decodeMessage<ClaimMailboxRewardRequest>(request);
+            onClaimRewardMailbox(claim.mailboxType, claim.mailboxId);
             break;
+        }
         case REQUEST_VIDEO_REWARD_ENABLE:
             onRequestIsVideoRewardFunctionEnable();
             break;
@@ -166,7 +169,8 @@ void ServerOffline::onMessage(MessageID id, const MessageDocument& request) {
             onRequestVideoRewardInfo();
             break;
         case REQUEST_VIDEO_REWARD_CLAIM:
-            onRequestVideoRewardClaim(JsonHelper::getBool(request, "is_skip_waiting_phase", false));
+            onRequestVideoRewardClaim(
+                decodeMessage<VideoRewardClaimRequest>(request).isSkipWaitingPhase);
             break;
         case REQUEST_VIDEO_REWARD_SKIP:
             onRequestVideoRewardSkip();

@@ -5,6 +5,8 @@
 
 #include "core/message_handler.h"
 #include "engine/node.h"
+#include "protocol/catalogue.h"
+#include "protocol/server_messages.h"
 #include "server/mailbox_data.h"
 #include "server/match_engine_port.h"
 
@@ -83,34 +85,10 @@ class ServerOffline : public eng::Node {
     static int _winJackpotRound;                // jackpot round at which the pot was taken
     static bool _getBonusGold;                  // cleared by the match engine at every deal
 
-    // The request ids the server subscribes to, in subscription order.
-    static constexpr MessageID kSubscribedRequests[] = {
-        REQUEST_USER_PROFILE,
-        REQUEST_OPEN_TICKET,
-        REQUEST_FLIGHT_NOW,
-        REQUEST_UNLOCK_CITY,
-        REQUEST_UNLOCK_TABLE,
-        REQUEST_USER_DATA,
-        REQUEST_CHANGE_NAME,
-        REQUEST_CHANGE_AVATAR,
-        REQUEST_BONUS_MONEY_WATCH_VIDEO,
-        REQUEST_GOLD_BONUS,
-        REQUEST_GOLD_BONUS_POPUP,
-        REQUEST_VIDEO_ADS_MONEY,
-        REQUEST_LOGIN_BONUS,
-        REQUEST_LOAD_SAVED_MATCH,
-        REQUEST_HOURLY_BONUS,
-        REQUEST_CHECK_RATING_POPUP,
-        REQUEST_RATING_SUBMIT,
-        REQUEST_VIDEO_REWARD_ENABLE,
-        REQUEST_VIDEO_REWARD_INFO,
-        REQUEST_VIDEO_REWARD_CLAIM,
-        REQUEST_VIDEO_REWARD_SKIP,
-        REQUEST_CHECK_SUGGEST_UPDATE,
-        REQUEST_MAILBOX,
-        REQUEST_CLAIM_MAILBOX_REWARD,
-        REQUEST_LOCAL_NOTIFICATION_DATA,
-    };
+    // The request ids the server subscribes to: those the message catalogue has it hear, in
+    // ascending order.
+    static inline const std::vector<MessageID> kSubscribedRequests =
+        messagesHeardBy(kOfflineServer);
 
   private:
     // Loads the hourly table, the level curve, the bet table, the catalogues, the jackpot
@@ -119,9 +97,8 @@ class ServerOffline : public eng::Node {
 
     // The match engine of the installed provider, or null.
     static MatchEnginePort* provideMatchEngine();
-    // The mailbox key entries {"mailbox_id", "mailbox_type"} of replies 4 and 45.
-    static PoolValue mailKeyEntries(const std::vector<MailboxData>& mails,
-                                    PoolDocument::AllocatorType& allocator);
+    // The mails' key entries of replies 4 and 45.
+    static std::vector<MailKey> mailKeyEntries(const std::vector<MailboxData>& mails);
 
     // The match engine of the last join request; not owned, used only inside the join handler.
     MatchEnginePort* matchEngine_ = nullptr;

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/game_utils.h"
-#include "core/message_builder.h"
 #include "engine/base/kv_store.h"
+#include "protocol/match_messages.h"
 #include "server/server_offline.h"
 #include "server/svr_hourly_bonus.h"
 #include "server/svr_shop.h"
@@ -33,12 +33,7 @@ void ServerOffline::sendHourlyBonusData(int result) {
     const double freeMoney = SvrHourlyBonus::getCurrentHourlyBonus();
     const double countDown = SvrHourlyBonus::getCurrentHourlyBonusCountDown();
     const double money = SvrUserProfile::getMoney();
-    MessageBuilder(RESPONSE_HOURLY_BONUS)
-        .addDouble("money", money)
-        .addDouble("count_down_time", countDown)
-        .addDouble("free_money", freeMoney)
-        .addInt("result", result)
-        .sendToClient();
+    sendToClient(HourlyBonusReply{money, countDown, freeMoney, result});
 }
 
 void ServerOffline::onRequestGetHourlyBonus() {
@@ -46,77 +41,66 @@ void ServerOffline::onRequestGetHourlyBonus() {
 }
 
 void ServerOffline::onRequestBonus() {
-    MessageBuilder reply(RESPONSE_BONUS_MONEY_WATCH_VIDEO);
-    int result = 0;
+    BonusMoneyWatchVideoReply reply;
     if (!SvrVideoAds::isReachVideoWatchPerDay()) {
         SvrVideoAds::updateWatchVideoCount();
         SvrUserProfile::setMoney("VideoBonus", SvrVideoAds::getWatchVideoBonus());
-        result = 1;
+        reply.result = 1;
     }
-    reply.addInt("result", result)
-        .addDouble("money", SvrUserProfile::getMoney())
-        .addDouble("ads_money", SvrVideoAds::getNextWatchVideoBonus());
-    reply.sendToClient();
+    reply.money = SvrUserProfile::getMoney();
+    reply.adsMoney = SvrVideoAds::getNextWatchVideoBonus();
+    sendToClient(reply);
 }
 
 void ServerOffline::onRequestSaviorBonus() {
     SvrUserProfile::setMoney("SaviorBonus", kSaviorMoney);
-    MessageBuilder(RESPONSE_GOLD_BONUS)
-        .addInt("result", 1)
-        .addDouble("money", SvrUserProfile::getMoney())
-        .sendToClient();
+    sendToClient(GoldBonusReply{1, SvrUserProfile::getMoney()});
 }
 
 void ServerOffline::onRequestSaviorPopup() {
     if (!(SvrUserProfile::getMoney() < kSaviorThreshold)) {
         return;
     }
-    MessageBuilder reply(RESPONSE_GOLD_BONUS_POPUP);
-    auto& allocator = reply.allocator();
-    PoolValue offers(rapidjson::kArrayType);
-    PoolValue gold(rapidjson::kObjectType);
-    gold.AddMember("savior_status", 1, allocator);
-    gold.AddMember("free_money", kSaviorMoney, allocator);
-    gold.AddMember("savior_type", SaviorType::FREE_GOLD, allocator);
-    offers.PushBack(gold, allocator);
-    PoolValue video(rapidjson::kObjectType);
-    video.AddMember("savior_status", 1, allocator);
-    video.AddMember("free_money", SvrVideoAds::getNextWatchVideoBonus(), allocator);
-    video.AddMember("savior_type", SaviorType::WATCH_VIDEO, allocator);
-    video.AddMember("video_reward_enable", SvrTimeBonus::isVideoRewardEnabled(), allocator);
-    video.AddMember("video_reward_available_at",
-                    SvrTimeBonus::getCurrentVideoRewardAvailableAt(true), allocator);
-    offers.PushBack(video, allocator);
-    reply.addInt("result", 1).addValue("savior_list", offers);
-    reply.sendToClient();
+    SaviorEntry gold;
+    gold.saviorStatus = JsonNumber::whole(1);
+    gold.freeMoney = JsonNumber::whole(kSaviorMoney);
+    gold.saviorType = JsonNumber::whole(SaviorType::FREE_GOLD);
+    SaviorEntry video;
+    video.saviorStatus = JsonNumber::whole(1);
+    video.freeMoney = JsonNumber::number(SvrVideoAds::getNextWatchVideoBonus());
+    video.saviorType = JsonNumber::whole(SaviorType::WATCH_VIDEO);
+    video.videoRewardEnable = SvrTimeBonus::isVideoRewardEnabled();
+    video.videoRewardAvailableAt = SvrTimeBonus::getCurrentVideoRewardAvailableAt(true);
+    sendToClient(GoldBonusPopupReply{1, std::vector<SaviorEntry>{gold, video}});
 }
 
 void ServerOffline::onVideoAdsMoney() {
     SvrVideoAds::resetWatchVideoBonus();
-    MessageBuilder(RESPONSE_VIDEO_ADS_MONEY)
-        .addDouble("ads_money", SvrVideoAds::getNextWatchVideoBonus())
-        .sendToClient();
+    sendToClient(VideoAdsMoneyReply{SvrVideoAds::getNextWatchVideoBonus()});
 }
 
 void ServerOffline::onLogInBonusMoney() {
     sendHourlyBonusData(0);
     const std::vector<double> bonus = SvrUserProfile::getLogInBonus();
     const int kind = bonus.empty() ? LogInBonusType::NONE : static_cast<int>(bonus[0]);
-    MessageBuilder reply(RESPONSE_LOGIN_BONUS);
-    reply.addInt("result", kind).addDouble("money", SvrUserProfile::getMoney());
+    LogInBonusReply reply;
+    reply.result = kind;
+    reply.money = SvrUserProfile::getMoney();
     if (kind == LogInBonusType::NONE || bonus.size() < 4) {
-        reply.addInt("bonus_money", 0).addInt("next_bonus_money", 0).addInt("welcome_back_day", 0);
+        // Without a bonus the amounts are written as the integer 0.
+        reply.bonusMoney = JsonNumber::whole(0);
+        reply.nextBonusMoney = JsonNumber::whole(0);
+        reply.welcomeBackDay = JsonNumber::whole(0);
     } else {
-        reply.addDouble("bonus_money", bonus[1])
-            .addDouble("next_bonus_money", bonus[2])
-            .addDouble("welcome_back_day", bonus[3]);
+        reply.bonusMoney = JsonNumber::number(bonus[1]);
+        reply.nextBonusMoney = JsonNumber::number(bonus[2]);
+        reply.welcomeBackDay = JsonNumber::number(bonus[3]);
     }
-    reply.sendToClient();
+    sendToClient(reply);
     onRequestSaviorPopup();
 }
 
 void ServerOffline::onLoadSavedMatch() {
-    MessageBuilder reply(RESPONSE_LOAD_SAVED_MATCH);
     eng::KeyValueStore& store = *eng::KeyValueStore::getInstance();
     // The charge and the record's deletion in one commit, so a process killed in between does
     // not charge the match again at the next start.
@@ -124,10 +108,10 @@ void ServerOffline::onLoadSavedMatch() {
     if (store.getBoolForKey(kHasSavedMatchKey, false)) {
         const std::string text = GameUtils::getStringForKeyUserDefault(kSavedMatchKey, "");
         if (!text.empty()) {
-            const PoolDocument saved = JsonHelper::parseStringToJson(text);
-            const PoolValue& match = JsonHelper::getValue(saved, "match_data");
-            const double bet = JsonHelper::getDouble(match, "bet", 0);
-            const int city = JsonHelper::getInt(match, "city_id", 1);
+            const SavedMatch match =
+                decodeMessage<SavedMatchRecord>(JsonHelper::parseStringToJson(text)).match;
+            const double bet = match.bet;
+            const int city = match.cityId;
             // The charge of an abandoned match is never a payment: a bet that is not above 0
             // (a damaged record) charges nothing.
             if (bet > 0) {
@@ -138,6 +122,5 @@ void ServerOffline::onLoadSavedMatch() {
         store.setBoolForKey(kHasSavedMatchKey, false);
         GameUtils::setStringForKeyUserDefault(kSavedMatchKey, "");
     }
-    reply.addInt("result", 1);
-    reply.sendToClient();
+    sendToClient(LoadSavedMatchReply{1});
 }

@@ -1,41 +1,20 @@
 // The mailbox and mail reward replies (43, 45).
 #include <vector>
 
-#include "core/message_builder.h"
 #include "server/server_offline.h"
 #include "server/svr_mailbox.h"
-
-namespace {
-
-PoolValue fullEntry(const MailboxData& mail, PoolDocument::AllocatorType& allocator) {
-    PoolValue entry(rapidjson::kObjectType);
-    entry.AddMember("mailbox_id", MessageBuilder::textValue(mail.id, allocator), allocator);
-    entry.AddMember("mailbox_type", MessageBuilder::textValue(mail.type, allocator), allocator);
-    entry.AddMember("mailbox_title", MessageBuilder::textValue(mail.title, allocator), allocator);
-    entry.AddMember("mailbox_content", MessageBuilder::textValue(mail.content, allocator),
-                    allocator);
-    entry.AddMember("mailbox_full_content", MessageBuilder::textValue(mail.fullContent, allocator),
-                    allocator);
-    entry.AddMember("mailbox_data", MessageBuilder::textValue(mail.data, allocator), allocator);
-    entry.AddMember("mailbox_start_at", mail.startAt, allocator);
-    entry.AddMember("mailbox_end_at", mail.endAt, allocator);
-    entry.AddMember("mailbox_rewards", MessageBuilder::textValue(mail.reward, allocator),
-                    allocator);
-    return entry;
-}
-
-}  // namespace
 
 void ServerOffline::onMailbox() {
     SvrMailbox::_listMailbox.clear();
     SvrMailbox::_listMailbox = SvrMailbox::getMailboxList();
-    MessageBuilder reply;
-    PoolValue mails(rapidjson::kArrayType);
+    std::vector<MailEntry> mails;
     for (const MailboxData& mail : SvrMailbox::_listMailbox) {
-        mails.PushBack(fullEntry(mail, reply.allocator()), reply.allocator());
+        mails.push_back(MailEntry{mail.id, mail.type, mail.title, mail.content, mail.fullContent,
+                                  mail.data, mail.startAt, mail.endAt, mail.reward});
     }
-    reply.addValue("mailbox_list", mails).addInt("message_id", RESPONSE_MAILBOX);
-    reply.sendToClient();
+    MailboxReply reply;
+    reply.mails = mails;
+    sendToClient(reply);
 }
 
 void ServerOffline::onClaimRewardMailbox(const std::string& type, const std::string& id) {
@@ -55,11 +34,10 @@ void ServerOffline::onClaimRewardMailbox(const std::string& type, const std::str
         SvrMailbox::removeMailLocal(mail);
     }
     SvrMailbox::_listMailbox = SvrMailbox::getMailboxList();
-    MessageBuilder reply(RESPONSE_CLAIM_MAILBOX_REWARD);
-    reply.addString("mailbox_id", mail.id)
-        .addString("mailbox_type", mail.type)
-        .addDouble("bonus_money", SvrMailbox::getMailboxRewardValue(mail, "money"));
-    PoolValue keys = mailKeyEntries(SvrMailbox::_listMailbox, reply.allocator());
-    reply.addValue("mailbox_list", keys);
-    reply.sendToClient();
+    ClaimMailboxRewardReply reply;
+    reply.mailboxId = mail.id;
+    reply.mailboxType = mail.type;
+    reply.bonusMoney = SvrMailbox::getMailboxRewardValue(mail, "money");
+    reply.mails = mailKeyEntries(SvrMailbox::_listMailbox);
+    sendToClient(reply);
 }

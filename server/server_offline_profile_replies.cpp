@@ -2,7 +2,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/message_builder.h"
 #include "core/svr_log.h"
 #include "server/server_offline.h"
 #include "server/svr_jackpot.h"
@@ -13,26 +12,16 @@
 
 namespace {
 
-PoolValue intList(const std::vector<int>& values, PoolDocument::AllocatorType& allocator) {
-    PoolValue list(rapidjson::kArrayType);
-    for (int value : values) {
-        list.PushBack(value, allocator);
-    }
-    return list;
-}
-
-PoolValue cityEntry(const SvrCity& city, PoolDocument::AllocatorType& allocator) {
-    PoolValue entry(rapidjson::kObjectType);
-    entry.AddMember("city_id", city.id, allocator);
-    entry.AddMember("city_status", city.status, allocator);
-    entry.AddMember("city_name", MessageBuilder::textValue(city.name, allocator), allocator);
-    entry.AddMember("city_price", city.purchasePrice, allocator);
-    PoolValue ratios(rapidjson::kArrayType);
+CityEntry cityEntry(const SvrCity& city) {
+    CityEntry entry;
+    entry.cityId = city.id;
+    entry.cityStatus = city.status;
+    entry.cityName = city.name;
+    entry.cityPrice = city.purchasePrice;
     for (const SvrMultiplyBonus& bonus : city.bonus) {
-        ratios.PushBack(static_cast<double>(bonus.ratio), allocator);
+        entry.bonus.push_back(static_cast<double>(bonus.ratio));
     }
-    entry.AddMember("bonus", ratios, allocator);
-    entry.AddMember("condition_city", intList(city.unlockCondition, allocator), allocator);
+    entry.conditionCity = city.unlockCondition;
     return entry;
 }
 
@@ -50,147 +39,127 @@ class OwnedTables {
     std::optional<std::vector<int>> owned_;
 };
 
-PoolValue tableEntry(const SvrTable& table, bool withCondition, OwnedTables& owned,
-                     PoolDocument::AllocatorType& allocator) {
-    PoolValue entry(rapidjson::kObjectType);
-    entry.AddMember("table_id", table.id, allocator);
-    entry.AddMember("table_name", MessageBuilder::textValue(table.name, allocator), allocator);
-    entry.AddMember("table_price", table.purchasePrice, allocator);
-    entry.AddMember("bonus", table.bonus, allocator);
-    // A purchasable table has no status member; readers take 0.
-    if (table.status == ShopItemStatus::OWNED) {
-        entry.AddMember("table_status", ShopItemStatus::OWNED, allocator);
-    } else if (!SvrShop::isMeetTableCondition(table.id, owned.get())) {
-        entry.AddMember("table_status", ShopItemStatus::LOCKED, allocator);
-    }
-    if (withCondition) {
-        entry.AddMember("condition_city", intList(table.unlockCondition, allocator), allocator);
-    }
-    return entry;
-}
-
-PoolValue tableList(const std::vector<SvrTable>& tables, bool withCondition,
-                    PoolDocument::AllocatorType& allocator) {
-    PoolValue list(rapidjson::kArrayType);
+std::vector<TableEntry> tableEntries(const std::vector<SvrTable>& tables, bool withCondition) {
+    std::vector<TableEntry> entries;
     OwnedTables owned;
     for (const SvrTable& table : tables) {
-        list.PushBack(tableEntry(table, withCondition, owned, allocator), allocator);
+        TableEntry entry;
+        entry.tableId = table.id;
+        entry.tableName = table.name;
+        entry.tablePrice = table.purchasePrice;
+        entry.bonus = table.bonus;
+        // A purchasable table is written without a status; readers take 0.
+        if (table.status == ShopItemStatus::OWNED) {
+            entry.tableStatus = ShopItemStatus::OWNED;
+        } else if (!SvrShop::isMeetTableCondition(table.id, owned.get())) {
+            entry.tableStatus = ShopItemStatus::LOCKED;
+        }
+        if (withCondition) {
+            entry.conditionCity = table.unlockCondition;
+        }
+        entries.push_back(entry);
     }
-    return list;
+    return entries;
 }
 
-PoolValue mailKeyList(const std::vector<MailboxData>& mails,
-                      PoolDocument::AllocatorType& allocator) {
-    PoolValue list(rapidjson::kArrayType);
-    for (const MailboxData& mail : mails) {
-        PoolValue entry(rapidjson::kObjectType);
-        entry.AddMember("mailbox_id", MessageBuilder::textValue(mail.id, allocator), allocator);
-        entry.AddMember("mailbox_type", MessageBuilder::textValue(mail.type, allocator), allocator);
-        list.PushBack(entry, allocator);
-    }
-    return list;
-}
-
-// The player's members of replies 4 and 14 after "money" and "name".
-void addLevel(MessageBuilder& reply) {
-    const int level = SvrLevel::getLevel();
-    const int levelExp = SvrLevel::getLevelExp();
-    const int nextExp = SvrLevel::getLevelExp(level + 1).needExp;
-    reply.addInt("level", level).addInt("level_exp", levelExp).addInt("next_exp", nextExp);
-}
+// The player's level members of replies 4 and 14.
+struct LevelState {
+    int level = SvrLevel::getLevel();
+    int levelExp = SvrLevel::getLevelExp();
+    int nextExp = SvrLevel::getLevelExp(level + 1).needExp;
+};
 
 }  // namespace
 
-PoolValue ServerOffline::mailKeyEntries(const std::vector<MailboxData>& mails,
-                                        PoolDocument::AllocatorType& allocator) {
-    return mailKeyList(mails, allocator);
+std::vector<MailKey> ServerOffline::mailKeyEntries(const std::vector<MailboxData>& mails) {
+    std::vector<MailKey> keys;
+    for (const MailboxData& mail : mails) {
+        keys.push_back(MailKey{mail.id, mail.type});
+    }
+    return keys;
 }
 
 void ServerOffline::onRequestUserProfileData(const MessageDocument& request) {
-    SvrUserProfile::setVersionCode(JsonHelper::getInt(request, "version_code", 0));
+    const auto asked = decodeMessage<UserProfileRequest>(request);
+    SvrUserProfile::setVersionCode(asked.versionCode);
     sendHourlyBonusData(0);
 
-    MessageBuilder reply(RESPONSE_USER_PROFILE);
-    reply.addDouble("money", SvrUserProfile::getMoney());
-    reply.addString("name", SvrUserProfile::getName());
-    addLevel(reply);
-    reply.addBool("interfering_ads", SvrUserProfile::getInterferingAdsEnable());
-    reply.addString("img_path", SvrUserProfile::getAvatar());
-
-    auto& allocator = reply.allocator();
-    PoolValue cities(rapidjson::kArrayType);
+    UserProfileReply reply;
+    reply.money = SvrUserProfile::getMoney();
+    reply.name = SvrUserProfile::getName();
+    const LevelState level;
+    reply.level = level.level;
+    reply.levelExp = level.levelExp;
+    reply.nextExp = level.nextExp;
+    reply.interferingAds = SvrUserProfile::getInterferingAdsEnable();
+    reply.imagePath = SvrUserProfile::getAvatar();
     const bool jackpotShown = s_jackpotRequire.enable;
     for (const SvrCity& city : SvrShop::getCities()) {
         if (city.id == CityType::JACKPOT && !jackpotShown) {
             continue;
         }
-        cities.PushBack(cityEntry(city, allocator), allocator);
+        reply.cities.push_back(cityEntry(city));
     }
-    reply.addValue("list_cities", cities);
-    PoolValue tables = tableList(SvrShop::getTables(), true, allocator);
-    reply.addValue("list_tables", tables);
-    if (JsonHelper::getString(request, "where", "") == "lobby") {
+    reply.tables = tableEntries(SvrShop::getTables(), true);
+    if (asked.where == "lobby") {
         SvrMailbox::_listMailbox = SvrMailbox::getMailboxList();
     }
-    PoolValue mails = mailKeyList(SvrMailbox::_listMailbox, allocator);
-    reply.addValue("mailbox_list", mails);
-    reply.sendToClient();
+    reply.mails = mailKeyEntries(SvrMailbox::_listMailbox);
+    sendToClient(reply);
     SvrLog::logEarnSpendMoney();
 }
 
 void ServerOffline::onRequestUserData() {
-    MessageBuilder reply(RESPONSE_USER_DATA);
-    reply.addDouble("money", SvrUserProfile::getMoney());
-    reply.addString("name", SvrUserProfile::getName());
-    reply.addString("img_path", SvrUserProfile::getAvatar());
-    addLevel(reply);
-    reply.addBool("interfering_ads", SvrUserProfile::getInterferingAdsEnable());
-    reply.sendToClient();
+    UserDataReply reply;
+    reply.money = SvrUserProfile::getMoney();
+    reply.name = SvrUserProfile::getName();
+    reply.imagePath = SvrUserProfile::getAvatar();
+    const LevelState level;
+    reply.level = level.level;
+    reply.levelExp = level.levelExp;
+    reply.nextExp = level.nextExp;
+    reply.interferingAds = SvrUserProfile::getInterferingAdsEnable();
+    sendToClient(reply);
     SvrLog::logEarnSpendMoney();
 }
 
 void ServerOffline::onRequestChangeName(const std::string& name) {
     SvrUserProfile::setName(name);
-    MessageBuilder(RESPONSE_CHANGE_NAME).addInt("result", 1).addString("name", name).sendToClient();
+    sendToClient(ChangeNameReply{1, name});
 }
 
 void ServerOffline::onRequestChangeAvatar(const std::string& path) {
     SvrUserProfile::setAvatar(path);
-    MessageBuilder(RESPONSE_CHANGE_AVATAR)
-        .addInt("result", 1)
-        .addString("img_path", path)
-        .sendToClient();
+    sendToClient(ChangeAvatarReply{1, path});
 }
 
 void ServerOffline::onRequestBuyNewCity(int city) {
     const BuyCityResult bought = SvrShop::buyCity(city);
-    MessageBuilder reply(RESPONSE_UNLOCK_CITY);
-    reply.addInt("result", bought.result).addInt("city_id", city);
+    UnlockCityReply reply;
+    reply.result = bought.result;
+    reply.cityId = city;
     if (bought.result == ShopBuyResult::SUCCESS) {
-        PoolValue tables = tableList(SvrShop::getTables(), false, reply.allocator());
-        reply.addValue("list_tables", tables);
+        reply.tables = tableEntries(SvrShop::getTables(), false);
         std::vector<int> ids;
         for (const SvrCity& each : bought.cities) {
             ids.push_back(each.id);
         }
-        PoolValue cities = intList(ids, reply.allocator());
-        reply.addValue("list_cities", cities);
+        reply.cityIds = ids;
         SvrLog::logEarnSpendMoney();
     }
-    reply.addDouble("money", SvrUserProfile::getMoney());
-    reply.sendToClient();
+    reply.money = SvrUserProfile::getMoney();
+    sendToClient(reply);
 }
 
 void ServerOffline::onRequestBuyNewTable(int table) {
     const BuyTableResult bought = SvrShop::buyTable(table);
-    MessageBuilder reply(RESPONSE_UNLOCK_TABLE);
-    reply.addInt("result", bought.result)
-        .addInt("table_id", table)
-        .addDouble("money", SvrUserProfile::getMoney());
+    UnlockTableReply reply;
+    reply.result = bought.result;
+    reply.tableId = table;
+    reply.money = SvrUserProfile::getMoney();
     if (bought.result == ShopBuyResult::SUCCESS) {
-        PoolValue tables = tableList(SvrShop::getTables(), false, reply.allocator());
-        reply.addValue("list_tables", tables);
+        reply.tables = tableEntries(SvrShop::getTables(), false);
         SvrLog::logEarnSpendMoney();
     }
-    reply.sendToClient();
+    sendToClient(reply);
 }

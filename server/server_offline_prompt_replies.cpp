@@ -4,7 +4,6 @@
 
 #include "core/game_utils.h"
 #include "core/host/remote_config.h"
-#include "core/message_builder.h"
 #include "server/server_offline.h"
 #include "server/svr_rating.h"
 
@@ -24,22 +23,15 @@ void ServerOffline::onRequestCheckShowRatingPopup(int source) {
                                                                                        : shown);
         }
     }
-    MessageBuilder(RESPONSE_CHECK_RATING_POPUP)
-        .addInt("result", condition.empty() ? 0 : 1)
-        .addInt("rating_state", SvrRating::getCountShowRatingPopup())
-        .addString("rating_condition", condition)
-        .sendToClient();
+    sendToClient(CheckRatingPopupReply{condition.empty() ? 0 : 1,
+                                       SvrRating::getCountShowRatingPopup(), condition});
 }
 
 void ServerOffline::onRequestRatingSumbit(int stars) {
     if (stars >= 1 && stars <= 5) {
         SvrRating::setStateRating(SvrRating::_ratingStateNeverShow);
     }
-    MessageBuilder(RESPONSE_RATING_SUBMIT)
-        .addInt("result", 1)
-        .addInt("rating_star", stars)
-        .addInt("rating_state", SvrRating::getStateRating())
-        .sendToClient();
+    sendToClient(RatingSubmitReply{1, stars, SvrRating::getStateRating()});
 }
 
 void ServerOffline::onSuggestUpdate() {
@@ -53,11 +45,11 @@ void ServerOffline::onSuggestUpdate() {
         GameUtils::getCurrentTime() < JsonHelper::getLong(suggestion, "valid_date", 0)) {
         return;
     }
-    MessageBuilder reply(RESPONSE_CHECK_SUGGEST_UPDATE);
-    reply.addInt("suggest_version", JsonHelper::getInt(suggestion, "version", 0));
+    SuggestUpdateReply reply;
+    reply.suggestVersion = JsonHelper::getInt(suggestion, "version", 0);
     const PoolValue& content = JsonHelper::getValue(suggestion, "content");
     if (!content.IsNull()) {
-        reply.addString("suggest_content", JsonHelper::convertValueToString(content));
+        reply.suggestContent = JsonHelper::convertValueToString(content);
     }
-    reply.sendToClient();
+    sendToClient(reply);
 }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/message_builder.h"
 #include "server/game_match_bundle.h"
 #include "server/server_offline.h"
 #include "server/svr_helper.h"
@@ -35,32 +34,34 @@ std::optional<std::pair<SvrCity, SvrTable>> usableTable(int city, int table) {
 }  // namespace
 
 void ServerOffline::onRequestTicket(int city, int table) {
-    MessageBuilder reply(RESPONSE_OPEN_TICKET);
+    OpenTicketReply reply;
     const double money = SvrUserProfile::getMoney();
     const double maxBet = std::max(std::round(money * 0.5), 1.0);
     const auto usable = usableTable(city, table);
     if (!usable) {
-        reply.addInt("result", 0);
+        reply.result = 0;
     } else if (city == CityType::JACKPOT && money < s_jackpotRequire.requireMoneyMinimum) {
-        reply.addDouble("require", s_jackpotRequire.requireMoneyMinimum).addInt("result", -1);
+        reply.require = s_jackpotRequire.requireMoneyMinimum;
+        reply.result = -1;
     } else {
-        reply.addInt("result", 1);
+        reply.result = 1;
     }
     const SvrCity found = usable ? usable->first : SvrShop::getCityByID(city);
     const SvrTable lucky = usable ? usable->second : SvrShop::getTableByID(table);
-    reply.addInt("city_id", found.id)
-        .addDouble("min_bet", 1.0)
-        .addDouble("max_bet", maxBet)
-        .addDouble("lucky_bonus", static_cast<double>(SvrHelper::getCityTotalMultiplyBonus(
-                                      found.bonus, static_cast<float>(lucky.bonus))));
-    reply.sendToClient();
+    reply.cityId = found.id;
+    reply.minBet = 1.0;
+    reply.maxBet = maxBet;
+    reply.luckyBonus = static_cast<double>(
+        SvrHelper::getCityTotalMultiplyBonus(found.bonus, static_cast<float>(lucky.bonus)));
+    sendToClient(reply);
 }
 
 void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
-    const int city = JsonHelper::getInt(request, "city_id", -1);
-    const int table = JsonHelper::getInt(request, "table_id", -1);
-    const double bet = JsonHelper::getDouble(request, "bet", -1);
-    int rule = JsonHelper::getInt(request, "rule", 0);
+    const auto asked = decodeMessage<FlightNowRequest>(request);
+    const int city = asked.cityId;
+    const int table = asked.tableId;
+    const double bet = asked.bet;
+    int rule = asked.rule;
 
     matchEngine_ = provideMatchEngine();
     if (matchEngine_ != nullptr && matchEngine_->getBundle()->joined != 0) {
@@ -69,26 +70,27 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
     if (static_cast<unsigned>(rule) > 2) {
         rule = 0;
     }
-    MessageBuilder reply(RESPONSE_JOIN_GAME);
+    JoinGameReply reply;
     const double money = SvrUserProfile::getMoney();
     const double wholeBet = std::trunc(bet);
     const auto usable = matchEngine_ == nullptr ? std::nullopt : usableTable(city, table);
     if (!usable || wholeBet < 1 || wholeBet > std::trunc(std::max(money, 1.0)) ||
         wholeBet > money) {
-        reply.addInt("result", 0);
-        reply.sendToClient();
+        reply.result = 0;
+        sendToClient(reply);
         return;
     }
     const SvrCity& place = usable->first;
     const SvrTable& seat = usable->second;
-    reply.addInt("city_id", city)
-        .addInt("table_id", table)
-        .addDouble("bet", wholeBet)
-        .addInt("rule", rule)
-        .addDouble("bonus", 1.0);
+    reply.cityId = city;
+    reply.tableId = table;
+    reply.bet = wholeBet;
+    reply.rule = rule;
+    reply.bonus = 1.0;
     if (city == CityType::JACKPOT && money < s_jackpotRequire.requireMoneyMinimum) {
-        reply.addDouble("require", s_jackpotRequire.requireMoneyMinimum).addInt("result", -1);
-        reply.sendToClient();
+        reply.require = s_jackpotRequire.requireMoneyMinimum;
+        reply.result = -1;
+        sendToClient(reply);
         return;
     }
     GameMatchBundle bundle;
@@ -107,6 +109,7 @@ void ServerOffline::onRequestJoinCity(const MessageDocument& request) {
     // Joined before the reply is queued: the requests the screens send after reading it find
     // the engine subscribed.
     matchEngine_->joinGame(bundle);
-    reply.addBool("jackpot", bundle.jackpot).addInt("result", 1);
-    reply.sendToClient();
+    reply.jackpot = bundle.jackpot;
+    reply.result = 1;
+    sendToClient(reply);
 }

@@ -59,41 +59,21 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
         close();
         return false;
     }
-    presenter_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!presenter_) {
-        presenter_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (!presenter_) {
-        logWindow("the window has no renderer");
+    if (!takeScreen()) {
         close();
         return false;
     }
-    SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(presenter_, &info) == 0 &&
-             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    vsync_ = false;
     viewFor(title);
     // SDL types text from the start; here only while a text field has the focus.
     SDL_StopTextInput();
     followTextInput();
     resized();
-    if (!stream_) {
-        close();
-        return false;
-    }
     return true;
 }
 
 void DesktopWindow::close() {
-    if (stream_) {
-        SDL_DestroyTexture(stream_);
-        stream_ = nullptr;
-    }
-    streamWidth_ = 0;
-    streamHeight_ = 0;
-    if (presenter_) {
-        SDL_DestroyRenderer(presenter_);
-        presenter_ = nullptr;
-    }
+    screen_ = nullptr;  // goes with the window
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -109,36 +89,31 @@ void DesktopWindow::close() {
     pressed_ = false;
 }
 
+bool DesktopWindow::takeScreen() {
+    // The window's surface straight on the window system (shared memory on X11): only the
+    // rectangles updated are sent, where a 3D context would present the whole picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    screen_ = SDL_GetWindowSurface(window_);
+    if (!screen_) {
+        logWindow("the window's picture cannot be made");
+        return false;
+    }
+    return true;
+}
+
 void DesktopWindow::resized() {
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(presenter_, &width, &height) != 0 || width < 1 || height < 1) {
+    if (!window_ || !takeScreen() || screen_->w < 1 || screen_->h < 1) {
         return;
     }
+    const int width = screen_->w;
+    const int height = screen_->h;
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view) {
         view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     }
     const float scale = view ? view->getScale() : 1.0f;
-    if (!frames_.setOutputSize(width, height, scale)) {
-        return;
-    }
-    if (stream_ && streamWidth_ == width && streamHeight_ == height) {
-        return;
-    }
-    if (stream_) {
-        SDL_DestroyTexture(stream_);
-    }
-    stream_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (!stream_) {
-        logWindow("the window's picture cannot be made");
-        streamWidth_ = 0;
-        streamHeight_ = 0;
-        return;
-    }
-    streamWidth_ = width;
-    streamHeight_ = height;
+    frames_.setOutputSize(width, height, scale);
+    showAll_ = true;
 }
 
 Vec2 DesktopWindow::toDesign(float x, float y) const {
@@ -199,6 +174,8 @@ void DesktopWindow::handle(const SDL_Event& event) {
                 close();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 resized();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                showAll_ = true;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -276,17 +253,63 @@ bool DesktopWindow::processEvents() {
 }
 
 void DesktopWindow::present() {
-    if (!isOpen() || !stream_) {
+    if (!isOpen() || !screen_) {
         return;
     }
-    if (frames_.renderFrame() && frames_.getPixels()) {
-        SDL_UpdateTexture(stream_, nullptr, frames_.getPixels(), frames_.getPitch());
-    }
-    SDL_SetRenderDrawColor(presenter_, 0, 0, 0, 255);
-    SDL_RenderClear(presenter_);
-    SDL_RenderCopy(presenter_, stream_, nullptr, nullptr);
-    SDL_RenderPresent(presenter_);
     ++presented_;
+    if (fullRedraw_) {
+        if (frames_.renderFrame()) {
+            ++drawn_;
+        }
+        showAll_ = true;
+        showRects({});
+        return;
+    }
+    const std::vector<Renderer::PixelRect>& rects = frames_.renderFrameChanges();
+    if (!rects.empty()) {
+        ++drawn_;
+    }
+    showRects(rects);
+}
+
+void DesktopWindow::showRects(const std::vector<Renderer::PixelRect>& rects) {
+    const std::uint32_t* pixels = frames_.getPixels();
+    if (!pixels || frames_.getWidth() != screen_->w || frames_.getHeight() != screen_->h) {
+        return;
+    }
+    std::vector<SDL_Rect> shown;
+    if (showAll_) {
+        shown.push_back(SDL_Rect{0, 0, screen_->w, screen_->h});
+    } else {
+        for (const Renderer::PixelRect& r : rects) {
+            shown.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
+        }
+    }
+    if (shown.empty()) {
+        return;  // the window keeps showing the last picture
+    }
+    const bool locked = SDL_MUSTLOCK(screen_) != 0;
+    if (locked && SDL_LockSurface(screen_) != 0) {
+        return;
+    }
+    const int pitch = frames_.getPitch();
+    for (const SDL_Rect& r : shown) {
+        const auto* from = reinterpret_cast<const unsigned char*>(pixels) +
+                           static_cast<std::ptrdiff_t>(r.y) * pitch + r.x * 4;
+        auto* to = static_cast<unsigned char*>(screen_->pixels) +
+                   static_cast<std::ptrdiff_t>(r.y) * screen_->pitch +
+                   r.x * screen_->format->BytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, pitch, screen_->format->format,
+                          to, screen_->pitch);
+    }
+    if (locked) {
+        SDL_UnlockSurface(screen_);
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) == 0) {
+        showAll_ = false;
+    } else {
+        resized();  // the window's surface went (a size SDL saw first): take the new one
+    }
 }
 
 void DesktopWindow::run(const std::function<bool()>& keepRunning) {

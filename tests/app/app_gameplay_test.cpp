@@ -10,11 +10,11 @@
 #include "client/support/dialog_fixture.h"
 #include "client/user_data.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/event_dispatcher.h"
 #include "engine/texture_cache.h"
 #include "engine/transition.h"
 #include "gameplay/gp_tien_len_scene.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

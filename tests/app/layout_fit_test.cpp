@@ -39,7 +39,6 @@
 #include "core/game_utils.h"
 #include "core/host/remote_config.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/base/kv_store.h"
 #include "engine/event_dispatcher.h"
@@ -74,6 +73,7 @@
 #include "lobby/mailbox_popup.h"
 #include "lobby/news_popup.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
 #include "server/svr_user_profile.h"
 
 // The language a case runs in, by name in the test's listing.

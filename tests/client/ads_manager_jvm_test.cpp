@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/ads_manager.h"
+#include "client/native_call_back.h"
 #include "client/support/client_jvm_fixture.h"
-#include "core/host/native_call_back.h"
 #include "core/notification_manager.h"
 
 namespace {

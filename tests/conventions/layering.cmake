@@ -28,6 +28,7 @@ set(TL_LAYERS
     "core|^core/"
     "rules|^rules/"
     "ai|^ai/"
+    "protocol|^protocol/"
     "server|^server/"
     "match|^match/"
     "client|^client/"
@@ -49,6 +50,10 @@ set(TL_ALLOWED_engine_base "")
 set(TL_ALLOWED_engine_jni "engine_base;engine_io")
 set(TL_ALLOWED_rules "engine_base")
 set(TL_ALLOWED_ai "engine_base;core;rules")
+# The message catalogue lies between the card rules and the offline server: it codes messages with
+# the core's JSON and message bus and converts card numberings with the rules, and knows nothing
+# of the bots, the server, the match engine or the screens.
+set(TL_ALLOWED_protocol "core;rules")
 
 function(tl_layer_of path out)
     foreach(entry IN LISTS TL_LAYERS)
@@ -145,6 +150,13 @@ if(SELF_TEST)
         "core on rules|core/x.cpp|rules/svr_card.h|rules"
         "server on ai|server/x.cpp|ai/tien_len_ai_bot.h|ok"
         "server on match|server/x.cpp|match/y.h|match"
+        "server on the catalogue|server/x.cpp|protocol/y.h|ok"
+        "the catalogue on the rules|protocol/x.cpp|rules/card_index_converter.h|ok"
+        "the catalogue on core|protocol/x.cpp|core/message_handler.h|ok"
+        "the catalogue on ai|protocol/x.cpp|ai/tien_len_ai_bot.h|ai"
+        "the catalogue on the server|protocol/x.cpp|server/y.h|server"
+        "core on the catalogue|core/x.cpp|protocol/y.h|protocol"
+        "rules on the catalogue|rules/x.cpp|protocol/y.h|protocol"
         "match on server|match/x.cpp|server/svr_helper.h|ok"
         "match on client|match/x.cpp|client/y.h|client"
         "client on match|client/x.cpp|match/y.h|ok"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "core/support/messaging_fixture.h"
 #include "engine/action.h"
 #include "engine/scheduler.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

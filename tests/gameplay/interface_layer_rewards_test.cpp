@@ -15,7 +15,6 @@
 #include "core/game_utils.h"
 #include "core/json_helper.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/action.h"
 #include "engine/ui/button.h"
 #include "engine/ui/helper.h"
@@ -23,6 +22,7 @@
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/slot_manager.h"
 #include "gameplay/support/interface_layer_fixture.h"
+#include "protocol/message_sender.h"
 #include "server/server_offline.h"
 #include "server/svr_user_profile.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/board_manager.h"
-#include "core/host/native_call_back.h"
+#include "client/native_call_back.h"
 #include "engine/jni_embedded_jvm.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/support/scene_fixture.h"

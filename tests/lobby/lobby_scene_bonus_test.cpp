@@ -17,7 +17,6 @@
 #include "core/game_utils.h"
 #include "core/json_helper.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/base/kv_store.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/list_view.h"
@@ -29,6 +28,7 @@
 #include "lobby/news_popup.h"
 #include "lobby/support/lobby_scene_fixture.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

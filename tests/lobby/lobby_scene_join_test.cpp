@@ -11,11 +11,11 @@
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/ui/helper.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_ticket_flight_board.h"
 #include "lobby/support/lobby_scene_fixture.h"
+#include "protocol/message_sender.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "client/board_manager.h"
 #include "client/client_globals.h"
+#include "client/native_call_back.h"
 #include "client/text_manager.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
-#include "core/host/native_call_back.h"
 #include "core/notification_manager.h"
 #include "engine/ui/helper.h"
 #include "lobby/lobby_scene.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "client/board_manager.h"
+#include "client/native_call_back.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
-#include "core/host/native_call_back.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widget.h"

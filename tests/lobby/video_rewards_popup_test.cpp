@@ -16,7 +16,6 @@
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
-#include "core/message_sender.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widget.h"
@@ -24,6 +23,7 @@
 #include "lobby/reward_item.h"
 #include "lobby/support/lobby_scene_fixture.h"
 #include "lobby/video_rewards_popup.h"
+#include "protocol/message_sender.h"
 #include "server/svr_user_profile.h"
 
 namespace {

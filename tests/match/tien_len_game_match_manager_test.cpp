@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message_sender.h"
 #include "engine/ref.h"
+#include "protocol/message_sender.h"
 #include "server/server_offline.h"
 #include "server/support/server_road_fixture.h"
 #include "server/svr_user_profile.h"

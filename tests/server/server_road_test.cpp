@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/message_sender.h"
+#include "protocol/message_sender.h"
 #include "server/support/server_road_fixture.h"
 #include "server/svr_user_profile.h"
 

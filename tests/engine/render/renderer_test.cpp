@@ -1,5 +1,6 @@
 // The renderer: draw lists drawn into pixels in memory, their placement, tint and blending,
-// pictures' orientation, clip rectangles and stencils, uploads, and lists it refuses.
+// pictures' orientation, clip rectangles and stencils, uploads, and lists it refuses; its fast
+// paths against SDL's renderer, the pictures it keeps, and frames drawn only where they changed.
 
 #include "engine/render/renderer.h"
 
@@ -7,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -357,6 +360,281 @@ TEST_F(RendererTest, OutputSizesOutsideTheLimitsAreRefused) {
     EXPECT_EQ(fresh.getPixels(), nullptr);
     EXPECT_TRUE(fresh.toImage().isEmpty());
     EXPECT_FALSE(fresh.render(list));  // no size yet
+}
+
+// ----- The fast paths, the kept pictures, the changes only -----
+
+// A 24 x 18 picture whose every pixel differs, with transparent, half-transparent and opaque
+// parts (so turns and blends show every rounding).
+std::shared_ptr<const eng::Image> pattern() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const std::uint32_t alpha = x < 3 ? 0u : (x + y) % 5 == 0 ? 96u : 255u;
+            pixels.push_back(alpha << 24 | static_cast<std::uint32_t>(x * 10) << 16 |
+                             static_cast<std::uint32_t>(y * 14) << 8 |
+                             static_cast<std::uint32_t>((x * y) % 256));
+        }
+    }
+    return picture(24, 18, pixels);
+}
+
+// A turn by `degrees` counter-clockwise (as nodes turn in the world) with a scale, placed at
+// (x, y).
+AffineTransform turnedAt(float degrees, float scale, float x, float y) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    return {
+        scale * std::cos(r), scale * std::sin(r), -scale * std::sin(r), scale * std::cos(r), x, y};
+}
+
+bool samePixels(const Renderer& a, const Renderer& b) {
+    for (int y = 0; y < a.getHeight(); ++y) {
+        if (std::memcmp(a.getPixels() + y * (a.getPitch() / 4),
+                        b.getPixels() + y * (b.getPitch() / 4),
+                        static_cast<std::size_t>(a.getWidth()) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct DrawnCase {
+    const char* name;
+    std::function<void(DrawList&, float shift)> add;
+};
+
+TEST(RendererFastPathTest, PicturesAreDrawnAsSdlsRendererDrawsThemFrameAfterFrame) {
+    const auto image = pattern();
+    const Color4B tint(200, 120, 255, 180);
+    const std::vector<DrawnCase> cases = {
+        {"plain at a fraction of a pixel",
+         [&](DrawList& l, float s) {
+             l.addQuad(AffineTransform::translation(10.4f + s, 7.7f), Rect(0, 0, 24, 18), kOpaque,
+                       image, Rect(0, 0, 24, 18));
+         }},
+        {"scaled up, down and past the edge, tinted",
+         [&](DrawList& l, float s) {
+             l.addQuad(AffineTransform::translation(3.3f + s, 2.2f), Rect(0, 0, 41.5f, 33.25f),
+                       kOpaque, image, Rect(2, 1, 20, 15));
+             l.addQuad(AffineTransform::translation(60 + s, 40), Rect(0, 0, 13.6f, 9.1f), tint,
+                       image, Rect(0, 0, 24, 18));
+             l.addQuad(AffineTransform::translation(-7.5f + s, 60), Rect(0, 0, 30, 20), tint, image,
+                       Rect(0, 0, 24, 18));
+         }},
+        {"turned by any angle, faded",
+         [&](DrawList& l, float s) {
+             for (int i = 0; i < 5; ++i) {
+                 l.addQuad(turnedAt(7.5f + 41.3f * i, 1.0f + 0.3f * i, 15.0f + 21.5f * i + s,
+                                    20.0f + 9.7f * i),
+                           Rect(0, 0, 24, 18), i % 2 ? tint : kOpaque, image, Rect(0, 0, 24, 18));
+             }
+         }},
+        {"turned by quarters and mirrored",
+         [&](DrawList& l, float s) {
+             l.addQuad({0, -1, 1, 0, 10 + s, 70}, Rect(0, 0, 24, 18), kOpaque, image,
+                       Rect(0, 0, 24, 18));
+             l.addQuad({-1.5f, 0, 0, -1.5f, 80 + s, 80}, Rect(0, 0, 24, 18), tint, image,
+                       Rect(0, 0, 24, 18));
+             l.addQuad({-1, 0, 0, 1, 110 + s, 10}, Rect(0, 0, 24, 18), kOpaque, image,
+                       Rect(0, 0, 24, 18), false, false, true);
+         }},
+        {"stored turned, shown upright and turned",
+         [&](DrawList& l, float s) {
+             l.addQuad(AffineTransform::translation(5 + s, 5), Rect(0, 0, 18, 24), kOpaque, image,
+                       Rect(0, 0, 24, 18), true);
+             l.addQuad(turnedAt(-23.0f, 1.25f, 70 + s, 30), Rect(0, 0, 18, 24), tint, image,
+                       Rect(0, 0, 24, 18), true, true, false);
+         }},
+        {"nearest pixels, scaled and turned",
+         [&](DrawList& l, float s) {
+             l.addQuad(AffineTransform::translation(4 + s, 4), Rect(0, 0, 37, 29), kOpaque, image,
+                       Rect(0, 0, 24, 18), false, false, false, false);
+             l.addQuad(turnedAt(31.0f, 1.4f, 70 + s, 20), Rect(0, 0, 24, 18), tint, image,
+                       Rect(0, 0, 24, 18), false, false, false, false);
+         }},
+        {"text and blended rectangles",
+         [&](DrawList& l, float s) {
+             l.addRect(AffineTransform(), Rect(0, 0, 120, 90), Color4B(20, 60, 90, 255));
+             l.addText(AffineTransform::translation(12.5f + s, 50), Rect(0, 0, 30, 11),
+                       Color4B(255, 230, 0, 200), image);
+             l.addRect(AffineTransform::translation(30.7f + s, 10.2f), Rect(0, 0, 40.4f, 0.5f),
+                       Color4B(255, 255, 255, 140));
+             l.addRect(AffineTransform::translation(50 + s, 20), Rect(0, 0, 33.3f, 44.4f),
+                       Color4B(90, 200, 30, 77));
+         }},
+        {"a stencil region with turned content",
+         [&](DrawList& l, float s) {
+             l.beginClip(false, 0.5f);
+             l.addQuad(turnedAt(12.0f, 2.0f, 30 + s, 20), Rect(0, 0, 24, 18), kOpaque, image,
+                       Rect(0, 0, 24, 18));
+             l.beginClipContent();
+             l.addQuad(turnedAt(-50.0f, 2.5f, 40, 10 + s), Rect(0, 0, 24, 18), tint, image,
+                       Rect(0, 0, 24, 18));
+             l.endClip();
+         }},
+    };
+    for (const float scale : {1.0f, 1.5f}) {
+        for (const DrawnCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+            Renderer fast;
+            Renderer sdl;
+            sdl.setFastPaths(false);
+            for (Renderer* r : {&fast, &sdl}) {
+                ASSERT_TRUE(r->setOutputSize(static_cast<int>(120 * scale),
+                                             static_cast<int>(90 * scale), scale));
+                r->setClearColor(Color4B(40, 40, 40, 255));
+            }
+            // The first frame, the same again (from what was kept), moved by whole pixels and
+            // by a fraction.
+            for (const float shift : {0.0f, 0.0f, 3.0f, 5.35f}) {
+                DrawList list;
+                c.add(list, shift);
+                ASSERT_TRUE(fast.render(list));
+                ASSERT_TRUE(sdl.render(list));
+                EXPECT_TRUE(samePixels(fast, sdl)) << "moved by " << shift;
+            }
+        }
+    }
+}
+
+TEST(RendererFastPathTest, TurnedPicturesAreKeptWhileShownAndNotWhenTurnedAnewEachFrame) {
+    Renderer renderer;
+    ASSERT_TRUE(renderer.setOutputSize(120, 90));
+    auto image = pattern();
+    const auto still = [&](DrawList& list, float x) {
+        list.addQuad(turnedAt(20.0f, 1.0f, x, 30), Rect(0, 0, 24, 18), kOpaque, image,
+                     Rect(0, 0, 24, 18));
+    };
+    DrawList list;
+    still(list, 40);
+    ASSERT_TRUE(renderer.render(list));
+    EXPECT_EQ(renderer.getPreparedCount(), 0u) << "its first frame is turned for that frame";
+    ASSERT_TRUE(renderer.render(list));
+    EXPECT_EQ(renderer.getPreparedCount(), 1u) << "shown again: kept";
+    // Moving, it stays the one kept picture; turned anew each frame beside it, nothing more is
+    // kept.
+    for (int i = 0; i < 40; ++i) {
+        list.clear();
+        still(list, 40.0f + static_cast<float>(i) * 0.75f);
+        list.addQuad(turnedAt(static_cast<float>(i) * 9.0f, 1.0f, 80, 45), Rect(0, 0, 24, 18),
+                     kOpaque, image, Rect(0, 0, 24, 18));
+        ASSERT_TRUE(renderer.render(list));
+        EXPECT_EQ(renderer.getPreparedCount(), 1u) << "frame " << i;
+    }
+    // Gone from the list for a while, it is let go; its picture gone, at once.
+    list.clear();
+    for (int i = 0; i < 130; ++i) {
+        ASSERT_TRUE(renderer.render(list));
+    }
+    EXPECT_EQ(renderer.getPreparedCount(), 0u);
+    still(list, 40);
+    ASSERT_TRUE(renderer.render(list));
+    ASSERT_TRUE(renderer.render(list));
+    ASSERT_EQ(renderer.getPreparedCount(), 1u);
+    list.clear();
+    image.reset();
+    ASSERT_TRUE(renderer.render(list));
+    EXPECT_EQ(renderer.getPreparedCount(), 0u);
+    EXPECT_EQ(renderer.getTextureCount(), 0u);
+}
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(DrawList&)> change;  // the list drawn next, from the first one
+    // Where what is drawn again must lie (empty: nothing is drawn again; the whole picture:
+    // all of it is).
+    Renderer::PixelRect within;
+    // A pixel it must not reach (-1: none).
+    int outsideX;
+    int outsideY;
+};
+
+TEST(RendererChangesTest, OnlyWhereTheListDiffersIsDrawnAgainAndThePictureIsTheWholeFrame) {
+    const auto image = pattern();
+    // A backdrop, a picture on the left, a turned one on the right, a stencil region between.
+    const auto first = [&](DrawList& l, float leftX, Color4B rightTint, float threshold) {
+        l.addRect(AffineTransform(), Rect(0, 0, 160, 90), Color4B(0, 0, 255, 255));
+        l.addQuad(AffineTransform::translation(leftX, 40), Rect(0, 0, 24, 18), kOpaque, image,
+                  Rect(0, 0, 24, 18));
+        l.addQuad(turnedAt(30.0f, 1.0f, 130, 40), Rect(0, 0, 24, 18), rightTint, image,
+                  Rect(0, 0, 24, 18));
+        l.beginClip(false, threshold);
+        l.addRect(AffineTransform::translation(60, 30), Rect(0, 0, 30, 30), kOpaque);
+        l.beginClipContent();
+        l.addQuad(turnedAt(-15.0f, 2.0f, 55, 25), Rect(0, 0, 24, 18), kOpaque, image,
+                  Rect(0, 0, 24, 18));
+        l.endClip();
+    };
+    const Renderer::PixelRect none{0, 0, 0, 0};
+    const Renderer::PixelRect whole{0, 0, 160, 90};
+    const std::vector<ChangeCase> cases = {
+        {"nothing changed", [&](DrawList& l) { first(l, 10, kOpaque, 0.5f); }, none, -1, -1},
+        {"the left picture moved",
+         [&](DrawList& l) { first(l, 13.5f, kOpaque, 0.5f); },
+         {0, 25, 45, 30},
+         130,
+         40},
+        {"the right picture's tint changed",
+         [&](DrawList& l) { first(l, 10, Color4B(255, 0, 0, 128), 0.5f); },
+         {110, 15, 50, 45},
+         20,
+         45},
+        {"a picture added on top",
+         [&](DrawList& l) {
+             first(l, 10, kOpaque, 0.5f);
+             l.addQuad(AffineTransform::translation(70, 5), Rect(0, 0, 24, 18), kOpaque, image,
+                       Rect(0, 0, 24, 18));
+         },
+         {60, 60, 40, 30},
+         20,
+         45},
+        {"the stencil region's threshold changed",
+         [&](DrawList& l) { first(l, 10, kOpaque, 0.1f); }, whole, -1, -1},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer changes;
+        Renderer fresh;
+        for (Renderer* r : {&changes, &fresh}) {
+            ASSERT_TRUE(r->setOutputSize(160, 90));
+        }
+        DrawList before;
+        first(before, 10, kOpaque, 0.5f);
+        ASSERT_EQ(changes.renderChanges(before).size(), 1u) << "the first picture is drawn whole";
+        DrawList after;
+        c.change(after);
+        const std::vector<Renderer::PixelRect> drawn = changes.renderChanges(after);
+        ASSERT_TRUE(fresh.render(after));
+        EXPECT_TRUE(samePixels(changes, fresh));
+        if (c.within == none) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_FALSE(drawn.empty());
+        for (const Renderer::PixelRect& r : drawn) {
+            EXPECT_GE(r.x, c.within.x);
+            EXPECT_GE(r.y, c.within.y);
+            EXPECT_LE(r.x + r.width, c.within.x + c.within.width);
+            EXPECT_LE(r.y + r.height, c.within.y + c.within.height);
+            // The pixel given (in the world, y up) is left as it was.
+            if (c.outsideX >= 0) {
+                const int y = 90 - 1 - c.outsideY;
+                EXPECT_FALSE(c.outsideX >= r.x && c.outsideX < r.x + r.width && y >= r.y &&
+                             y < r.y + r.height);
+            }
+        }
+    }
+    // A new clear colour or size has no last picture to draw over.
+    Renderer changes;
+    ASSERT_TRUE(changes.setOutputSize(160, 90));
+    DrawList list;
+    first(list, 10, kOpaque, 0.5f);
+    changes.renderChanges(list);
+    changes.setClearColor(Color4B(9, 9, 9, 255));
+    EXPECT_EQ(changes.renderChanges(list), std::vector<Renderer::PixelRect>{whole});
+    ASSERT_TRUE(changes.setOutputSize(80, 45));
+    EXPECT_EQ(changes.renderChanges(list),
+              (std::vector<Renderer::PixelRect>{Renderer::PixelRect{0, 0, 80, 45}}));
 }
 
 TEST(RendererFrameTest, TheDirectorsFrameIsCapturedAtTheWindowSize) {

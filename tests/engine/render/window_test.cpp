@@ -1,13 +1,15 @@
 // The desktop window on a real display (an Xvfb of the test's own): frames presented on the
-// real clock, a scripted click pressing a button, the mouse as touches, Escape as the back key,
-// typing into a tapped text field, resizing with the design height kept, and closing. Without any
-// display the tests are skipped, unless TL_REQUIRE_DISPLAY=1 (CI) makes that a failure.
+// real clock, a scripted click pressing a button, only what changed drawn and shown, the mouse
+// as touches, Escape as the back key, typing into a tapped text field, resizing with the design
+// height kept, and closing. Without any display the tests are skipped, unless
+// TL_REQUIRE_DISPLAY=1 (CI) makes that a failure.
 
 #include "engine/render/desktop_window.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +178,58 @@ TEST_F(DesktopWindowTest, AScriptedClickPressesAButtonAndClosingTheWindowEndsThe
     // Closed, it runs nothing more and may be closed again.
     window.run();
     window.close();
+}
+
+TEST_F(DesktopWindowTest, AStillFrameIsNotDrawnAgainAndAChangeIsDrawnAndShownWhereItIs) {
+    auto* box = eng::LayerColor::create(eng::Color4B(255, 0, 0, 255), 40, 40);
+    box->setPosition(100, 100);
+    scene->addChild(box);
+    ASSERT_TRUE(window.open("redraw test", 960, 640));
+    SDL_Surface* screen = SDL_GetWindowSurface(SDL_GetWindowFromID(window.getWindowId()));
+    ASSERT_NE(screen, nullptr);
+    // The window's own picture at a design point (960 x 640 pixels show 960 x 640 units).
+    auto shown = [&](int x, int y) {
+        const int row = 639 - y;
+        Uint32 pixel = 0;
+        std::memcpy(&pixel,
+                    static_cast<const unsigned char*>(screen->pixels) + row * screen->pitch +
+                        x * screen->format->BytesPerPixel,
+                    sizeof pixel);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        SDL_GetRGB(pixel, screen->format, &r, &g, &b);
+        return static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+    };
+    int frames = 0;
+    std::uint64_t drawnWhenStill = 0;
+    std::uint64_t drawnAfterMove = 0;
+    window.run([&] {
+        ++frames;
+        if (frames == 5) {
+            drawnWhenStill = window.getDrawnFrames();
+        } else if (frames == 10) {
+            // Nothing changed since the first frame: nothing was drawn again.
+            EXPECT_EQ(window.getDrawnFrames(), drawnWhenStill);
+            EXPECT_EQ(shown(110, 110), 0xFF0000u);
+            box->setPosition(300, 200);
+        } else if (frames == 12) {
+            drawnAfterMove = window.getDrawnFrames();
+        }
+        return frames < 15;
+    });
+    EXPECT_EQ(drawnWhenStill, 1u);
+    EXPECT_EQ(drawnAfterMove, 2u);
+    EXPECT_EQ(window.getDrawnFrames(), 2u);
+    EXPECT_GE(window.getPresentedFrames(), 14u);
+    // The window shows the box where it went, and no longer where it was.
+    EXPECT_EQ(shown(310, 210), 0xFF0000u);
+    EXPECT_EQ(shown(110, 110), 0x000000u);
+    // Full redraws draw every frame.
+    window.setFullRedraw(true);
+    frames = 0;
+    window.run([&] { return ++frames < 5; });
+    EXPECT_EQ(window.getDrawnFrames(), 6u);
 }
 
 TEST_F(DesktopWindowTest, TheMouseIsOneFingerAndEscapeTheBackKey) {

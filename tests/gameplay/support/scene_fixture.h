@@ -24,7 +24,6 @@
 #include "core/adapter_client_server.h"
 #include "core/json_helper.h"
 #include "core/message_handler.h"
-#include "core/message_sender.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/scene.h"
@@ -38,6 +37,8 @@
 #include "lobby/lobby_screens.h"
 #include "match/support/match_fixture.h"
 #include "match/tien_len_game_match_manager.h"
+#include "protocol/catalogue.h"
+#include "protocol/message_sender.h"
 #include "server/server_offline.h"
 #include "server/support/server_road_fixture.h"
 #include "server/svr_user_profile.h"
@@ -50,12 +51,6 @@ struct Logged {
     std::string text;
     PoolDocument document() const { return JsonHelper::parseStringToJson(text); }
 };
-
-inline bool isRequestId(int id) {
-    return (id >= 3 && id <= 23 && id % 2 == 1) || (id >= 26 && id <= 54 && id % 2 == 0) ||
-           id == REQUEST_TL_START_GAME || id == REQUEST_TL_READY_GAME ||
-           id == REQUEST_TL_QUIT_GAME || id == REQUEST_TL_PLAY_CARD;
-}
 
 class SceneTest : public GameplayTest {
   protected:

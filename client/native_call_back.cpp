@@ -1,14 +1,14 @@
-#include "core/host/native_call_back.h"
+#include "client/native_call_back.h"
 
 #include <utility>
 
 #include "core/host/call_to_other_language.h"
-#include "core/message_sender.h"
 #include "core/notification_manager.h"
 #include "engine/director.h"
 #include "engine/jni/jni_helper.h"
 #include "engine/scheduler.h"
 #include "engine/value.h"
+#include "protocol/message_sender.h"
 
 NativeCallBack* NativeCallBack::s_instance = nullptr;
 

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "client/native_call_back.h"
+#include "client/support/native_callback_fixture.h"
 #include "core/adapter_client_server.h"
-#include "core/host/native_call_back.h"
-#include "core/host/native_callback_fixture.h"
 #include "core/message_handler.h"
 #include "core/notification_manager.h"
 #include "engine/director.h"

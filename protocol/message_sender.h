@@ -3,17 +3,11 @@
 #include <string>
 #include <vector>
 
-// Kinds of the developer card tool's request.
-enum CheatCardType : int {
-    ADD_CARD = 1,
-    REMOVE_CARD = 2,
-    CLEAR_ALL = 3,
-    FIRST_MOVE = 4,
-};
+#include "protocol/match_messages.h"
 
-// The screens' requests to the server. Each builder makes one message ("message_id" first, then
-// its members in a fixed order) and queues it on the transport for the next frame; none waits
-// for the reply, which the asking screen receives through its own subscription.
+// The screens' requests to the server and the match engine. Each builder fills the request's
+// struct of the message catalogue and queues it, encoded, on the transport for the next frame;
+// none waits for the reply, which the asking screen receives through its own subscription.
 class MessageSender {
   public:
     MessageSender() = delete;

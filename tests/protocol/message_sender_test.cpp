@@ -1,4 +1,4 @@
-#include "core/message_sender.h"
+#include "protocol/message_sender.h"
 
 #include <functional>
 #include <string>
