@@ -10,11 +10,12 @@
 // program (heaptrack) sees everything alive at that moment as not freed.
 //
 // It needs a display: run it under Xvfb (xvfb-run -a build/bench/app_memory). The director runs
-// on a virtual clock, frame after frame without waiting, and the wall clock follows it; a frame
-// is drawn and presented every kPresentEvery frames (every frame would cost a software render,
-// and memory depends on what is drawn, not how often). The player's seat is played by the bots'
-// own decision code through the requests the play controls send; the buttons the player would
-// tap between matches (the first start's gift, continue) are tapped through the touch events.
+// on a virtual clock, frame after frame without waiting, and the wall clock follows it; every
+// frame is presented, as the window does (drawing again only what changed): the renderer keeps
+// and lets go of what it made by the frames it draws, so the lobby measured after ten seconds is
+// the lobby a player sees after ten seconds. The player's seat is played by the bots' own
+// decision code through the requests the play controls send; the buttons the player would tap
+// between matches (the first start's gift, continue) are tapped through the touch events.
 //
 // The table's rows: the display driver's libraries (SDL, X11/xcb, GL and its driver, and the X
 // server's shared-memory picture), the other libraries, the program's own image, the heap
@@ -59,7 +60,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kPresentEvery = 6;
 // 2024-06-12 10:00 UTC; the wall clock moves with the virtual frame time from there.
 constexpr std::int64_t kStartMicroseconds = 1718186400LL * 1000000;
 
@@ -281,13 +281,10 @@ int main(int argc, char** argv) {
     {
         AppEntry app;
         app.launch();
-        long frame = 0;
         auto step = [&](double seconds) {
             for (double t = 0; t < seconds && window.processEvents(); t += kFrame) {
                 director->step(kFrame);
-                if (++frame % kPresentEvery == 0) {
-                    window.present();
-                }
+                window.present();
             }
         };
         for (double waited = 0; SceneManager::getInstance()->getCurrentSceneID() != SceneID::LOBBY;
