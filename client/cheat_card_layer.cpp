@@ -51,22 +51,35 @@ CheatCardLayer::~CheatCardLayer() {
     eng::safeRelease(buttonCard_);
 }
 
+const eng::ui::WidgetTable<CheatCardLayer>& CheatCardLayer::widgetTable() {
+    using Self = CheatCardLayer;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//LayoutCheatCard", &Self::layoutCheatCard_},
+                               {"//LayoutCheatCombine", &Self::layoutCheatCombine_},
+                               {"//ButtonClose", &Self::buttonClose_},
+                               {"//ButtonCard", &Self::buttonCard_},
+                               {"//TextCheat", &Self::textCheat_},
+                               {"//TextUserId", &Self::textUserId_},
+                               {"//TextField", &Self::textField_},
+                               {"//ButtonApply", &Self::buttonApply_},
+                               {"//CheckBoxFirstMove", &Self::checkBoxFirstMove_},
+                               {"//ButtonCheatCard", &Self::buttonCheatCard_},
+                               {"//ButtonClearCheat", &Self::buttonClearCheat_}});
+    return table;
+}
+
+const eng::ui::WidgetTable<CheatCardLayer::CardWidgets>& CheatCardLayer::cardTable() {
+    static const eng::ui::WidgetTable<CardWidgets> table({{kLayout, "/Root//ButtonCard"}},
+                                                         {{"/TextIndex", &CardWidgets::index}});
+    return table;
+}
+
 bool CheatCardLayer::init() {
     if (!Layer::init()) {
         return false;
     }
-    root_ = widget_helper::addCentredRoot(this, kLayout, s_enableSafeArea ? kSafeAreaMargin : 0.0f);
-    using widget_helper::find;
-    layoutCheatCard_ = find<eng::ui::Widget>(root_, "LayoutCheatCard");
-    layoutCheatCombine_ = find<eng::ui::Widget>(root_, "LayoutCheatCombine");
-    buttonClose_ = find<eng::ui::Button>(root_, "ButtonClose");
-    buttonCard_ = find<eng::ui::Button>(root_, "ButtonCard");
-    textCheat_ = find<eng::ui::Widget>(root_, "TextCheat");
-    textUserId_ = find<eng::ui::Widget>(root_, "TextUserId");
-    textField_ = find<eng::ui::TextField>(root_, "TextField");
-    buttonApply_ = find<eng::ui::Button>(root_, "ButtonApply");
-    checkBoxFirstMove_ = find<eng::ui::CheckBox>(root_, "CheckBoxFirstMove");
-    buttonCheatCard_ = find<eng::ui::Button>(root_, "ButtonCheatCard");
+    root_ = widget_helper::addCentredRoot(this, kLayout, s_enableSafeArea);
+    widgetTable().bind(*this, root_);
 
     if (buttonClose_) {
         buttonClose_->setPressedActionEnabled(true);
@@ -84,9 +97,9 @@ bool CheatCardLayer::init() {
             onFirstMove(type == eng::ui::CheckBox::EventType::SELECTED);
         });
     }
-    if (auto* clear = find<eng::ui::Button>(root_, "ButtonClearCheat")) {
-        clear->setPressedActionEnabled(true);
-        clear->addClickEventListener([this](eng::Ref*) { requestClearCheatCard(); });
+    if (buttonClearCheat_) {
+        buttonClearCheat_->setPressedActionEnabled(true);
+        buttonClearCheat_->addClickEventListener([this](eng::Ref*) { requestClearCheatCard(); });
     }
     if (buttonCheatCard_) {
         buttonCheatCard_->setPressedActionEnabled(true);
@@ -131,7 +144,9 @@ void CheatCardLayer::initCardsButton() {
         layoutCheatCard_->addChild(button);
         char index[16];
         std::snprintf(index, sizeof index, "%d", i);
-        widget_helper::setText(button->getChildByName("TextIndex"), index);
+        CardWidgets widgets;
+        cardTable().bind(widgets, button);
+        widget_helper::setText(widgets.index, index);
         cards_[i].button = button;
         cards_[i].state = CardButtonState::AVAILABLE;
     }

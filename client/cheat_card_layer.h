@@ -5,6 +5,7 @@
 
 #include "core/message_handler.h"
 #include "engine/layer.h"
+#include "engine/ui/widget_table.h"
 #include "protocol/message_sender.h"
 
 namespace eng::ui {
@@ -36,7 +37,6 @@ struct CardButtonStruct {
 class CheatCardLayer : public eng::Layer {
   public:
     static constexpr const char* kLayout = "ui/Common/CheatCardLayer";
-    static constexpr float kSafeAreaMargin = 45.0f;
     static constexpr int kCardCount = 52;
     // The grid: columns (button width + 3) apart from x 35, rows (button height + 3) apart from
     // y 200.
@@ -61,6 +61,13 @@ class CheatCardLayer : public eng::Layer {
 
     ~CheatCardLayer() override;
     bool init() override;
+    // The widgets the layer takes from its layout, and those of each card button (a clone of
+    // "ButtonCard").
+    struct CardWidgets {
+        eng::Node* index = nullptr;
+    };
+    static const eng::ui::WidgetTable<CheatCardLayer>& widgetTable();
+    static const eng::ui::WidgetTable<CardWidgets>& cardTable();
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     // Moves the layer onto the parent (z-order 300) with every card available and only the open
@@ -104,5 +111,6 @@ class CheatCardLayer : public eng::Layer {
     eng::ui::Button* buttonApply_ = nullptr;
     eng::ui::CheckBox* checkBoxFirstMove_ = nullptr;
     eng::ui::Button* buttonCheatCard_ = nullptr;
+    eng::ui::Button* buttonClearCheat_ = nullptr;
     std::array<CardButtonStruct, kCardCount> cards_{};
 };

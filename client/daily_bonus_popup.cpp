@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
-#include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
 #include "engine/action_ease.h"
@@ -39,18 +39,25 @@ bool DailyBonusPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<DailyBonusPopup>& DailyBonusPopup::widgetTable() {
+    using Self = DailyBonusPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root", true}}, {{"//text_money", &Self::textMoney_},
+                                     {"//text_next_money", &Self::textNextMoney_},
+                                     {"//daily_bonus_title", &Self::title_},
+                                     {"//panel_button", &Self::panelButton_},
+                                     {"//PanelEventBackground", &Self::panelEventBackground_},
+                                     {"//ButtonReceive", &Self::buttonReceive_}});
+    return table;
+}
+
 void DailyBonusPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE, kZOrder);
-    using widget_helper::find;
-    textMoney_ = find<eng::ui::TextBMFont>(content, "text_money");
-    textNextMoney_ = find<eng::ui::TextBMFont>(content, "text_next_money");
-    title_ = find<eng::ui::ImageView>(content, "daily_bonus_title");
-    panelButton_ = find<eng::ui::Widget>(content, "panel_button");
-    panelEventBackground_ = find<eng::ui::Widget>(content, "PanelEventBackground");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE, kZOrder);
     checkAndEnableEventDecorLayer();
     changeLanguage(TextManager::getInstance()->getLanguageType());
-    if (auto* button = find<eng::ui::Widget>(content, "ButtonReceive")) {
-        button->addTouchEventListener([this](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+    if (buttonReceive_) {
+        buttonReceive_->addTouchEventListener([this](eng::Ref*,
+                                                     eng::ui::Widget::TouchEventType type) {
             if (type == eng::ui::Widget::TouchEventType::BEGAN) {
                 SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
             } else if (type == eng::ui::Widget::TouchEventType::ENDED && !receiving_) {
@@ -101,7 +108,7 @@ void DailyBonusPopup::setContent(double money, double bonus, double nextBonus,
     }
     if (textNextMoney_) {
         const std::string next = GameUtils::MoneyFormat(nextBonus, "+");
-        const std::string tomorrow = TextManager::getInstance()->getTextById(kNextBonusTextId);
+        const std::string tomorrow = text(text_id::kTomorrow);
         textNextMoney_->setString(tomorrow + " " + next);
     }
     callback_ = callback;

@@ -24,7 +24,6 @@ class DailyBonusPopup : public InterfacePopupBoard {
     static constexpr const char* kLayout = "ui/Common/DailyBonusPopup";
     static constexpr const char* kTitleEnglish = "ui/ImagesCommon/daily_bonus_title_E.png";
     static constexpr const char* kTitleVietnamese = "ui/ImagesCommon/daily_bonus_title_V.png";
-    static constexpr int kNextBonusTextId = 13;
     static constexpr int kDecorationTag = 100;
     static constexpr int kZOrder = 300;
     static constexpr float kScaleSeconds = 0.25f;
@@ -41,6 +40,9 @@ class DailyBonusPopup : public InterfacePopupBoard {
     ~DailyBonusPopup() override;
     bool init() override;
     void changeLanguage(Language language) override;
+
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<DailyBonusPopup>& widgetTable();
 
     void initScreen();
     // Keeps money and bonus for the callback and shows "+bonus" and tomorrow's "+next bonus".
@@ -61,8 +63,9 @@ class DailyBonusPopup : public InterfacePopupBoard {
     eng::ui::TextBMFont* textMoney_ = nullptr;
     eng::ui::TextBMFont* textNextMoney_ = nullptr;
     eng::ui::ImageView* title_ = nullptr;
-    eng::Node* panelButton_ = nullptr;
-    eng::Node* panelEventBackground_ = nullptr;
+    eng::ui::Widget* panelButton_ = nullptr;
+    eng::ui::Widget* panelEventBackground_ = nullptr;
+    eng::ui::Widget* buttonReceive_ = nullptr;
     ReceiveCallback callback_;
     double money_ = 0.0;
     double bonus_ = 0.0;

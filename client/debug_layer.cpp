@@ -39,24 +39,34 @@ void DebugLayer::destroyInstance() {
 
 DebugLayer::~DebugLayer() = default;
 
+const eng::ui::WidgetTable<DebugLayer>& DebugLayer::widgetTable() {
+    using Self = DebugLayer;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//LayoutDebug", &Self::layoutDebug_},
+                                                   {"//ListViewLog", &Self::listViewLog_},
+                                                   {"//ButtonLog", &Self::buttonLog_},
+                                                   {"//ButtonClose", &Self::buttonClose_},
+                                                   {"//ButtonCopy", &Self::buttonCopy_},
+                                                   {"//ButtonClear", &Self::buttonClear_}});
+    return table;
+}
+
 bool DebugLayer::init() {
     if (!Layer::init()) {
         return false;
     }
-    root_ = widget_helper::addCentredRoot(this, kLayout, s_enableSafeArea ? kSafeAreaMargin : 0.0f);
-    using widget_helper::find;
-    layoutDebug_ = find<eng::ui::Widget>(root_, "LayoutDebug");
-    listViewLog_ = find<eng::ui::ListView>(root_, "ListViewLog");
-    for (const char* name : {"ButtonLog", "ButtonClose"}) {
-        if (auto* button = find<eng::ui::Button>(root_, name)) {
+    root_ = widget_helper::addCentredRoot(this, kLayout, s_enableSafeArea);
+    widgetTable().bind(*this, root_);
+    for (eng::ui::Button* button : {buttonLog_, buttonClose_}) {
+        if (button) {
             button->addClickEventListener([this](eng::Ref*) { togglePanel(); });
         }
     }
-    if (auto* copy = find<eng::ui::Button>(root_, "ButtonCopy")) {
-        copy->addClickEventListener([this](eng::Ref*) { copyLog(); });
+    if (buttonCopy_) {
+        buttonCopy_->addClickEventListener([this](eng::Ref*) { copyLog(); });
     }
-    if (auto* clear = find<eng::ui::Button>(root_, "ButtonClear")) {
-        clear->addClickEventListener([this](eng::Ref*) { clearLog(); });
+    if (buttonClear_) {
+        buttonClear_->addClickEventListener([this](eng::Ref*) { clearLog(); });
     }
     if (listViewLog_) {
         listViewLog_->setSwallowTouches(false);

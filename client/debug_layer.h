@@ -5,6 +5,7 @@
 
 #include "engine/base/color.h"
 #include "engine/layer.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng::ui {
 class Button;
@@ -18,8 +19,6 @@ class Widget;
 class DebugLayer : public eng::Layer {
   public:
     static constexpr const char* kLayout = "ui/Common/DebugLayer";
-    // Each side of the content widens by this much on a screen with a safe-area inset.
-    static constexpr float kSafeAreaMargin = 45.0f;
 
     static DebugLayer* getInstance();
     static bool hasInstance();
@@ -27,6 +26,8 @@ class DebugLayer : public eng::Layer {
 
     ~DebugLayer() override;
     bool init() override;
+    // The widgets the overlay takes from its layout.
+    static const eng::ui::WidgetTable<DebugLayer>& widgetTable();
 
     void addText(const std::string& text, const eng::Color3B& colour);
     void attach(eng::Node* parent);
@@ -42,5 +43,9 @@ class DebugLayer : public eng::Layer {
     eng::Node* root_ = nullptr;
     eng::ui::Widget* layoutDebug_ = nullptr;
     eng::ui::ListView* listViewLog_ = nullptr;
+    eng::ui::Button* buttonLog_ = nullptr;
+    eng::ui::Button* buttonClose_ = nullptr;
+    eng::ui::Button* buttonCopy_ = nullptr;
+    eng::ui::Button* buttonClear_ = nullptr;
     std::vector<std::string> lines_;
 };

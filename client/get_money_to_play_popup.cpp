@@ -4,6 +4,7 @@
 
 #include "client/ads_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -29,22 +30,27 @@ bool GetMoneyToPlayPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<GetMoneyToPlayPopup>& GetMoneyToPlayPopup::widgetTable() {
+    using Self = GetMoneyToPlayPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//TextContent", &Self::textContent_},
+                               {"//ButtonViewAds", &Self::buttonViewAds_},
+                               {"//ButtonGetGold", &Self::buttonGetGold_},
+                               {"//ButtonClose", &Self::buttonClose_},
+                               {"//ButtonGetGold//LabelGold", &Self::labelGold_},
+                               {"//ButtonClose//LabelGold", &Self::closeLabelGold_},
+                               {"//ButtonViewAds//LabelViewAds", &Self::labelViewAds_},
+                               {"//ButtonViewAds//TextVideoHint", &Self::textVideoHint_},
+                               {"//ButtonVideoBonusReward", &Self::buttonVideoBonusReward_},
+                               {"//ButtonVideoBonusReward//TextBMMesage", &Self::textBMMessage_},
+                               {"//ButtonVideoBonusReward//ImageBox", &Self::imageBox_},
+                               {"//ButtonVideoBonusReward//ImageGlow0", &Self::imageGlow0_},
+                               {"//ButtonVideoBonusReward//ImageGlow1", &Self::imageGlow1_}});
+    return table;
+}
+
 void GetMoneyToPlayPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    using widget_helper::find;
-    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
-    buttonViewAds_ = find<eng::ui::Button>(content, "ButtonViewAds");
-    buttonGetGold_ = find<eng::ui::Button>(content, "ButtonGetGold");
-    buttonClose_ = find<eng::ui::Button>(content, "ButtonClose");
-    labelGold_ = find<eng::ui::Widget>(buttonGetGold_, "LabelGold");
-    closeLabelGold_ = find<eng::ui::Widget>(buttonClose_, "LabelGold");
-    labelViewAds_ = find<eng::ui::Widget>(buttonViewAds_, "LabelViewAds");
-    textVideoHint_ = find<eng::ui::Widget>(buttonViewAds_, "TextVideoHint");
-    buttonVideoBonusReward_ = find<eng::ui::Button>(content, "ButtonVideoBonusReward");
-    textBMMessage_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "TextBMMesage");
-    imageBox_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageBox");
-    imageGlow0_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageGlow0");
-    imageGlow1_ = find<eng::ui::Widget>(buttonVideoBonusReward_, "ImageGlow1");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
 
     if (buttonGetGold_) {
         buttonGetGold_->addClickEventListener([this](eng::Ref*) { onFreeGold(); });
@@ -60,7 +66,7 @@ void GetMoneyToPlayPopup::initScreen() {
             [this](eng::Ref* sender) { onLadder(sender); });
         buttonVideoBonusReward_->setVisible(false);
     }
-    widget_helper::setText(textBMMessage_, TextManager::getInstance()->getTextById(kLadderTextId));
+    widget_helper::setText(textBMMessage_, text(text_id::kVideoRewards));
     if (imageBox_) {
         boxScaleX_ = imageBox_->getScaleX();
         boxScaleY_ = imageBox_->getScaleY();
@@ -72,10 +78,9 @@ void GetMoneyToPlayPopup::initScreen() {
 }
 
 void GetMoneyToPlayPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    widget_helper::setText(textContent_, texts->getTextById(kContentTextId));
-    widget_helper::setText(textVideoHint_, texts->getTextById(kVideoHintTextId));
-    widget_helper::setText(textBMMessage_, texts->getTextById(kLadderTextId));
+    widget_helper::setText(textContent_, text(text_id::kOutOfMoney));
+    widget_helper::setText(textVideoHint_, text(text_id::kWatchVideoForMoney));
+    widget_helper::setText(textBMMessage_, text(text_id::kVideoRewards));
 }
 
 void GetMoneyToPlayPopup::setContent(const std::string& text) {
@@ -101,7 +106,7 @@ void GetMoneyToPlayPopup::setEnableViewAds(bool enable) {
         return;
     }
     buttonViewAds_->setEnabled(enable);
-    for (eng::Node* node : {static_cast<eng::Node*>(buttonViewAds_), labelViewAds_}) {
+    for (eng::ui::Widget* node : {static_cast<eng::ui::Widget*>(buttonViewAds_), labelViewAds_}) {
         if (node == nullptr) {
             continue;
         }
@@ -158,13 +163,11 @@ void GetMoneyToPlayPopup::onWatchVideo() {
         ads->showRewardedAds(VideoAdsRequestSourceEnum::BONUS_MONEY_WATCH_VIDEO);
     } else if (CallToOtherLanguage::checkInternet()) {
         Firebase::logOpenWatchVideo("not available");
-        CallToOtherLanguage::showAlert(
-            TextManager::getInstance()->getTextById(kNoVideoTextId).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         ads->fetchRewardedAds();
     } else {
         Firebase::logOpenWatchVideo("no internet");
-        CallToOtherLanguage::showAlert(
-            TextManager::getInstance()->getTextById(kNoInternetTextId).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
     }
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
 }

@@ -8,6 +8,7 @@ namespace eng::ui {
 class Button;
 class ImageView;
 class TextBMFont;
+class Widget;
 }  // namespace eng::ui
 
 // The rescue of a player out of money (below 1000): free gold (request 21, which the close button
@@ -19,11 +20,6 @@ class TextBMFont;
 class GetMoneyToPlayPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/GetMoneyPopup";
-    static constexpr int kContentTextId = 7;
-    static constexpr int kNoInternetTextId = 8;
-    static constexpr int kNoVideoTextId = 10;
-    static constexpr int kVideoHintTextId = 27;
-    static constexpr int kLadderTextId = 83;
     // The gift's pulse: each half 0.4 s, between (1.1, 0.9) and (0.9, 1.1) times its rest scale;
     // the glows turn once every 20 s.
     static constexpr float kPulseSeconds = 0.4f;
@@ -38,6 +34,9 @@ class GetMoneyToPlayPopup : public InterfacePopupBoard {
     ~GetMoneyToPlayPopup() override;
     bool init() override;
     void changeLanguage(Language language) override;
+
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<GetMoneyToPlayPopup>& widgetTable();
 
     void initScreen();
     void setContent(const std::string& text);
@@ -64,15 +63,15 @@ class GetMoneyToPlayPopup : public InterfacePopupBoard {
     eng::ui::Button* buttonViewAds_ = nullptr;
     eng::ui::Button* buttonGetGold_ = nullptr;
     eng::ui::Button* buttonClose_ = nullptr;
-    eng::Node* labelGold_ = nullptr;  // on the free-gold button
-    eng::Node* closeLabelGold_ = nullptr;
-    eng::Node* labelViewAds_ = nullptr;
-    eng::Node* textVideoHint_ = nullptr;
+    eng::ui::Widget* labelGold_ = nullptr;  // on the free-gold button
+    eng::ui::Widget* closeLabelGold_ = nullptr;
+    eng::ui::Widget* labelViewAds_ = nullptr;
+    eng::ui::Widget* textVideoHint_ = nullptr;
     eng::ui::Button* buttonVideoBonusReward_ = nullptr;
-    eng::Node* textBMMessage_ = nullptr;
-    eng::Node* imageBox_ = nullptr;
-    eng::Node* imageGlow0_ = nullptr;
-    eng::Node* imageGlow1_ = nullptr;
+    eng::ui::Widget* textBMMessage_ = nullptr;
+    eng::ui::Widget* imageBox_ = nullptr;
+    eng::ui::Widget* imageGlow0_ = nullptr;
+    eng::ui::Widget* imageGlow1_ = nullptr;
     float boxScaleX_ = 1.0f;
     float boxScaleY_ = 1.0f;
     std::string freeGoldText_;

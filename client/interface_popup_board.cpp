@@ -1,6 +1,6 @@
 #include "client/interface_popup_board.h"
 
-#include "client/widget_helper.h"
+#include "client/screen_fit.h"
 #include "core/app_globals.h"
 #include "core/notification_manager.h"
 #include "engine/action.h"
@@ -10,6 +10,7 @@
 #include "engine/event_listener.h"
 #include "engine/touch.h"
 #include "engine/ui/helper.h"
+#include "engine/ui/layout_loader.h"
 
 InterfacePopupBoard::InterfacePopupBoard()
     : size(eng::Director::getInstance()->getWinSize()), layerSize(size) {
@@ -56,7 +57,7 @@ bool InterfacePopupBoard::initContentFromLayout(const std::string& layout,
                                                 ContentPlacement placement, int zOrder) {
     setContentSize(size);
     setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    eng::Node* root = widget_helper::takeLayoutRoot(layout);
+    eng::Node* root = eng::ui::LayoutLoader::loadRoot(layout).root;
     if (root) {
         if (placement == ContentPlacement::CENTRE) {
             root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -120,13 +121,7 @@ void InterfacePopupBoard::onNotify(void*, int id, const eng::Value& value) {
 void InterfacePopupBoard::changeLanguage(Language) {}
 
 float InterfacePopupBoard::openScaleFor(float ratio) {
-    if (ratio <= 1.4f) {
-        return kScaleNarrow;
-    }
-    if (ratio <= 1.6f) {
-        return kScaleMedium;
-    }
-    return kScaleWide;
+    return screenFitScale(ratio);
 }
 
 void InterfacePopupBoard::open() {

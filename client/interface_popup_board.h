@@ -5,6 +5,7 @@
 #include "client/text_manager.h"
 #include "engine/base/color.h"
 #include "engine/layer.h"
+#include "engine/ui/widget_table.h"
 #include "engine/value.h"
 
 // The base of every popup and board: a full-window colour layer that dims what lies under it,
@@ -19,11 +20,8 @@ class InterfacePopupBoard : public eng::LayerColor {
   public:
     enum class State : int { OPEN = 0, CLOSED = 1 };
 
-    // Opening scales by the frame ratio: up to 1.4 and up to 1.6, else 1.0; the content starts
-    // kOpenScaleStart below its target.
-    static constexpr float kScaleNarrow = 0.86f;
-    static constexpr float kScaleMedium = 0.88f;
-    static constexpr float kScaleWide = 1.0f;
+    // Opening scales the content to the screen-fit scale of the frame ratio (client/screen_fit.h);
+    // the content starts kOpenScaleStart below its target.
     static constexpr float kOpenScaleStart = 0.25f;
     static constexpr float kOpenFadeSeconds = 0.2f;
     static constexpr float kOpenScaleSeconds = 0.1f;
@@ -75,6 +73,16 @@ class InterfacePopupBoard : public eng::LayerColor {
     static constexpr int kContentZOrder = 100;
     bool initContentFromLayout(const std::string& layout, ContentPlacement placement,
                                int zOrder = kContentZOrder);
+    // The same for the layout of the popup's widget table (its first place), whose members are
+    // then bound from the content (all null without one).
+    template <typename Self>
+    bool initContentFromLayout(const eng::ui::WidgetTable<Self>& table, ContentPlacement placement,
+                               int zOrder = kContentZOrder) {
+        const bool loaded =
+            initContentFromLayout(std::string(table.places().front().layout), placement, zOrder);
+        table.bind(static_cast<Self&>(*this), content);
+        return loaded;
+    }
     // Whether the touch lies outside the content's box (false without content).
     bool isTouchOutsideContent(const eng::Touch* touch) const;
 

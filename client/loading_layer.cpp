@@ -38,23 +38,24 @@ void LoadingLayer::destroyInstance() {
     }
 }
 
+const eng::ui::WidgetTable<LoadingLayer>& LoadingLayer::widgetTable() {
+    static const eng::ui::WidgetTable<LoadingLayer> table({{kLayout, "/Root"}},
+                                                          {{"/sprite", &LoadingLayer::spinner_}});
+    return table;
+}
+
 bool LoadingLayer::init() {
     if (!Layer::init()) {
         return false;
     }
     // A missing layout leaves an overlay without picture that still blocks the back key.
-    if (eng::Node* loaded = eng::ui::LayoutLoader::createNode(kLayout)) {
-        if (eng::Node* root = loaded->getChildByName("Root")) {
-            root->retain();
-            root->removeFromParent();
-            root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-            const eng::Size window = eng::Director::getInstance()->getWinSize();
-            root->setPosition(window.width * 0.5f, window.height * 0.5f);
-            addChild(root, 100);
-            root->release();
-            root_ = root;
-            spinner_ = root->getChildByName("sprite");
-        }
+    if (eng::Node* root = eng::ui::LayoutLoader::loadRoot(kLayout).root) {
+        root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        const eng::Size window = eng::Director::getInstance()->getWinSize();
+        root->setPosition(window.width * 0.5f, window.height * 0.5f);
+        addChild(root, 100);
+        root_ = root;
+        widgetTable().bind(*this, root);
     }
     eng::ui::Helper::doLayout(this);
     delay_ = 0.0f;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/layer.h"
+#include "engine/ui/widget_table.h"
 
 // The one busy overlay of the program: a turning spinner a screen puts on top of itself while it
 // waits (here while an advertisement is being requested). A single instance for the whole run,
@@ -30,6 +31,8 @@ class LoadingLayer : public eng::Layer {
     static void destroyInstance();
 
     bool init() override;
+    // The widgets the overlay takes from its layout.
+    static const eng::ui::WidgetTable<LoadingLayer>& widgetTable();
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     // Takes the overlay from any parent and adds it to this one at z-order 300.

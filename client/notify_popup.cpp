@@ -17,10 +17,17 @@ bool NotifyPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<NotifyPopup>& NotifyPopup::widgetTable() {
+    using Self = NotifyPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//ButtonOk", &Self::buttonOk_},
+                                                   {"//ButtonOk/Label", &Self::labelOk_},
+                                                   {"//TextContent", &Self::textContent_}});
+    return table;
+}
+
 void NotifyPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
-    buttonOk_ = widget_helper::find<eng::ui::Button>(content, "ButtonOk");
-    textContent_ = widget_helper::find<eng::ui::TextBMFont>(content, "TextContent");
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
     if (buttonOk_) {
         buttonOk_->addClickEventListener([this](eng::Ref* sender) {
             // Once closing, a second tap on OK must not run the callback again.
@@ -68,7 +75,7 @@ void NotifyPopup::initValue(const std::string& message, const Callback& callback
 }
 
 void NotifyPopup::setButtonLable(const std::string& text) {
-    widget_helper::setText(widget_helper::label(buttonOk_), text);
+    widget_helper::setText(labelOk_, text);
 }
 
 void NotifyPopup::setSize(float width, float height) {

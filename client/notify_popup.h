@@ -26,6 +26,9 @@ class NotifyPopup : public InterfacePopupBoard {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
+    // The widgets the notice takes from its layout.
+    static const eng::ui::WidgetTable<NotifyPopup>& widgetTable();
+
     void initScreen();
     // The message and the function run on the answer, before the notice closes.
     void initValue(const std::string& message, const Callback& callback);
@@ -41,5 +44,6 @@ class NotifyPopup : public InterfacePopupBoard {
 
     eng::ui::Button* buttonOk_ = nullptr;
     eng::ui::TextBMFont* textContent_ = nullptr;
+    eng::Node* labelOk_ = nullptr;
     Callback callback_;
 };

@@ -5,6 +5,7 @@
 #include "client/board_manager.h"
 #include "client/rating_popup_thank.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -58,38 +59,50 @@ void RatingPopup::onExit() {
     MessageHandler::unregisterHandleMessage(this);
 }
 
+const eng::ui::WidgetTable<RatingPopup::Star>& RatingPopup::starTable() {
+    static const eng::ui::WidgetTable<Star> table(
+        {{"", &Star::widget}, {"/SpriteFill", &Star::fill}});
+    return table;
+}
+
+const eng::ui::WidgetTable<RatingPopup>& RatingPopup::widgetTable() {
+    using Self = RatingPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}},
+        {{"//TextTitle", &Self::textTitle_},
+         {"//TextContent", &Self::textContent_},
+         {"//ButtonSubmit", &Self::buttonSubmit_},
+         {"//ButtonSubmit/Label", &Self::labelSubmit_},
+         {"//ButtonLater", &Self::buttonLater_},
+         {"//ButtonLater/Label", &Self::labelLater_},
+         {{"//Star1", "//Star2", "//Star3", "//Star4", "//Star5"}, &Self::starRow_, starTable()}});
+    return table;
+}
+
 void RatingPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    using widget_helper::find;
-    const TextManager* texts = TextManager::getInstance();
-    textTitle_ = find<eng::ui::TextBMFont>(content, "TextTitle");
-    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     if (textTitle_) {
-        textTitle_->setString(GameUtils::formatTemplate(texts->getTextById(kTitleTextId),
-                                                        {GameUtils::getGameName()}));
+        textTitle_->setString(
+            GameUtils::formatTemplate(text(text_id::kRatingTitle), {GameUtils::getGameName()}));
     }
     if (textContent_) {
         if (content) {
             widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);
         }
-        textContent_->setString(texts->getTextById(kContentTextId));
+        textContent_->setString(text(text_id::kRatingContent));
     }
-    buttonSubmit_ = find<eng::ui::Button>(content, "ButtonSubmit");
     if (buttonSubmit_) {
         buttonSubmit_->setEnabled(true);
         buttonSubmit_->setColor(eng::Color3B::WHITE);
         buttonSubmit_->addClickEventListener([this](eng::Ref*) { onSubmit(); });
-        labelSubmit_ = widget_helper::label(buttonSubmit_);
-        widget_helper::setText(labelSubmit_, texts->getTextById(kSubmitTextId));
+        widget_helper::setText(labelSubmit_, text(text_id::kSubmit));
     }
-    buttonLater_ = find<eng::ui::Button>(content, "ButtonLater");
     if (buttonLater_) {
         buttonLater_->addClickEventListener([this](eng::Ref*) { onLater(); });
-        widget_helper::setText(widget_helper::label(buttonLater_),
-                               texts->getTextById(kLaterTextId));
+        widget_helper::setText(labelLater_, text(text_id::kRatingLater));
     }
     for (int i = 1; i <= kStarCount; ++i) {
-        auto* star = find<eng::ui::Widget>(content, "Star" + std::to_string(i));
+        eng::ui::Widget* star = starRow_[i - 1].widget;
         if (star == nullptr) {
             continue;
         }
@@ -104,8 +117,13 @@ void RatingPopup::initScreen() {
     startAnimationStar();
 }
 
-eng::Node* RatingPopup::fillOf(eng::Node* star) {
-    return star ? star->getChildByName("SpriteFill") : nullptr;
+eng::Node* RatingPopup::fillOf(const eng::Node* star) const {
+    for (const Star& each : starRow_) {
+        if (star && each.widget == star) {
+            return each.fill;
+        }
+    }
+    return nullptr;
 }
 
 void RatingPopup::setConditionOpen(const std::string& condition) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,10 +25,6 @@ class Widget;
 class RatingPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/RatingPopup";
-    static constexpr int kTitleTextId = 52;  // a template: {0} is the game's name
-    static constexpr int kContentTextId = 53;
-    static constexpr int kSubmitTextId = 57;
-    static constexpr int kLaterTextId = 58;
     static constexpr int kStarCount = 5;
     // The glitter: star k lights after (k + 10) x 0.08 s; all fade out together.
     static constexpr float kGlitterStep = 0.08f;
@@ -46,6 +43,9 @@ class RatingPopup : public InterfacePopupBoard {
     void close(bool immediately) override;
     virtual int getStateRating() const { return stateRating_; }
     virtual void setStateRating(int state) { stateRating_ = state; }
+
+    // The widgets the prompt takes from its layout.
+    static const eng::ui::WidgetTable<RatingPopup>& widgetTable();
 
     void initScreen();
     // Keeps the condition that opened the prompt and reports the opening with the state.
@@ -67,13 +67,23 @@ class RatingPopup : public InterfacePopupBoard {
     void onLater();
     // Open and no rating on its way.
     bool takesInput() const;
-    static eng::Node* fillOf(eng::Node* star);
+    // The picture that fills a star of the row; null for another node.
+    eng::Node* fillOf(const eng::Node* star) const;
+
+    // A star of the row and the picture that fills it.
+    struct Star {
+        eng::ui::Widget* widget = nullptr;
+        eng::Node* fill = nullptr;
+    };
+    static const eng::ui::WidgetTable<Star>& starTable();
 
     eng::ui::TextBMFont* textTitle_ = nullptr;
     eng::ui::TextBMFont* textContent_ = nullptr;
     eng::ui::Button* buttonSubmit_ = nullptr;
     eng::Node* labelSubmit_ = nullptr;
     eng::ui::Button* buttonLater_ = nullptr;
+    eng::Node* labelLater_ = nullptr;
+    std::array<Star, kStarCount> starRow_;
     std::vector<eng::ui::Widget*> starWidgets_;
     int stars_ = 0;
     bool animatingStars_ = false;

@@ -1,6 +1,7 @@
 #include "client/rating_popup_thank.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -15,18 +16,22 @@ bool RatingPopupThank::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<RatingPopupThank>& RatingPopupThank::widgetTable() {
+    using Self = RatingPopupThank;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextTitle", &Self::textTitle_},
+                                                   {"//TextContent", &Self::textContent_},
+                                                   {"//ButtonOK", &Self::buttonOK_}});
+    return table;
+}
+
 void RatingPopupThank::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    using widget_helper::find;
-    const TextManager* texts = TextManager::getInstance();
-    textTitle_ = find<eng::ui::TextBMFont>(content, "TextTitle");
-    textContent_ = find<eng::ui::TextBMFont>(content, "TextContent");
-    buttonOK_ = find<eng::ui::Button>(content, "ButtonOK");
-    widget_helper::setText(textTitle_, texts->getTextById(kTitleTextId));
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
+    widget_helper::setText(textTitle_, text(text_id::kThankYou));
     if (textContent_ && content) {
         widget_helper::wrapLines(textContent_, content->getContentSize().width - 80.0f);
     }
-    widget_helper::setText(textContent_, texts->getTextById(kStoreReviewTextId));
+    widget_helper::setText(textContent_, text(text_id::kThanksForRating));
     if (buttonOK_) {
         buttonOK_->addClickEventListener([this](eng::Ref*) { onOk(); });
     }
@@ -35,11 +40,9 @@ void RatingPopupThank::initScreen() {
 void RatingPopupThank::setType(Type type) {
     type_ = type;
     if (type == Type::STORE_REVIEW) {
-        widget_helper::setText(textContent_,
-                               TextManager::getInstance()->getTextById(kStoreReviewTextId));
+        widget_helper::setText(textContent_, text(text_id::kThanksForRating));
     } else if (type == Type::LOW_RATING) {
-        widget_helper::setText(textContent_,
-                               TextManager::getInstance()->getTextById(kLowRatingTextId));
+        widget_helper::setText(textContent_, text(text_id::kThanksForFeedback));
     }
 }
 

@@ -20,15 +20,15 @@ class RatingPopupThank : public InterfacePopupBoard {
     };
     using Callback = std::function<void()>;
     static constexpr const char* kLayout = "ui/Common/RatingPopupThank";
-    static constexpr int kTitleTextId = 54;
-    static constexpr int kLowRatingTextId = 55;
-    static constexpr int kStoreReviewTextId = 56;
 
     RatingPopupThank() = default;
     ~RatingPopupThank() override;
     bool init() override;
     virtual const Callback& getCallbackOK() const { return callbackOK_; }
     virtual void setCallbackOK(const Callback& callback) { callbackOK_ = callback; }
+
+    // The widgets the dialog takes from its layout.
+    static const eng::ui::WidgetTable<RatingPopupThank>& widgetTable();
 
     void initScreen();
     // Keeps the type and shows its text; a value of neither type changes no text.

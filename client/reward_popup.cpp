@@ -20,11 +20,17 @@ bool RewardPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<RewardPopup>& RewardPopup::widgetTable() {
+    using Self = RewardPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextContent", &Self::textContent_},
+                                                   {"//ButtonGetGold", &Self::buttonGetGold_},
+                                                   {"//ButtonGetGold/Label", &Self::label_}});
+    return table;
+}
+
 void RewardPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    textContent_ = widget_helper::find<eng::ui::TextBMFont>(content, "TextContent");
-    buttonGetGold_ = widget_helper::find<eng::ui::Button>(content, "ButtonGetGold");
-    label_ = widget_helper::label(buttonGetGold_);
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     if (buttonGetGold_) {
         buttonGetGold_->addClickEventListener([this](eng::Ref*) { onCollect(); });
     }

@@ -24,6 +24,9 @@ class RewardPopup : public InterfacePopupBoard {
     ~RewardPopup() override;
     bool init() override;
 
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<RewardPopup>& widgetTable();
+
     void initScreen();
     void setContent(const std::string& text);
     // The amount ("+" and the money text) on the collect button, which it enables.

@@ -5,6 +5,7 @@
 #include "client/notify_popup.h"
 #include "client/rating_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -22,18 +23,34 @@ void showJackpotNotice(eng::Node* parent, const std::string& text,
         return;
     }
     notice->initValue(text, callback);
-    notice->setButtonLable(GameUtils::getTextById(ScreenShortcuts::kJackpotButtonTextId));
+    notice->setButtonLable(GameUtils::getTextById(text_id::kGotIt));
     notice->setSize(ScreenShortcuts::kJackpotNoticeWidth, height);
     notice->attach(parent, ScreenShortcuts::kPopupZOrder);
 }
 
-}  // namespace
-
-eng::Node* ScreenShortcuts::parentOrRunningScene(eng::Node* parent) {
+// The parent, or the running scene for null; null when there is neither.
+eng::Node* parentOrRunningScene(eng::Node* parent) {
     if (parent) {
         return parent;
     }
     return eng::Director::hasInstance() ? eng::Director::getInstance()->getRunningScene() : nullptr;
+}
+
+}  // namespace
+
+LoadingLayer* ScreenShortcuts::attachLoading(eng::Node* parent) {
+    eng::Node* target = parentOrRunningScene(parent);
+    if (target == nullptr) {
+        return nullptr;
+    }
+    LoadingLayer* overlay = LoadingLayer::createInstance();
+    if (overlay == nullptr) {
+        return nullptr;
+    }
+    overlay->setDelayTime(0.0f);
+    overlay->attach(target);
+    overlay->setAutoHide(true);
+    return overlay;
 }
 
 void ScreenShortcuts::showNotice(eng::Node* parent, const std::string& text) {
@@ -47,34 +64,16 @@ void ScreenShortcuts::showNotice(eng::Node* parent, const std::string& text) {
 }
 
 void ScreenShortcuts::showLoading(eng::Node* parent) {
-    eng::Node* target = parentOrRunningScene(parent);
-    if (target == nullptr) {
-        return;
+    if (LoadingLayer* overlay = attachLoading(parent)) {
+        overlay->show();
     }
-    LoadingLayer* overlay = LoadingLayer::createInstance();
-    if (overlay == nullptr) {
-        return;
-    }
-    overlay->setDelayTime(0.0f);
-    overlay->attach(target);
-    overlay->setAutoHide(true);
-    overlay->show();
 }
 
 void ScreenShortcuts::showAdsLoading(eng::Node* parent, float delay,
                                      const std::function<void()>& action) {
-    eng::Node* target = parentOrRunningScene(parent);
-    if (target == nullptr) {
-        return;
+    if (LoadingLayer* overlay = attachLoading(parent)) {
+        overlay->showAdsLoading(delay, action);
     }
-    LoadingLayer* overlay = LoadingLayer::createInstance();
-    if (overlay == nullptr) {
-        return;
-    }
-    overlay->setDelayTime(0.0f);
-    overlay->attach(target);
-    overlay->setAutoHide(true);
-    overlay->showAdsLoading(delay, action);
 }
 
 void ScreenShortcuts::hideLoading() {
@@ -118,7 +117,7 @@ void ScreenShortcuts::showJackpotExplain(eng::Node* parent, const std::function<
     }
     const JackpotRequire& jackpot = s_jackpotRequire;
     const std::string text = GameUtils::formatTemplate(
-        GameUtils::getTextById(kJackpotTextId),
+        GameUtils::getTextById(text_id::kJackpotExplain),
         {std::to_string(jackpot.consecutive),
          GameUtils::MoneyFormatShortCut(jackpot.requireMoneyMinimum, "$")});
     showJackpotNotice(parent, text, callback, kJackpotNoticeHeight);
@@ -131,7 +130,7 @@ void ScreenShortcuts::showJackpotExplain2(eng::Node* parent, const std::function
     }
     const JackpotRequire& jackpot = s_jackpotRequire;
     const std::string text = GameUtils::formatTemplate(
-        GameUtils::getTextById(kJackpotTableTextId),
+        GameUtils::getTextById(text_id::kJackpotTableExplain),
         {GameUtils::MoneyFormatShortCut(contribution, "$"), GameUtils::getRuleName(rule),
          GameUtils::MoneyFormatShortCut(bet, ""), std::to_string(jackpot.consecutive),
          GameUtils::MoneyFormatShortCut(jackpot.requireMoneyMinimum, "$")});

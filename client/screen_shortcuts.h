@@ -7,6 +7,8 @@ namespace eng {
 class Node;
 }
 
+class LoadingLayer;
+
 // The short-cuts the screens share that need the client framework: the jackpot notices and the
 // rating prompt, the loading overlay, pausing and resuming the game, bringing the music back after
 // another app's audio, and vibration. The
@@ -18,9 +20,6 @@ class ScreenShortcuts {
     ScreenShortcuts() = delete;
 
     static constexpr float kVibrationSeconds = 1.0f;
-    static constexpr int kJackpotTextId = 141;
-    static constexpr int kJackpotTableTextId = 142;
-    static constexpr int kJackpotButtonTextId = 143;
     static constexpr float kJackpotNoticeWidth = 700.0f;
     static constexpr float kJackpotNoticeHeight = 460.0f;
     static constexpr float kJackpotTableNoticeHeight = 470.0f;
@@ -63,6 +62,7 @@ class ScreenShortcuts {
     static void vibration();
 
   private:
-    // The parent, or the running scene for null; null when there is neither.
-    static eng::Node* parentOrRunningScene(eng::Node* parent);
+    // The loading overlay attached to the parent (null: the running scene), without delay and
+    // with its auto-hide, for the caller to show; null when there is no such parent or no overlay.
+    static LoadingLayer* attachLoading(eng::Node* parent);
 };

@@ -6,6 +6,7 @@
 #include "client/pending_notices.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/adapter_client_server.h"
@@ -196,9 +197,8 @@ void SplashScene::noteForceQuitCharge() {
     // request 30 took.
     const double charge = forceQuitBooked() - forceQuitBookedBefore_;
     if (charge > 0.0) {
-        PendingNotices::post(
-            GameUtils::formatTemplate(TextManager::getInstance()->getTextById(kForceQuitTextId),
-                                      {GameUtils::MoneyFormat(charge, "$")}));
+        PendingNotices::post(GameUtils::formatTemplate(text(text_id::kForceQuitCharge),
+                                                       {GameUtils::MoneyFormat(charge, "$")}));
     }
 }
 

@@ -38,7 +38,6 @@ class SplashScene : public InterfaceScene {
     // The money book's reason of the charge for an unfinished match, and the notice that names
     // the amount ({0}).
     static constexpr const char* kForceQuitReason = "ForceQuitMatch";
-    static constexpr int kForceQuitTextId = 302;
 
     static eng::Scene* createScene();
     static SplashScene* create();

@@ -1,6 +1,7 @@
 #include "client/suggest_update_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/host/call_to_other_language.h"
 #include "engine/ui/button.h"
@@ -16,26 +17,33 @@ bool SuggestUpdatePopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<SuggestUpdatePopup>& SuggestUpdatePopup::widgetTable() {
+    using Self = SuggestUpdatePopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//ButtonUpdate", &Self::buttonUpdate_},
+                                                   {"//ButtonUpdate/Label", &Self::labelUpdate_},
+                                                   {"//ButtonLater", &Self::buttonLater_},
+                                                   {"//ButtonLater/Label", &Self::labelLater_},
+                                                   {"//TextContent", &Self::textContent_}});
+    return table;
+}
+
 void SuggestUpdatePopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
-    buttonUpdate_ = widget_helper::find<eng::ui::Button>(content, "ButtonUpdate");
-    buttonLater_ = widget_helper::find<eng::ui::Button>(content, "ButtonLater");
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
     for (eng::ui::Button* button : {buttonUpdate_, buttonLater_}) {
         if (button) {
             button->addClickEventListener([this](eng::Ref* sender) { onButton(sender); });
         }
     }
-    textContent_ = widget_helper::find<eng::ui::Text>(content, "TextContent");
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
 void SuggestUpdatePopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
     if (textContent_) {
-        textContent_->setString(texts->getTextById(kContentTextId));
+        textContent_->setString(text(text_id::kUpdateContent));
     }
-    widget_helper::setText(widget_helper::label(buttonLater_), texts->getTextById(kLaterTextId));
-    widget_helper::setText(widget_helper::label(buttonUpdate_), texts->getTextById(kUpdateTextId));
+    widget_helper::setText(labelLater_, text(text_id::kUpdateLater));
+    widget_helper::setText(labelUpdate_, text(text_id::kUpdate));
 }
 
 void SuggestUpdatePopup::initValue(const std::string& text) {

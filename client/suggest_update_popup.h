@@ -16,14 +16,14 @@ class Text;
 class SuggestUpdatePopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/SuggestUpdatePopup";
-    static constexpr int kLaterTextId = 84;
-    static constexpr int kUpdateTextId = 85;
-    static constexpr int kContentTextId = 86;
 
     SuggestUpdatePopup() = default;
     ~SuggestUpdatePopup() override;
     bool init() override;
     void changeLanguage(Language language) override;
+
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<SuggestUpdatePopup>& widgetTable();
 
     void initScreen();
     // A text that is not empty replaces the default suggestion.
@@ -35,4 +35,6 @@ class SuggestUpdatePopup : public InterfacePopupBoard {
     eng::ui::Text* textContent_ = nullptr;
     eng::ui::Button* buttonUpdate_ = nullptr;
     eng::ui::Button* buttonLater_ = nullptr;
+    eng::Node* labelUpdate_ = nullptr;
+    eng::Node* labelLater_ = nullptr;
 };

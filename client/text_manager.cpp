@@ -100,3 +100,7 @@ std::string TextManager::getTextByJson(const PoolValue& texts) const {
 std::string TextManager::getTextByJson(const PlainValue& texts) const {
     return textOf(texts, language_);
 }
+
+std::string text(int id) {
+    return TextManager::getInstance()->getTextById(id);
+}

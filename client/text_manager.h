@@ -57,3 +57,7 @@ class TextManager {
     std::map<int, const PoolValue*> byId_;  // into table_
     Language language_ = Language::VIETNAMESE;
 };
+
+// The text of an id (client/text_ids.h) in the current language:
+// TextManager::getInstance()->getTextById(id).
+std::string text(int id);

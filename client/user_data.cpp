@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -106,9 +107,8 @@ void UserData::loadSettings(bool firstRun) {
 }
 
 std::string UserData::getShownUserName() const {
-    constexpr int kTextDefaultName = 320;
     if (userName == SvrUserProfile::kDefaultName && TextManager::hasInstance()) {
-        const std::string shown = TextManager::getInstance()->getTextById(kTextDefaultName);
+        const std::string shown = text(text_id::kDefaultPlayerName);
         if (!shown.empty() && shown.rfind("TNF:", 0) != 0) {
             return shown;
         }

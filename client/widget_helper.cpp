@@ -1,27 +1,17 @@
 #include "client/widget_helper.h"
 
+#include "client/screen_fit.h"
 #include "engine/director.h"
 #include "engine/label.h"
-#include "engine/layout_component.h"
+#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 
 namespace widget_helper {
 
-eng::Node* takeLayoutRoot(const std::string& layout) {
-    eng::Node* loaded = eng::ui::LayoutLoader::createNode(layout);
-    eng::Node* root = loaded ? loaded->getChildByName("Root") : nullptr;
-    if (root) {
-        root->retain();
-        root->removeFromParent();
-        root->autorelease();
-    }
-    return root;
-}
-
-eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, float sideMargin) {
-    eng::Node* root = takeLayoutRoot(layout);
+eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, bool safeArea) {
+    eng::Node* root = eng::ui::LayoutLoader::loadRoot(layout).root;
     if (root == nullptr || parent == nullptr) {
         return nullptr;
     }
@@ -29,11 +19,8 @@ eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, float si
     root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     root->setPosition(visible.width * 0.5f, visible.height * 0.5f);
     parent->addChild(root, 100);
-    if (sideMargin > 0.0f) {
-        eng::LayoutComponent* component = eng::LayoutComponent::bindLayoutComponent(root);
-        component->setLeftMargin(component->getLeftMargin() + sideMargin);
-        component->setRightMargin(component->getRightMargin() + sideMargin);
-        component->refreshLayout();
+    if (safeArea) {
+        widenForSafeArea(root);
     }
     eng::ui::Helper::doLayout(parent);
     return root;
@@ -83,10 +70,6 @@ void setVisible(std::initializer_list<eng::Node*> nodes, bool visible) {
             node->setVisible(visible);
         }
     }
-}
-
-eng::Node* label(const eng::Node* widget) {
-    return widget ? widget->getChildByName("Label") : nullptr;
 }
 
 }  // namespace widget_helper

@@ -3,32 +3,20 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
 
 namespace eng::ui {
 class TextBMFont;
 }
 
-// Small helpers the popups share for the widgets of their layouts.
+// Small helpers the screens share for the widgets their tables bind.
 namespace widget_helper {
 
-// The child "Root" of a layout file, taken out of the loaded tree (autoreleased: the caller adds
-// it somewhere or lets it go); null when the layout or its "Root" is missing.
-eng::Node* takeLayoutRoot(const std::string& layout);
-
 // Adds the layout's "Root" to the parent at z-order 100, anchored at its centre in the middle of
-// the visible size; with a side margin above 0 (a screen with a safe-area inset) its left and right
-// layout margins widen by that much and its layout is refreshed; then the layout pass runs over
-// the parent. The root, or null when the layout has none.
-eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, float sideMargin);
-
-// The first widget of that name at or below the root, as the class asked for; null when there is
-// none or it is of another class.
-template <typename T>
-T* find(eng::Node* root, const std::string& name) {
-    return root ? dynamic_cast<T*>(eng::ui::Helper::seekWidgetByName(root, name)) : nullptr;
-}
+// the visible size; on a screen with a safe-area inset its left and right layout margins widen by
+// the inset (client/screen_fit.h) and its layout is refreshed; then the layout pass runs over the
+// parent. The root, or null when the layout has none.
+eng::Node* addCentredRoot(eng::Node* parent, const std::string& layout, bool safeArea);
 
 // Shows the text on a text widget of any kind (plain, bitmap-font, editable) or on a label;
 // nothing for null or a node of another kind.
@@ -41,8 +29,5 @@ void wrapLines(eng::ui::TextBMFont* text, float width);
 
 // Shows or hides each node of the list that is not null.
 void setVisible(std::initializer_list<eng::Node*> nodes, bool visible);
-
-// The direct child "Label" of a widget (a button's caption); null when there is none.
-eng::Node* label(const eng::Node* widget);
 
 }  // namespace widget_helper

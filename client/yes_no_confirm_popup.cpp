@@ -1,6 +1,7 @@
 #include "client/yes_no_confirm_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "engine/event.h"
 #include "engine/ui/button.h"
@@ -17,12 +18,20 @@ bool YesNoConfirmPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<YesNoConfirmPopup>& YesNoConfirmPopup::widgetTable() {
+    using Self = YesNoConfirmPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextContent1", &Self::textContent1_},
+                                                   {"//TextContent2", &Self::textContent2_},
+                                                   {"//ButtonYes", &Self::buttonYes_},
+                                                   {"//ButtonYes/Label", &Self::labelYes_},
+                                                   {"//ButtonNo", &Self::buttonNo_},
+                                                   {"//ButtonNo/Label", &Self::labelNo_}});
+    return table;
+}
+
 void YesNoConfirmPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    textContent1_ = widget_helper::find<eng::ui::TextBMFont>(content, "TextContent1");
-    textContent2_ = widget_helper::find<eng::ui::TextBMFont>(content, "TextContent2");
-    buttonYes_ = widget_helper::find<eng::ui::Button>(content, "ButtonYes");
-    buttonNo_ = widget_helper::find<eng::ui::Button>(content, "ButtonNo");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     if (buttonYes_) {
         buttonYes_->addClickEventListener([this](eng::Ref*) { answer(YesNoConfirmResult::YES); });
     }
@@ -30,8 +39,7 @@ void YesNoConfirmPopup::initScreen() {
         buttonNo_->addClickEventListener([this](eng::Ref*) { answer(YesNoConfirmResult::NO); });
     }
     wrapContent();
-    const TextManager* texts = TextManager::getInstance();
-    setButtonLabel(texts->getTextById(kYesTextId), texts->getTextById(kNoTextId));
+    setButtonLabel(text(text_id::kYes), text(text_id::kNo));
 }
 
 void YesNoConfirmPopup::answer(YesNoConfirmResult result) {
@@ -75,8 +83,8 @@ void YesNoConfirmPopup::setContent(const std::string& first, const std::string& 
 }
 
 void YesNoConfirmPopup::setButtonLabel(const std::string& yes, const std::string& no) {
-    widget_helper::setText(widget_helper::label(buttonYes_), yes);
-    widget_helper::setText(widget_helper::label(buttonNo_), no);
+    widget_helper::setText(labelYes_, yes);
+    widget_helper::setText(labelNo_, no);
 }
 
 void YesNoConfirmPopup::setSize(float width, float height) {

@@ -25,14 +25,15 @@ class YesNoConfirmPopup : public InterfacePopupBoard {
   public:
     using Callback = std::function<void(YesNoConfirmResult)>;
     static constexpr const char* kLayout = "ui/Common/YesNoConfirmPopup";
-    static constexpr int kYesTextId = 1;
-    static constexpr int kNoTextId = 2;
 
     YesNoConfirmPopup() = default;
     ~YesNoConfirmPopup() override;
     bool init() override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
+
+    // The widgets the dialog takes from its layout.
+    static const eng::ui::WidgetTable<YesNoConfirmPopup>& widgetTable();
 
     void initScreen();
     void setCallback(const Callback& callback) { callback_ = callback; }
@@ -54,5 +55,7 @@ class YesNoConfirmPopup : public InterfacePopupBoard {
     eng::ui::TextBMFont* textContent2_ = nullptr;
     eng::ui::Button* buttonYes_ = nullptr;
     eng::ui::Button* buttonNo_ = nullptr;
+    eng::Node* labelYes_ = nullptr;
+    eng::Node* labelNo_ = nullptr;
     Callback callback_;
 };

@@ -63,6 +63,10 @@ class GameUtils {
     static void encodeUserDefault(const std::string& key, const std::string& text);
     static std::string decodeUserDefault(const std::string& key);
 
+    // The texts the two number setters below store: "%i" of an int, "%.0lf" of a double.
+    static std::string integerUserDefaultText(int value);
+    static std::string doubleUserDefaultText(double value);
+
     static void setIntegerForKeyUserDefault(const std::string& key, int value);
     // The stored text read as atoi reads it (a text with no number gives 0), without its
     // undefined overflow: out-of-range values saturate. 0 when absent.

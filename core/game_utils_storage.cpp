@@ -124,8 +124,16 @@ std::string GameUtils::decodeUserDefault(const std::string& key) {
     return decodeString(store().getStringForKey(key, ""));
 }
 
+std::string GameUtils::integerUserDefaultText(int value) {
+    return formatNumber("%i", value);
+}
+
+std::string GameUtils::doubleUserDefaultText(double value) {
+    return formatNumber("%.0lf", value);
+}
+
 void GameUtils::setIntegerForKeyUserDefault(const std::string& key, int value) {
-    encodeUserDefault(key, formatNumber("%i", value));
+    encodeUserDefault(key, integerUserDefaultText(value));
 }
 
 int GameUtils::parseInteger(const std::string& text) {
@@ -142,7 +150,7 @@ int GameUtils::getIntegerForKeyUserDefault(const std::string& key, int defaultVa
 }
 
 void GameUtils::setDoubleForKeyUserDefault(const std::string& key, double value) {
-    encodeUserDefault(key, formatNumber("%.0lf", value));
+    encodeUserDefault(key, doubleUserDefaultText(value));
 }
 
 double GameUtils::getDoubleForKeyUserDefault(const std::string& key) {

@@ -32,6 +32,7 @@
 #include "rules/svr_card.h"
 #include "server/svr_shop.h"
 #include "server/svr_user_profile.h"
+#include "tests/server/support/server_statics.h"
 
 namespace {
 
@@ -41,17 +42,6 @@ using Engine = TienLenGameMatchManager;
 constexpr int kFrameBound = 20000;
 
 struct Observer : eng::Node {};
-
-double bookTotal() {
-    double total = 0.0;
-    for (const auto& [reason, amount] : SvrLog::_mapEarnMoney) {
-        total += amount;
-    }
-    for (const auto& [reason, amount] : SvrLog::_mapSpendMoney) {
-        total -= amount;
-    }
-    return total;
-}
 
 bool engineRuns() {
     return Engine::hasInstance();
@@ -168,7 +158,7 @@ struct PlayWatch {
             state = Engine::getInstance()->describeState();
         }
         pending = AdapterClientServer::getInstance()->pendingServerMessages().size();
-        book = bookTotal();
+        book = server_test::moneyBookTotal();
     }
     void onAfter() {
         const std::vector<std::string>& queued =
@@ -182,7 +172,8 @@ struct PlayWatch {
             (result != 0 && result != -1 && result != 2)) {
             return;
         }
-        TL_FUZZ_CHECK(Engine::getInstance()->describeState() == state && bookTotal() == book,
+        TL_FUZZ_CHECK(Engine::getInstance()->describeState() == state &&
+                          server_test::moneyBookTotal() == book,
                       "a refused play (result " + std::to_string(result) + ") changed the match");
     }
 };

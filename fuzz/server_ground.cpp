@@ -29,11 +29,8 @@
 #include "rules/card_index_converter.h"
 #include "rules/svr_card.h"
 #include "server/server_offline.h"
-#include "server/svr_hourly_bonus.h"
-#include "server/svr_jackpot.h"
-#include "server/svr_mailbox.h"
-#include "server/svr_rating.h"
 #include "server/svr_user_profile.h"
+#include "tests/server/support/server_statics.h"
 
 namespace fuzz {
 
@@ -53,46 +50,13 @@ void emptyFolder(const std::string& folder) {
     std::filesystem::create_directories(folder, error);
 }
 
-void resetStatics() {
-    SvrLog::clearEarnMoney();
-    SvrLog::clearSpendMoney();
-    s_betRange.clear();
-    s_jackpotRequire = JackpotRequire{};
-    s_moneyRangeName.clear();
-    s_versionCode = 0;
-    s_winNumber = 0;
-    s_loseNumber = 0;
-    SvrHourlyBonus::initHourlyBonus();
-}
-
+// The server's run state as at program start, the bots' tables read from their data file too.
 void resetRunStatics() {
-    ServerOffline::_consecutiveWin = 0;
-    ServerOffline::_consecutiveLose = 0;
-    ServerOffline::_winBetMultiple = 0;
-    ServerOffline::_matchCountPerOneTimeEnterRoom = 0;
-    ServerOffline::_winJackpotRound = 0;
-    ServerOffline::_getBonusGold = false;
-    SvrRating::_dataRatingJson.clear();
-    SvrRating::_ratingStateNeverShow = 100;
-    SvrRating::_listRatingCondition.clear();
-    SvrMailbox::_listMailbox.clear();
-    SvrMailbox::_mailBoxChecked.clear();
+    server_test::resetServerRunStatics();
     SvrBotHelper::listBotJson.clear();
     SvrBotHelper::listName.clear();
     SvrBotHelper::listNickName.clear();
     SvrBotHelper::listAvatar.clear();
-    ServerOffline::setMatchEngineProvider({});
-}
-
-double bookTotal() {
-    double total = 0.0;
-    for (const auto& [reason, amount] : SvrLog::_mapEarnMoney) {
-        total += amount;
-    }
-    for (const auto& [reason, amount] : SvrLog::_mapSpendMoney) {
-        total -= amount;
-    }
-    return total;
 }
 
 bool parses(const std::string& text) {
@@ -137,7 +101,7 @@ void freshRecord(std::uint32_t seed) {
     eng::KeyValueStore::setInstance(eng::KeyValueStore::openInMemory());
     emptyFolder(writableFolder());
     emptyFolder(overlayFolder());
-    resetStatics();
+    server_test::resetServerStatics();
     resetRunStatics();
     g_nowMicroseconds = kStartSeconds * 1000000;
     eng::seedSharedRandomEngine(seed);
@@ -231,7 +195,8 @@ void playUserTurn(int rule) {
     }
 }
 
-MoneyWatch::MoneyWatch() : money_(SvrUserProfile::getMoney()), book_(bookTotal()) {
+MoneyWatch::MoneyWatch()
+    : money_(SvrUserProfile::getMoney()), book_(server_test::moneyBookTotal()) {
     mark();
 }
 
@@ -245,13 +210,13 @@ void MoneyWatch::check(const char* when) {
         money >= 0 && money <= SvrUserProfile::kMoneyCeiling && std::floor(money) == money,
         std::string("stored money ") + std::to_string(money) + " " + when);
     const double change = money - money_;
-    const double booked = bookTotal() - book_;
+    const double booked = server_test::moneyBookTotal() - book_;
     // Exact while the sums are exact in a double; beyond 2^53 within their rounding.
     const double tolerance = std::abs(booked) < 9007199254740992.0 ? 0.0 : std::abs(booked) * 1e-15;
     if (SvrLog::_mapEarnMoney.count(kBookMark) == 0) {
         // Flushed at the end of the step: from here on.
         money_ = money;
-        book_ = bookTotal();
+        book_ = server_test::moneyBookTotal();
         return;
     }
     TL_FUZZ_CHECK(std::abs(booked - change) <= tolerance,

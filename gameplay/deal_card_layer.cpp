@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "client/card_store.h"
+#include "client/screen_fit.h"
 #include "core/app_globals.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
-#include "gameplay/screen_fit.h"
 
 namespace {
 

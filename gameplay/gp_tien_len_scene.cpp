@@ -21,6 +21,7 @@
 #include "lobby/lobby_globals.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_sender.h"
+#include "server/svr_user_profile.h"
 
 int s_startMatchCount = 0;
 int s_countShowInterstitial = 0;
@@ -44,21 +45,6 @@ const eng::Value& member(const eng::Value& value, const std::string& key) {
     const eng::ValueMap& map = value.asValueMap();
     auto it = map.find(key);
     return it == map.end() ? empty : it->second;
-}
-
-// Seat counts of cities 1..4.
-int seatCountOfCity(int city) {
-    switch (city) {
-        case 1:
-            return 2;
-        case 2:
-            return 3;
-        case 3:
-        case 4:
-            return 4;
-        default:
-            return 0;
-    }
 }
 
 }  // namespace
@@ -105,7 +91,7 @@ void GPTienLenScene::initRoom(int city, int table, int ruleValue, double bet, fl
     betMoney = bet;
     bonusRate = bonus;
     jackpotTable = jackpot;
-    const int seats = seatCountOfCity(city);
+    const int seats = SvrUserProfile::getNumberPlayer(city);
     if (seats > 0) {
         slotManager->setNumSlot(seats);
     }

@@ -29,8 +29,16 @@ extern int s_countShowInterstitial;
 // The gameplay screen (SceneID::TIENLEN_GAME): the client side of one table, from sitting down to
 // the way back to the lobby, over any number of matches in a row. It owns the four layers of the
 // screen (interface, deal, table and hand) and fills the seats model; it is the one object of the
-// screen that listens to the message bus and the notification bus, turns each message into calls
-// on its layers, and sends every request of the screen. The layers call it back directly.
+// screen that listens to the message bus and the notification bus and turns each message into
+// calls on its layers. The layers call it back directly.
+//
+// Who sends what: the scene sends the match's requests (start 100, ready 101, quit 102), the
+// profile and user data (3), the ticket and the join of the next table (5, 7), the gold-bonus offer
+// (23), the next video's amount (26), the rating check (36), the video-reward switch (46) and the
+// notification plan (54) when a match ends; the hand layer sends the player's play or pass (104)
+// itself; the interface layer sends, from its buttons, the video-reward ladder (48), the hourly
+// bonus (32) and, after a claim, the notification plan (54). The popups the screen opens send
+// their own requests.
 //
 // The match itself is decided by the match engine: the scene holds no turn state and only mirrors
 // what the engine pushes. Quitting is never sent in the middle of a match: it is armed and sent

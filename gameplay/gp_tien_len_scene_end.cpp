@@ -10,6 +10,7 @@
 #include "client/notify_popup.h"
 #include "client/pending_notices.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
@@ -34,8 +35,6 @@
 #include "rules/tien_len_game_rule_helper.h"
 
 namespace {
-
-constexpr int kTextMoneyToKeepPlaying = 140;  // {0}: the money the table requires
 
 // The record items of reward entries (the user's or a bot's), each item's cards moved to the end
 // of the record's cards.
@@ -260,10 +259,8 @@ void GPTienLenScene::handleTicker(const MessageDocument& document) {
         case -2: {
             const std::string require =
                 GameUtils::MoneyFormatShortCut(ticket.require.value_or(0.0), "$");
-            showNotice(
-                GameUtils::formatTemplate(
-                    TextManager::getInstance()->getTextById(kTextMoneyToKeepPlaying), {require}),
-                560.0f, *ticket.result == -1 ? 220.0f : 200.0f);
+            showNotice(GameUtils::formatTemplate(text(text_id::kMoneyToKeepPlaying), {require}),
+                       560.0f, *ticket.result == -1 ? 220.0f : 200.0f);
             break;
         }
         case 1: {
@@ -311,14 +308,12 @@ void GPTienLenScene::handleRejoinGame(const MessageDocument& document) {
             // The match was already left for the bet change (102): without the new seat the
             // table has no match any more, so the player goes back to the lobby, which says why.
             changingBet = false;
-            const TextManager* texts = TextManager::getInstance();
             PendingNotices::post(
-                result == -1
-                    ? GameUtils::formatTemplate(
-                          texts->getTextById(kTextMoneyToKeepPlaying),
-                          {GameUtils::MoneyFormatShortCut(join.require.value_or(0.0), "$")})
-                    : texts->getTextById(LobbyScene::refusedJoinTextId(
-                          requestedBet, UserData::getInstance()->getMoney())));
+                result == -1 ? GameUtils::formatTemplate(text(text_id::kMoneyToKeepPlaying),
+                                                         {GameUtils::MoneyFormatShortCut(
+                                                             join.require.value_or(0.0), "$")})
+                             : text(LobbyScene::refusedJoinTextId(
+                                   requestedBet, UserData::getInstance()->getMoney())));
             // Next frame: a lobby opened during this reply's delivery would be handed it too.
             MessageHandler::unregisterHandleMessage(this);
             runSteps(0.0f, [this] { leaveTable(); });
@@ -348,7 +343,7 @@ void GPTienLenScene::onQuit() {
 
 void GPTienLenScene::showCannotQuitNotify() {
     removePopup(BoardID::NOTIFY_POPUP);
-    showNotice(TextManager::getInstance()->getTextById(146), 0.0f, 0.0f);
+    showNotice(text(text_id::kLeaveAfterMatch), 0.0f, 0.0f);
 }
 
 void GPTienLenScene::onKeyReleased(eng::KeyCode key, eng::Event*) {
@@ -365,7 +360,7 @@ void GPTienLenScene::onKeyReleased(eng::KeyCode key, eng::Event*) {
     if (!popup) {
         return;
     }
-    popup->setContent(TextManager::getInstance()->getTextById(139), "");
+    popup->setContent(text(text_id::kJackpotRoundUnderWay), "");
     popup->setCallback([this, popup](YesNoConfirmResult result) {
         if (result == YesNoConfirmResult::YES && interfaceLayer) {
             interfaceLayer->setQuitState(true);

@@ -4,6 +4,7 @@
 
 #include "client/board_manager.h"
 #include "client/screen_shortcuts.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -165,9 +166,8 @@ void GPTienLenScene::openRoundPopup() {
 void GPTienLenScene::handleCheckJackpotMoney(const MessageDocument& document) {
     const auto push = decodeMessage<CheckMoneyJackpotPush>(document);
     const int result = push.result;
-    const std::string text =
-        GameUtils::formatTemplate(TextManager::getInstance()->getTextById(140),
-                                  {GameUtils::MoneyFormatShortCut(push.require, "$")});
+    const std::string text = GameUtils::formatTemplate(
+        ::text(text_id::kMoneyToKeepPlaying), {GameUtils::MoneyFormatShortCut(push.require, "$")});
     if (result == -2) {
         showNotice(text, 560.0f, 200.0f);
     } else if (result == -1) {

@@ -6,6 +6,7 @@
 
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/host/call_to_other_language.h"
@@ -125,16 +126,15 @@ void GPTienLenScene::handleDealCards(const MessageDocument& document) {
     const bool internet = CallToOtherLanguage::checkInternet();
     Firebase::logNetwork(internet);
 
-    TextManager* texts = TextManager::getInstance();
     if (jackpotTable && first != -1 && !roundJackpotData.empty()) {
         if (decodeMessage<JackpotPush>(JsonHelper::parseStringToJson(roundJackpotData))
                 .roundIndex == 1) {
-            CallToOtherLanguage::showAlert(texts->getTextById(145).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kJackpotRoundBegun).c_str());
             return;
         }
     }
     if (!internet) {
-        CallToOtherLanguage::showAlert(texts->getTextById(8).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
     }
 }
 

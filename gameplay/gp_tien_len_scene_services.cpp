@@ -5,6 +5,7 @@
 #include "client/ads_manager.h"
 #include "client/board_manager.h"
 #include "client/get_money_to_play_popup.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -24,8 +25,6 @@
 #include "protocol/server_messages.h"
 
 namespace {
-
-constexpr int kTextVideoLimit = 300;
 
 // The out-of-money popup attached to the scene, or null.
 GetMoneyToPlayPopup* rescuePopup(eng::Node* scene) {
@@ -102,7 +101,7 @@ void GPTienLenScene::handleGoldBonus(const MessageDocument& document) {
             popup->setEnableViewAds(false);
         }
         interfaceLayer->onVideoAdsMoney(document);
-        showNotice(TextManager::getInstance()->getTextById(kTextVideoLimit), 0.0f, 0.0f);
+        showNotice(text(text_id::kVideoLimit), 0.0f, 0.0f);
         return;
     }
     const double old = UserData::getInstance()->getMoney();

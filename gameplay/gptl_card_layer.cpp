@@ -5,6 +5,7 @@
 
 #include "client/card_store.h"
 #include "client/interface_scene.h"
+#include "client/screen_fit.h"
 #include "client/sound_manager.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -22,7 +23,6 @@
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/money_box_node.h"
-#include "gameplay/screen_fit.h"
 
 namespace {
 
@@ -96,11 +96,19 @@ eng::Node* GPTLCardLayer::sceneNode() const {
     return gameScene ? static_cast<eng::Node*>(gameScene->getGameScene()) : nullptr;
 }
 
-eng::Vec2 GPTLCardLayer::marker(MarkerList list, int position) const {
+eng::Vec2 GPTLCardLayer::marker(Marker list, int position) const {
+    using MarkerList = std::vector<eng::Vec2> (GPTLInterfaceLayer::*)() const;
+    static constexpr MarkerList kMarkerLists[] = {
+        &GPTLInterfaceLayer::getListCardHandPosition,
+        &GPTLInterfaceLayer::getListRemainCardPosition,
+        &GPTLInterfaceLayer::getListRankEffectPosition,
+        &GPTLInterfaceLayer::getListShowCardStartPosition,
+        &GPTLInterfaceLayer::getListUserEffectPosition,
+        &GPTLInterfaceLayer::getListWinConsecutivePosition};
     if (!interfaceLayer) {
         return eng::Vec2::ZERO;
     }
-    const std::vector<eng::Vec2> points = (interfaceLayer->*list)();
+    const std::vector<eng::Vec2> points = (interfaceLayer->*kMarkerLists[static_cast<int>(list)])();
     if (position < 0 || position >= static_cast<int>(points.size())) {
         return eng::Vec2::ZERO;
     }
@@ -131,30 +139,6 @@ void GPTLCardLayer::releaseAll(std::vector<Card*>& list) {
 }
 
 // ----- Markers -----
-
-eng::Vec2 GPTLCardLayer::getUserHandPosition(int position) const {
-    return marker(&GPTLInterfaceLayer::getListCardHandPosition, position);
-}
-
-eng::Vec2 GPTLCardLayer::getRemainCardPosition(int position) const {
-    return marker(&GPTLInterfaceLayer::getListRemainCardPosition, position);
-}
-
-eng::Vec2 GPTLCardLayer::getRankEffectPosition(int position) const {
-    return marker(&GPTLInterfaceLayer::getListRankEffectPosition, position);
-}
-
-eng::Vec2 GPTLCardLayer::getShowCardStartPosition(int position) const {
-    return marker(&GPTLInterfaceLayer::getListShowCardStartPosition, position);
-}
-
-eng::Vec2 GPTLCardLayer::getUserActionEffectPosition(int position) const {
-    return marker(&GPTLInterfaceLayer::getListUserEffectPosition, position);
-}
-
-eng::Vec2 GPTLCardLayer::getWinConsecutivePosition(int position) const {
-    return marker(&GPTLInterfaceLayer::getListWinConsecutivePosition, position);
-}
 
 eng::Vec2 GPTLCardLayer::getCardOnTablePosition() const {
     return interfaceLayer ? worldToLayer(interfaceLayer->getCardsOnTablePosition())

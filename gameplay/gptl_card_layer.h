@@ -124,12 +124,14 @@ class GPTLCardLayer : public eng::Layer {
 
     // ----- Markers (world points; (0, 0) when missing) -----
 
-    eng::Vec2 getUserHandPosition(int position) const;
-    eng::Vec2 getRemainCardPosition(int position) const;
-    eng::Vec2 getRankEffectPosition(int position) const;
-    eng::Vec2 getShowCardStartPosition(int position) const;
-    eng::Vec2 getUserActionEffectPosition(int position) const;
-    eng::Vec2 getWinConsecutivePosition(int position) const;
+    // The interface layer's per-seat marker lists the lookups read, in the order of kMarkerLists.
+    enum class Marker { HAND, REMAIN, RANK, PLAY_START, ACTION, WIN_STREAK };
+    eng::Vec2 getUserHandPosition(int seat) const { return marker(Marker::HAND, seat); }
+    eng::Vec2 getRemainCardPosition(int seat) const { return marker(Marker::REMAIN, seat); }
+    eng::Vec2 getRankEffectPosition(int seat) const { return marker(Marker::RANK, seat); }
+    eng::Vec2 getShowCardStartPosition(int seat) const { return marker(Marker::PLAY_START, seat); }
+    eng::Vec2 getUserActionEffectPosition(int seat) const { return marker(Marker::ACTION, seat); }
+    eng::Vec2 getWinConsecutivePosition(int seat) const { return marker(Marker::WIN_STREAK, seat); }
     // Where played groups gather, in this layer's coordinates.
     eng::Vec2 getCardOnTablePosition() const;
 
@@ -219,10 +221,8 @@ class GPTLCardLayer : public eng::Layer {
 
   private:
     eng::Node* sceneNode() const;
-    // One of the interface layer's per-seat marker lists.
-    using MarkerList = std::vector<eng::Vec2> (GPTLInterfaceLayer::*)() const;
     // The entry of a marker list of the interface layer; (0, 0) when either is missing.
-    eng::Vec2 marker(MarkerList list, int position) const;
+    eng::Vec2 marker(Marker list, int position) const;
     eng::Vec2 worldToLayer(const eng::Vec2& world) const;
     // The size of one played card for a play of n cards.
     eng::Size playCardSize(int n, bool special) const;

@@ -4,6 +4,7 @@
 
 #include "client/interface_scene.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
@@ -140,9 +141,12 @@ void GPTLCardLayer::showStartRoundEffect(int round) {
         scene->addChild(banner, ZOrder::ROUND_BANNER);
         const std::string text =
             round == 1
-                ? GameUtils::formatTemplate(GameUtils::getTextById(137), {"1"})
-                : GameUtils::formatTemplate(GameUtils::getTextById(136), {std::to_string(round)});
-        widget_helper::setText(widget_helper::find<eng::ui::Widget>(banner, "Label"), text);
+                ? GameUtils::formatTemplate(GameUtils::getTextById(text_id::kRoundBegins), {"1"})
+                : GameUtils::formatTemplate(GameUtils::getTextById(text_id::kRoundNumber),
+                                            {std::to_string(round)});
+        GPTLInterfaceLayer::TextTemplate widgets;
+        GPTLInterfaceLayer::textTemplateTable().bind(widgets, banner);
+        widget_helper::setText(widgets.label, text);
         banner->runAction(eng::Sequence::create(
             {eng::DelayTime::create(0.1f), eng::Show::create(),
              eng::Spawn::create({eng::FadeIn::create(0.2f), eng::ScaleTo::create(0.2f, 1.0f)}),
@@ -185,7 +189,9 @@ void GPTLCardLayer::showWinConsecutive(int position, int count) {
          }),
          eng::Hide::create(), eng::RemoveSelf::create()}));
 
-    if (eng::Node* glow = widget_helper::find<eng::ui::Widget>(badge, "glow")) {
+    GPTLInterfaceLayer::WinConsecutiveTemplate widgets;
+    GPTLInterfaceLayer::winConsecutiveTable().bind(widgets, badge);
+    if (eng::Node* glow = widgets.glow) {
         const float scale = glow->getScale();
         const std::uint8_t opacity = glow->getOpacity();
         glow->setVisible(true);

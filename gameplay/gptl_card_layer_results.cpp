@@ -6,7 +6,9 @@
 #include <string>
 
 #include "client/interface_scene.h"
+#include "client/screen_fit.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
@@ -27,7 +29,6 @@
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
 #include "gameplay/money_box_node.h"
-#include "gameplay/screen_fit.h"
 #include "gameplay/slot_info.h"
 #include "gameplay/slot_manager.h"
 
@@ -54,7 +55,9 @@ void GPTLCardLayer::prepareTextTemplate(eng::ui::Layout* templ, const std::strin
         return;
     }
     templ->setPosition(eng::Vec2::ZERO);
-    eng::ui::Widget* label = widget_helper::find<eng::ui::Widget>(templ, "Label");
+    GPTLInterfaceLayer::TextTemplate widgets;
+    GPTLInterfaceLayer::textTemplateTable().bind(widgets, templ);
+    eng::ui::Widget* label = widgets.label;
     widget_helper::setText(label, text);
     if (label) {
         const eng::Size size = templ->getContentSize();
@@ -127,18 +130,17 @@ void GPTLCardLayer::setUserPass(int position, bool pass) {
     }
     holder->setPosition(place);
 
-    eng::Node* content = holder->getChildByName("LayoutPass");
-    if (!content) {
-        if (eng::ui::Layout* templ = interfaceLayer->getLayoutPassTemplate()) {
-            content = templ->clone();
-            content->setName("LayoutPass");
-            holder->addChild(content);
-        }
+    eng::ui::Layout* passTemplate = interfaceLayer->getLayoutPassTemplate();
+    eng::Node* content = passTemplate ? holder->getChildByName(passTemplate->getName()) : nullptr;
+    if (!content && passTemplate) {
+        content = passTemplate->clone();
+        holder->addChild(content);
     }
     if (content) {
         content->setPosition(eng::Vec2::ZERO);
-        widget_helper::setText(widget_helper::find<eng::ui::Widget>(content, "Label"),
-                               GameUtils::getTextById(151));
+        GPTLInterfaceLayer::TextTemplate widgets;
+        GPTLInterfaceLayer::textTemplateTable().bind(widgets, content);
+        widget_helper::setText(widgets.label, GameUtils::getTextById(text_id::kPassMark));
     }
     if (position == 0) {
         seat->addChild(holder, ZOrder::SEAT_MARK);
@@ -170,8 +172,8 @@ void GPTLCardLayer::setUserBanned(int position) {
     }
     holder->setPosition(place);
 
-    if (eng::ui::Layout* templ = interfaceLayer->getLayoutTemplate("LayoutJail")) {
-        prepareTextTemplate(templ, GameUtils::getTextById(180), 30.0f);
+    if (eng::ui::Layout* templ = interfaceLayer->getLayoutJailTemplate()) {
+        prepareTextTemplate(templ, GameUtils::getTextById(text_id::kFrozen), 30.0f);
         templ->setPosition(eng::Vec2(0.0f, -10.0f));
         holder->addChild(templ->clone());
     }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
 #include "engine/action.h"
@@ -25,7 +26,7 @@ const eng::Color3B kWhite(255, 255, 255);
 
 // The text of an instant win by its winning hand; 0 for none.
 int instantWinText(int hand) {
-    return hand >= 7 && hand <= 13 ? 157 + (hand - 7) : 0;
+    return hand >= 7 && hand <= 13 ? text_id::kSpecialHandFirst + (hand - 7) : 0;
 }
 
 // The text of a penalty by its type: -1 for the empty text, 0 for none.
@@ -35,13 +36,13 @@ int penaltyText(int type) {
             return -1;
         case 1:
         case 2:
-            return 152;
+            return text_id::kStuckWithTwos;
         case 3:
-            return 153;
+            return text_id::kStuckWithFourPairs;
         case 4:
-            return 155;
+            return text_id::kStuckWithFourOfAKind;
         case 5:
-            return 154;
+            return text_id::kStuckWithThreePairs;
         default:
             return 0;
     }
@@ -207,11 +208,13 @@ void GPTLCardLayer::showSpecResTextAnimation(int position, int type, int hand) {
     node->setOpacity(0);
 
     const bool instant = type == 6;
-    eng::ui::Layout* templ =
-        interfaceLayer->getLayoutTemplate(instant ? "LayoutInstance" : "LayoutJail");
+    eng::ui::Layout* templ = instant ? interfaceLayer->getLayoutInstanceTemplate()
+                                     : interfaceLayer->getLayoutJailTemplate();
     if (templ) {
         const int id = instant ? instantWinText(hand) : penaltyText(type);
-        eng::ui::Widget* label = widget_helper::find<eng::ui::Widget>(templ, "Label");
+        GPTLInterfaceLayer::TextTemplate widgets;
+        GPTLInterfaceLayer::textTemplateTable().bind(widgets, templ);
+        eng::ui::Widget* label = widgets.label;
         const std::string text = id > 0 ? GameUtils::getTextById(id)
                                         : (id < 0 ? std::string() : widget_helper::getText(label));
         prepareTextTemplate(templ, text, 20.0f);

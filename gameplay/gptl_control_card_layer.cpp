@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "client/client_globals.h"
+#include "client/screen_fit.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "gameplay/gameplay_tags.h"
-#include "gameplay/screen_fit.h"
 
 float GPTLControlCardLayer::_r = 0.0f;
 float GPTLControlCardLayer::_angleBetweenTwoCards = 0.0f;
@@ -92,22 +92,36 @@ void GPTLControlCardLayer::onKeyPressed(eng::KeyCode, eng::Event*) {}
 
 // ----- Layout ----------------------------------------------------------------------------------
 
+const eng::ui::WidgetTable<GPTLControlCardLayer>& GPTLControlCardLayer::widgetTable() {
+    using Self = GPTLControlCardLayer;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayoutFile, "/Root"}}, {{"//LayoutContent", &Self::layoutContent},
+                                   {"//LayoutContent//PanelCards", &Self::layoutCard},
+                                   {"//LayoutContent/NodeMakerAnchorCards", &Self::nodeAnchorCard},
+                                   {"//ButtonFighting", &Self::buttonFighting},
+                                   {"//ButtonFighting/Label", &Self::labelFighting},
+                                   {"//ButtonPass", &Self::buttonPass},
+                                   {"//ButtonPass/Label", &Self::labelPass},
+                                   {"//ButtonPass//ImageSuggestPass", &Self::imageSuggestPass},
+                                   {"//ButtonSort", &Self::buttonSort},
+                                   {"//ButtonSort/Label", &Self::labelSort},
+                                   {"//LayoutNotify", &Self::layoutNotify},
+                                   {"//LayoutNotify//TextNotify", &Self::textNotify}});
+    return table;
+}
+
 void GPTLControlCardLayer::initLayout(const eng::Size& size) {
     layerSize = size;
     setContentSize(size);
 
-    eng::Node* top = eng::ui::LayoutLoader::createNode(kLayoutFile);
-    root = top ? dynamic_cast<eng::ui::Widget*>(top->getChildByName("Root")) : nullptr;
+    root = dynamic_cast<eng::ui::Widget*>(eng::ui::LayoutLoader::loadRoot(kLayoutFile).root);
     if (root) {
-        root->retain();
-        root->removeFromParent();
         root->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
         root->setPosition(size.width * 0.5f, size.height * 0.5f);
         addChild(root, kRootZOrder);
-        root->release();
     }
+    widgetTable().bind(*this, root);
 
-    layoutContent = eng::ui::Helper::seekWidgetByName(root, "LayoutContent");
     if (s_enableSafeArea) {
         widenForSafeArea(layoutContent);
     }
@@ -117,27 +131,18 @@ void GPTLControlCardLayer::initLayout(const eng::Size& size) {
         eng::ui::Helper::doLayout(this);
     }
 
-    layoutCard = eng::ui::Helper::seekWidgetByName(layoutContent, "PanelCards");
-    nodeAnchorCard =
-        layoutContent ? layoutContent->getChildByName("NodeMakerAnchorCards") : nullptr;
     if (layoutCard && nodeAnchorCard && nodeAnchorCard->getParent()) {
         anchorPosition = layoutCard->convertToNodeSpace(
             nodeAnchorCard->getParent()->convertToWorldSpace(nodeAnchorCard->getPosition()));
     }
     computeFan(0);
 
-    buttonFighting =
-        dynamic_cast<eng::ui::Button*>(eng::ui::Helper::seekWidgetByName(root, "ButtonFighting"));
-    buttonPass =
-        dynamic_cast<eng::ui::Button*>(eng::ui::Helper::seekWidgetByName(root, "ButtonPass"));
-    buttonSort =
-        dynamic_cast<eng::ui::Button*>(eng::ui::Helper::seekWidgetByName(root, "ButtonSort"));
     for (eng::ui::Button* button : {buttonFighting, buttonPass, buttonSort}) {
         if (button) {
             button->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
         }
     }
-    if (s_resolution_ratio <= 1.6f) {
+    if (isNarrowScreen(s_resolution_ratio)) {
         for (eng::ui::Button* button : {buttonPass, buttonFighting}) {
             if (button) {
                 button->setPositionY(button->getPositionY() + 10.0f);
@@ -145,8 +150,6 @@ void GPTLControlCardLayer::initLayout(const eng::Size& size) {
         }
     }
 
-    imageSuggestPass = dynamic_cast<eng::ui::ImageView*>(
-        eng::ui::Helper::seekWidgetByName(buttonPass, "ImageSuggestPass"));
     if (imageSuggestPass) {
         imageSuggestPass->setVisible(true);
         suggestPassPosition = imageSuggestPass->getPosition();
@@ -160,12 +163,9 @@ void GPTLControlCardLayer::initLayout(const eng::Size& size) {
         fightOutPosition = fightInPosition + eng::Vec2(kButtonSlide, 0.0f);
     }
 
-    layoutNotify = eng::ui::Helper::seekWidgetByName(root, "LayoutNotify");
     if (layoutNotify) {
         layoutNotify->setVisible(false);
     }
-    textNotify =
-        dynamic_cast<eng::ui::Text*>(eng::ui::Helper::seekWidgetByName(layoutNotify, "TextNotify"));
     if (textNotify) {
         textNotify->setString("");
     }
@@ -174,7 +174,7 @@ void GPTLControlCardLayer::initLayout(const eng::Size& size) {
     setMainUserOnTurn(false, {}, 0, 0);
 
     handScale = 1.0f;
-    if (s_resolution_ratio <= 1.6f) {
+    if (isNarrowScreen(s_resolution_ratio)) {
         cardSize = eng::Size(100.0f, 142.0f);
     }
     if (layoutCard) {

@@ -2,9 +2,10 @@
 
 #include <vector>
 
+#include "client/screen_fit.h"
 #include "client/text_manager.h"
 #include "engine/layer.h"
-#include "gameplay/screen_fit.h"
+#include "engine/ui/widget_table.h"
 #include "gameplay/tl_card.h"
 #include "gameplay/tl_card_property.h"
 
@@ -13,6 +14,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Text;
+class TextBMFont;
 class Widget;
 }  // namespace ui
 }  // namespace eng
@@ -59,6 +61,9 @@ class GPTLControlCardLayer : public eng::Layer {
     static constexpr float kButtonSlideTime = 0.2f;
     static constexpr float kTurnHintDelay = 0.4f;
     static constexpr float kNotifyTime = 2.0f;
+
+    // The widgets the layer takes from its layout.
+    static const eng::ui::WidgetTable<GPTLControlCardLayer>& widgetTable();
 
     static GPTLControlCardLayer* create();
     GPTLControlCardLayer();
@@ -185,6 +190,9 @@ class GPTLControlCardLayer : public eng::Layer {
     eng::Vec2 suggestPassPosition;
     eng::ui::Widget* layoutNotify = nullptr;
     eng::ui::Text* textNotify = nullptr;
+    eng::ui::TextBMFont* labelFighting = nullptr;
+    eng::ui::TextBMFont* labelPass = nullptr;
+    eng::ui::TextBMFont* labelSort = nullptr;
     std::vector<TLCard*> listHandCards;
     eng::Vec2 anchorPosition;
     float cardScale = 1.0f;

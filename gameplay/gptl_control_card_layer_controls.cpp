@@ -9,6 +9,7 @@
 #include "ai/auto_sorting_cards.h"
 #include "ai/cards_highlight.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "core/game_utils.h"
 #include "engine/action_ease.h"
 #include "engine/action_instant.h"
@@ -368,10 +369,9 @@ void GPTLControlCardLayer::showNotify(int code) {
             name =
                 GameUtils::getCardName(CardIndexConverter::convertServerIndexToClientIndex(lowest));
         }
-        showNotifyWrong(
-            GameUtils::formatTemplate(TextManager::getInstance()->getTextById(181), {name}));
+        showNotifyWrong(GameUtils::formatTemplate(text(text_id::kFirstPlayMustHold), {name}));
     } else if (code == 0) {
-        showNotifyWrong(TextManager::getInstance()->getTextById(164));
+        showNotifyWrong(text(text_id::kPlayNotAllowed));
     }
 }
 
@@ -394,14 +394,12 @@ void GPTLControlCardLayer::showNotifyWrong(const std::string& text) {
 }
 
 void GPTLControlCardLayer::changeLanguage(Language) {
-    const std::pair<eng::ui::Button*, int> labels[] = {
-        {buttonFighting, 185}, {buttonPass, 184}, {buttonSort, 106}};
-    for (const auto& [button, textId] : labels) {
-        if (button == nullptr) {
-            continue;
-        }
-        if (auto* label = dynamic_cast<eng::ui::TextBMFont*>(button->getChildByName("Label"))) {
-            label->setString(TextManager::getInstance()->getTextById(textId));
+    const std::pair<eng::ui::TextBMFont*, int> labels[] = {{labelFighting, text_id::kPlay},
+                                                           {labelPass, text_id::kPassButton},
+                                                           {labelSort, text_id::kSort}};
+    for (const auto& [label, textId] : labels) {
+        if (label) {
+            label->setString(text(textId));
         }
     }
 }

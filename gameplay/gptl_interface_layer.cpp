@@ -7,11 +7,14 @@
 
 #include "client/client_globals.h"
 #include "client/interface_scene.h"
+#include "client/screen_fit.h"
+#include "client/text_ids.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
 #include "engine/layout_component.h"
+#include "engine/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/image_view.h"
@@ -20,7 +23,6 @@
 #include "gameplay/gptl_scene_calls.h"
 #include "gameplay/gptl_user_hand_node.h"
 #include "gameplay/gptl_user_slot_node.h"
-#include "gameplay/screen_fit.h"
 #include "gameplay/slot_manager.h"
 
 namespace {
@@ -28,24 +30,15 @@ namespace {
 using eng::Vec2;
 using eng::ui::Widget;
 
-constexpr int kSeatCount = 4;
 constexpr float kJackpotRoomInfoLeft = 240.0f;
 constexpr float kSideSeatShift = 35.0f;
+// An opponent's seat widget on a narrow and on a medium frame, once it is taken.
+constexpr float kSeatScaleNarrow = 0.79f;
+constexpr float kSeatScaleMedium = 0.81f;
 constexpr float kTableScale = 1.1f;
 constexpr int kTableTypeFirst = 1;
 constexpr int kTableTypeLast = 9;
 constexpr const char* kTablePicture = "background/table/table_%d.png";
-
-// The seven marker names of the per-seat geometry, in the order they are read.
-constexpr const char* kMarkerNames[] = {
-    GPTLInterfaceLayer::kMarkerHandPos,           GPTLInterfaceLayer::kMarkerDealCardPos,
-    GPTLInterfaceLayer::kMarkerRankEffect,        GPTLInterfaceLayer::kMarkerShowCardStart,
-    GPTLInterfaceLayer::kMarkerShowTextEffect,    GPTLInterfaceLayer::kMarkerRemainCard,
-    GPTLInterfaceLayer::kMarkerShowWinConsecutive};
-
-// The templates the table layer clones, cut from the layout's top node.
-constexpr const char* kTemplateNames[] = {"LayoutPass", "LayoutInstance", "LayoutJail",
-                                          "LayoutStartRound", "LayoutWinConsecutive"};
 
 // The picture of a table type; table 1 for a type outside the catalogue.
 std::string tablePicture(int tableType) {
@@ -88,56 +81,198 @@ eng::Node* GPTLInterfaceLayer::sceneNode() const {
     return scene ? static_cast<eng::Node*>(scene->getGameScene()) : nullptr;
 }
 
-Widget* GPTLInterfaceLayer::find(const std::string& name) const {
-    return widget_helper::find<eng::ui::Widget>(root, name);
+const eng::ui::WidgetTable<GPTLInterfaceLayer::TextTemplate>&
+GPTLInterfaceLayer::textTemplateTable() {
+    static const eng::ui::WidgetTable<TextTemplate> table(
+        {{"", &TextTemplate::layout}, {"//Label", &TextTemplate::label}});
+    return table;
+}
+
+const eng::ui::WidgetTable<GPTLInterfaceLayer::WinConsecutiveTemplate>&
+GPTLInterfaceLayer::winConsecutiveTable() {
+    using Template = WinConsecutiveTemplate;
+    static const eng::ui::WidgetTable<Template> table(
+        {{"", &Template::layout}, {"//glow", &Template::glow}});
+    return table;
+}
+
+const eng::ui::WidgetTable<GPTLInterfaceLayer::TableWidgets>&
+GPTLInterfaceLayer::tableLayoutTable() {
+    static const eng::ui::WidgetTable<TableWidgets> table({{kTableLayoutPath, "/Root"}},
+                                                          {{"/NodeTable", &TableWidgets::holder}});
+    return table;
+}
+
+namespace {
+
+const eng::ui::WidgetTable<GPTLInterfaceLayer::SeatLayout>& seatTable() {
+    using Seat = GPTLInterfaceLayer::SeatLayout;
+    eng::ui::PathList markers;
+    for (const char* name : GPTLInterfaceLayer::kSeatMarkers) {
+        markers.paths.push_back(std::string("/") + name);
+    }
+    static const eng::ui::WidgetTable<Seat> table(
+        {{"", &Seat::layout}, {std::move(markers), &Seat::markers}});
+    return table;
+}
+
+const eng::ui::WidgetTable<GPTLInterfaceLayer::Crown>& crownTable() {
+    using Crown = GPTLInterfaceLayer::Crown;
+    static const eng::ui::WidgetTable<Crown> table({{"", &Crown::crown},
+                                                    {"//Active", &Crown::active},
+                                                    {"//NotActive", &Crown::notActive},
+                                                    {"//glow", &Crown::glow}});
+    return table;
+}
+
+}  // namespace
+
+const eng::ui::WidgetTable<GPTLInterfaceLayer>& GPTLInterfaceLayer::widgetTable() {
+    using Self = GPTLInterfaceLayer;
+    using eng::ui::Need;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayoutPath, "/Root", true}},
+        {{"/Image_1", &Self::picture},
+         {"//LayoutContent", &Self::layoutContent},
+         {"//LayoutContent/NodeTable", &Self::nodeTable},
+         {"//LayoutContent/NodeCardsOnTable", &Self::nodeCardsOnTable},
+         {"//ButtonSettings", &Self::buttonSettings},
+         {"//ButtonHelp", &Self::buttonHelp},
+         {"//LayoutButtonQuit", &Self::layoutButtonQuit},
+         {"//LayoutButtonQuit/ImageNotify", &Self::quitBadge, Need::OPTIONAL},
+         {"//ButtonOpenState", &Self::buttonOpenState},
+         {"//ButtonCloseState", &Self::buttonCloseState},
+         {"//RoomInfoLayout", &Self::roomInfoLayout, Need::OPTIONAL},
+         {"//RoomInfoLayout//TextBet", &Self::textBet, Need::OPTIONAL},
+         {"//RoomInfoLayout//TextRule", &Self::textRule, Need::OPTIONAL},
+         {"//RoomInfoLayout//TextBetTitle", &Self::textBetTitle, Need::OPTIONAL},
+         {"//RoomInfoLayout//TextRuleTitle", &Self::textRuleTitle, Need::OPTIONAL},
+         {"//TextBonus", &Self::textBonus},
+         {"//TextBonusLabel", &Self::textBonusLabel},
+         {"//LayoutBonus", &Self::layoutBonus},
+         {"//LayoutTutorial", &Self::layoutTutorial},
+         {"//LayoutContinue", &Self::layoutContinue},
+         {"//LayoutContinue//ButtonContinue", &Self::buttonContinue},
+         {"//LayoutContinue//ButtonContinue/Label", &Self::labelContinue},
+         {"//LayoutContinue//ButtonChooseBet", &Self::buttonChooseBet},
+         {"//LayoutContinue//ButtonChooseBet/Label", &Self::labelChooseBet},
+         {"//LayoutJackpot", &Self::layoutJackpot},
+         {"//LayoutJackpot/bg", &Self::jackpotBackground},
+         {"//LayoutJackpot//TextJackpotMoney", &Self::textJackpotMoney},
+         {"//LayoutJackpot//LabelRoundValue", &Self::labelRoundValue},
+         {"//LayoutJackpot//LabelJackpot", &Self::labelJackpot},
+         {"//LayoutJackpot//LabelRound", &Self::labelRound},
+         {"//LayoutJackpot//Border", &Self::jackpotBorder},
+         {"//LayoutJackpot//BorderEmpty", &Self::jackpotBorderEmpty},
+         {"//LayoutJackpot//LayoutAvatar", &Self::jackpotAvatar},
+         {"//LayoutJackpot//LayoutCrown", &Self::layoutCrown},
+         {{"//LayoutJackpot//LayoutCrown//Rank1", "//LayoutJackpot//LayoutCrown//Rank2",
+           "//LayoutJackpot//LayoutCrown//Rank3"},
+          &Self::crowns,
+          crownTable()},
+         {"//LayoutUserSlot4", &Self::layoutUserSlot4},
+         {{"//LayoutUserSlot4/LayoutSlotMain", "//LayoutUserSlot4/LayoutSlot1",
+           "//LayoutUserSlot4/LayoutSlot2", "//LayoutUserSlot4/LayoutSlot3"},
+          &Self::seatLayouts,
+          seatTable()},
+         {"//LayoutRewards", &Self::layoutRewards},
+         {"//LayoutRewards//ButtonFreeGold", &Self::buttonFreeGold},
+         {"//LayoutRewards//ButtonFreeGold//TextBMFreeGold", &Self::textBMFreeGold},
+         {"//LayoutRewards//ButtonFreeGold//TextVideoHint", &Self::textVideoHint},
+         {"//LayoutRewards//ButtonVideoBonusReward", &Self::buttonVideoBonusReward},
+         {"//LayoutRewards//ButtonVideoBonusReward//TextBMMesage", &Self::textBMMesage},
+         {"//LayoutRewards//ButtonVideoBonusReward//ImageBox", &Self::imageBox},
+         {"//LayoutRewards//ButtonVideoBonusReward//ImageGlow0", &Self::imageGlow0},
+         {"//LayoutRewards//ButtonVideoBonusReward//ImageGlow1", &Self::imageGlow1},
+         {"//LayoutRewards//ButtonHourlyBonus", &Self::buttonHourlyBonus},
+         {"//LayoutRewards//ButtonHourlyBonus/PanelParticle", &Self::panelParticle},
+         {"//LayoutRewards//ButtonHourlyBonus//BMLabelMoney", &Self::bmLabelMoney},
+         {"//LayoutRewards//ButtonHourlyBonus//BMLabelCountDown", &Self::bmLabelCountDown},
+         {"//LayoutRewards//ButtonHourlyBonus//BMLabelTitle", &Self::bmLabelTitle},
+         {"//LayoutRewards//ButtonHourlyBonus//ImgGet", &Self::imgGet},
+         {"//LayoutRewards//ButtonHourlyBonus//BMLabelGetNow", &Self::bmLabelGetNow},
+         {"//PanelEventBackground", &Self::panelEventBackground},
+         {"//TLCombine", &Self::tlCombine},
+         {"//TLCombine//txt_combine", &Self::textCombine}});
+    return table;
+}
+
+const eng::ui::WidgetTable<GPTLInterfaceLayer>& GPTLInterfaceLayer::templateTable() {
+    using Self = GPTLInterfaceLayer;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayoutPath, ""}},
+        {{{"/LayoutPass", "/LayoutInstance", "/LayoutJail", "/LayoutStartRound"},
+          &Self::textTemplates,
+          textTemplateTable()},
+         {"/LayoutWinConsecutive", &Self::winConsecutiveTemplate, winConsecutiveTable()}});
+    return table;
 }
 
 void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
-    // 1. The layout; its "Root" goes into the layer, the top node keeps the templates.
-    eng::Node* top = eng::ui::LayoutLoader::createNode(kLayoutPath);
+    eng::Node* top = loadLayout(size);
+    fitToScreen(size);
+    initQuitButtons();
+    initRoomInfo();
+    initBonusPanel();
+    keepTutorialPanel();
+    initContinuePanel();
+    initJackpotPanel();
+    keepTemplates(top);
+    initRewardButtons();
+    checkAndEnableEventDecorLayer();
+    initHourlyBonusButton();
+    initCombinationFrame();
+    buildSeats();
+    readTablePlaces();
+    hideUntilNeeded();
+    if (top) {
+        top->release();
+    }
+}
+
+// The layout: its "Root" goes into the layer and its widgets are bound; the top node, which keeps
+// the templates beside "Root", is returned retained.
+eng::Node* GPTLInterfaceLayer::loadLayout(const eng::Size& size) {
+    const eng::ui::LayoutLoader::Loaded loaded = eng::ui::LayoutLoader::loadRoot(kLayoutPath);
+    eng::Node* top = loaded.top;
     if (top) {
         top->retain();
-        root = dynamic_cast<Widget*>(top->getChildByName("Root"));
+        root = dynamic_cast<Widget*>(loaded.root);
     }
     if (root) {
-        root->retain();
-        root->removeFromParent();
         root->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
         root->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
         addChild(root, kZOrderLayer);
-        root->release();
     }
-    layoutContent = find("LayoutContent");
+    widgetTable().bind(*this, root);
+    templateTable().bind(*this, top);
+    return top;
+}
 
-    // 2. The safe area widens the content's side margins.
+// The safe area widens the content's side margins; on a narrow screen the content is stretched
+// to size / s and shrunk by s, so it still fills the screen with everything pinned to its edges
+// drawn smaller; then the layer is laid out.
+void GPTLInterfaceLayer::fitToScreen(const eng::Size& size) {
     if (s_enableSafeArea) {
         widenForSafeArea(layoutContent);
     }
-
-    // 3. Narrow screens: the content is stretched to size / s and shrunk by s, so it still fills
-    // the screen with everything pinned to its edges drawn smaller.
     if (isNarrowScreen(s_resolution_ratio)) {
         eng::ui::Helper::doLayout(this);
         stretchForScale(layoutContent, size, screenFitScale(s_resolution_ratio));
     }
-
-    // 4.
     eng::ui::Helper::doLayout(this);
+}
 
-    // 5. Settings, help and the quit toggle.
-    buttonSettings = find("ButtonSettings");
+// Settings, help and the quit toggle.
+void GPTLInterfaceLayer::initQuitButtons() {
     if (buttonSettings) {
         buttonSettings->addClickEventListener(
             [this](eng::Ref* sender) { onSettingsButtonClick(sender); });
     }
-    buttonHelp = find("ButtonHelp");
     if (buttonHelp) {
         buttonHelp->addClickEventListener(
             [this](eng::Ref* sender) { onTutorialButtonClick(sender); });
     }
-    layoutButtonQuit = find("LayoutButtonQuit");
-    buttonOpenState = find("ButtonOpenState");
-    buttonCloseState = find("ButtonCloseState");
     for (Widget* button : {buttonOpenState, buttonCloseState}) {
         if (button) {
             button->addClickEventListener([this](eng::Ref* sender) { onQuitButtonClick(sender); });
@@ -145,9 +280,10 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
     }
     quitAfterMatch = false;
     setQuitButtons(false);
+}
 
-    // 6. Room information; pinned 240 from the left on the jackpot table, beside its panel.
-    roomInfoLayout = find("RoomInfoLayout");
+// Room information; pinned 240 from the left on the jackpot table, beside its panel.
+void GPTLInterfaceLayer::initRoomInfo() {
     if (roomInfoLayout && scene && scene->isJackpot()) {
         eng::LayoutComponent* component = eng::LayoutComponent::bindLayoutComponent(roomInfoLayout);
         component->setHorizontalEdge(eng::LayoutComponent::HorizontalEdge::LEFT);
@@ -155,36 +291,30 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
         component->refreshLayout();
         eng::ui::Helper::doLayout(roomInfoLayout);
     }
-    textBet = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextBet");
-    textRule = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextRule");
-    textBetTitle = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextBetTitle");
-    textRuleTitle = widget_helper::find<eng::ui::Widget>(roomInfoLayout, "TextRuleTitle");
+}
 
-    // 7. The bonus panel, hidden until a rate other than 1 arrives.
-    textBonus = find("TextBonus");
-    textBonusLabel = find("TextBonusLabel");
-    widget_helper::setText(textBonusLabel, TextManager::getInstance()->getTextById(147));
-    layoutBonus = find("LayoutBonus");
+// The bonus panel, hidden until a rate other than 1 arrives.
+void GPTLInterfaceLayer::initBonusPanel() {
+    widget_helper::setText(textBonusLabel, text(text_id::kBonus));
     if (layoutBonus) {
         layoutBonus->addClickEventListener(
             [this](eng::Ref* sender) { onBonusButtonClick(sender); });
         layoutBonus->setVisible(false);
         bonusPanelHome = layoutBonus->getPosition();
     }
+}
 
-    // 8. The tutorial panel is kept out of the display; the table picture's holder.
-    layoutTutorial = find("LayoutTutorial");
+// The tutorial panel is kept out of the display.
+void GPTLInterfaceLayer::keepTutorialPanel() {
     if (layoutTutorial) {
         layoutTutorial->setVisible(true);
         layoutTutorial->retain();
         layoutTutorial->removeFromParent();
     }
-    nodeTable = layoutContent ? layoutContent->getChildByName("NodeTable") : nullptr;
+}
 
-    // 9. The after-match panel.
-    layoutContinue = find("LayoutContinue");
-    buttonContinue = widget_helper::find<eng::ui::Widget>(layoutContinue, "ButtonContinue");
-    buttonChooseBet = widget_helper::find<eng::ui::Widget>(layoutContinue, "ButtonChooseBet");
+// The after-match panel.
+void GPTLInterfaceLayer::initContinuePanel() {
     if (buttonContinue) {
         buttonContinue->addClickEventListener(
             [this](eng::Ref* sender) { onContinueButtonClick(sender); });
@@ -194,9 +324,10 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
             [this](eng::Ref* sender) { onChooseBetButtonClick(sender); });
     }
     widget_helper::setVisible({layoutContinue}, false);
+}
 
-    // 10. The round-jackpot panel, hidden and still.
-    layoutJackpot = find("LayoutJackpot");
+// The round-jackpot panel, hidden and still.
+void GPTLInterfaceLayer::initJackpotPanel() {
     if (layoutJackpot) {
         layoutJackpot->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
         layoutJackpot->setVisible(false);
@@ -206,49 +337,38 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
                                   : layoutJackpot->getPosition();
     }
     runJackpotBackgroundAnimation(false);
+}
 
-    // 11. Templates, from the top node beside "Root".
-    for (const char* name : kTemplateNames) {
-        GameUtils::setLayoutTemplate(templates, name, top);
+// The templates the table layer clones, cut from the top node beside "Root".
+void GPTLInterfaceLayer::keepTemplates(eng::Node* top) {
+    for (const TextTemplate& kept : textTemplates) {
+        if (kept.layout) {
+            GameUtils::setLayoutTemplate(templates, kept.layout->getName(), top);
+        }
     }
+    if (winConsecutiveTemplate.layout) {
+        GameUtils::setLayoutTemplate(templates, winConsecutiveTemplate.layout->getName(), top);
+    }
+}
 
-    // 12. The seat markers and the rewards column.
-    layoutUserSlot4 = find("LayoutUserSlot4");
-    layoutRewards = find("LayoutRewards");
-    buttonFreeGold = widget_helper::find<eng::ui::Widget>(layoutRewards, "ButtonFreeGold");
+// The free-gold and video-reward buttons of the rewards column.
+void GPTLInterfaceLayer::initRewardButtons() {
     if (buttonFreeGold) {
         buttonFreeGold->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    textBMFreeGold = widget_helper::find<eng::ui::Widget>(buttonFreeGold, "TextBMFreeGold");
-    textVideoHint = widget_helper::find<eng::ui::Widget>(buttonFreeGold, "TextVideoHint");
-    buttonVideoBonusReward =
-        widget_helper::find<eng::ui::Widget>(layoutRewards, "ButtonVideoBonusReward");
     if (buttonVideoBonusReward) {
         buttonVideoBonusReward->addClickEventListener(
             [this](eng::Ref* sender) { onButtonClick(sender); });
         buttonVideoBonusReward->setVisible(false);
     }
-    textBMMesage = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "TextBMMesage");
-    imageBox = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "ImageBox");
-    imageGlow0 = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "ImageGlow0");
-    imageGlow1 = widget_helper::find<eng::ui::Widget>(buttonVideoBonusReward, "ImageGlow1");
     if (imageBox) {
         boxScaleX = imageBox->getScaleX();
         boxScaleY = imageBox->getScaleY();
     }
+}
 
-    // 13. The seasonal decoration.
-    panelEventBackground = find("PanelEventBackground");
-    checkAndEnableEventDecorLayer();
-
-    // 14. The hourly bonus button.
-    buttonHourlyBonus = dynamic_cast<eng::ui::Button*>(
-        widget_helper::find<eng::ui::Widget>(layoutRewards, "ButtonHourlyBonus"));
-    bmLabelMoney = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelMoney");
-    bmLabelCountDown = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelCountDown");
-    bmLabelTitle = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelTitle");
-    imgGet = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "ImgGet");
-    bmLabelGetNow = widget_helper::find<eng::ui::Widget>(buttonHourlyBonus, "BMLabelGetNow");
+// The hourly bonus button and its texts.
+void GPTLInterfaceLayer::initHourlyBonusButton() {
     if (buttonHourlyBonus) {
         buttonHourlyBonus->setPressedActionEnabled(false);
         buttonHourlyBonus->addClickEventListener(
@@ -256,55 +376,31 @@ void GPTLInterfaceLayer::initLayout(const eng::Size& size) {
         hourlyButtonHome = buttonHourlyBonus->getPosition();
     }
     widget_helper::setText(bmLabelCountDown, "");
-    TextManager* texts = TextManager::getInstance();
-    widget_helper::setText(bmLabelTitle, texts->getTextById(26));
-    widget_helper::setText(bmLabelGetNow, texts->getTextById(14));
-    widget_helper::setText(textBMMesage, texts->getTextById(83));
+    widget_helper::setText(bmLabelTitle, text(text_id::kHourlyGift));
+    widget_helper::setText(bmLabelGetNow, text(text_id::kGetNow));
+    widget_helper::setText(textBMMesage, text(text_id::kVideoRewards));
+}
 
-    // 15. The combination frame.
-    tlCombine = find("TLCombine");
+// The combination frame, hidden and empty.
+void GPTLInterfaceLayer::initCombinationFrame() {
     if (tlCombine) {
         tlCombine->setVisible(false);
-        widget_helper::setText(widget_helper::find<eng::ui::Widget>(tlCombine, "txt_combine"), "");
-    }
-
-    // 16. The seats and their markers.
-    buildSeats();
-
-    // 17. The markers are read; where played cards gather.
-    if (layoutUserSlot4) {
-        layoutUserSlot4->removeFromParent();
-        layoutUserSlot4 = nullptr;
-    }
-    eng::Node* cardsOnTable =
-        layoutContent ? layoutContent->getChildByName("NodeCardsOnTable") : nullptr;
-    if (cardsOnTable) {
-        cardsOnTablePosition = layoutContent->convertToWorldSpace(cardsOnTable->getPosition());
-    }
-
-    // 18.
-    widget_helper::setVisible(
-        {layoutButtonQuit ? layoutButtonQuit->getChildByName("ImageNotify") : nullptr}, false);
-    widget_helper::setVisible({layoutRewards}, false);
-
-    if (top) {
-        top->release();
+        widget_helper::setText(textCombine, "");
     }
 }
 
+// The four seat widgets, each at its place of the layout, with the per-seat geometry of its
+// markers; the side seats move 35 towards the middle on a narrow screen.
 void GPTLInterfaceLayer::buildSeats() {
     const bool narrow = isNarrowScreen(s_resolution_ratio);
     for (int i = 0; i < kSeatCount; ++i) {
-        eng::Node* seatLayout = nullptr;
-        if (layoutUserSlot4) {
-            seatLayout = layoutUserSlot4->getChildByName(i == 0 ? std::string("LayoutSlotMain")
-                                                                : "LayoutSlot" + std::to_string(i));
-        }
+        eng::Node* seatLayout =
+            layoutUserSlot4 ? seatLayouts[static_cast<std::size_t>(i)].layout : nullptr;
         if (seatLayout && narrow && (i == 1 || i == 3)) {
             seatLayout->setPositionX(seatLayout->getPositionX() +
                                      (i == 1 ? -kSideSeatShift : kSideSeatShift));
         }
-        for (const char* name : kMarkerNames) {
+        for (const char* name : kSeatMarkers) {
             GameUtils::setLayoutPosition(markers, name, seatLayout);
         }
         GPTLUserSlotNode* seat = GPTLUserSlotNode::create();
@@ -325,17 +421,31 @@ void GPTLInterfaceLayer::buildSeats() {
     }
 }
 
+// The seats' places are read: they leave the layout; where played cards gather.
+void GPTLInterfaceLayer::readTablePlaces() {
+    if (layoutUserSlot4) {
+        layoutUserSlot4->removeFromParent();
+        layoutUserSlot4 = nullptr;
+    }
+    seatLayouts = {};
+    if (nodeCardsOnTable && layoutContent) {
+        cardsOnTablePosition = layoutContent->convertToWorldSpace(nodeCardsOnTable->getPosition());
+    }
+}
+
+// The quit badge and the rewards column stay hidden until they are needed.
+void GPTLInterfaceLayer::hideUntilNeeded() {
+    widget_helper::setVisible({quitBadge}, false);
+    widget_helper::setVisible({layoutRewards}, false);
+}
+
 // ----- Table -----
 
 eng::ui::Widget* GPTLInterfaceLayer::loadTableLayout(const std::string& path) {
-    eng::Node* top = eng::ui::LayoutLoader::createNode(path);
-    auto* table = top ? dynamic_cast<Widget*>(top->getChildByName("Root")) : nullptr;
+    auto* table = dynamic_cast<Widget*>(eng::ui::LayoutLoader::loadRoot(path).root);
     if (!table) {
         return nullptr;
     }
-    table->retain();
-    table->removeFromParent();
-    table->autorelease();
     table->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     table->setName("Table");
     return table;
@@ -343,7 +453,9 @@ eng::ui::Widget* GPTLInterfaceLayer::loadTableLayout(const std::string& path) {
 
 eng::ui::Widget* GPTLInterfaceLayer::getTableLayout(int tableType) {
     Widget* table = loadTableLayout(kTableLayoutPath);
-    eng::Node* holder = table ? table->getChildByName("NodeTable") : nullptr;
+    TableWidgets widgets;
+    tableLayoutTable().bind(widgets, table);
+    eng::Node* holder = widgets.holder;
     if (holder) {
         eng::ui::ImageView* image =
             eng::ui::ImageView::create(tablePicture(1), eng::ui::TextureResType::LOCAL);
@@ -423,10 +535,9 @@ void GPTLInterfaceLayer::addSlot(SlotInfo* info) {
     seat->setActive(true);
     seat->setSlotInfo(info);
     seat->stopAllActions();
-    if (s_resolution_ratio <= 1.4f) {
-        seat->setScale(0.79f);
-    } else if (s_resolution_ratio <= 1.6f) {
-        seat->setScale(0.81f);
+    if (isNarrowScreen(s_resolution_ratio)) {
+        seat->setScale(
+            byFrameWidth(s_resolution_ratio, kSeatScaleNarrow, kSeatScaleMedium, kFitScaleWide));
     }
     if (!seat->getParent() && root) {
         root->addChild(seat, kZOrderLayer);
@@ -595,11 +706,17 @@ eng::ui::Layout* GPTLInterfaceLayer::getLayoutTemplate(const std::string& name) 
     return GameUtils::getLayoutTemplate(templates, name);
 }
 eng::ui::Layout* GPTLInterfaceLayer::getLayoutPassTemplate() const {
-    return getLayoutTemplate("LayoutPass");
+    return textTemplates[0].layout;
 }
-eng::ui::Layout* GPTLInterfaceLayer::getLayoutWinConsecutiveTemplate() const {
-    return getLayoutTemplate("LayoutWinConsecutive");
+eng::ui::Layout* GPTLInterfaceLayer::getLayoutInstanceTemplate() const {
+    return textTemplates[1].layout;
+}
+eng::ui::Layout* GPTLInterfaceLayer::getLayoutJailTemplate() const {
+    return textTemplates[2].layout;
 }
 eng::ui::Layout* GPTLInterfaceLayer::getLayoutStartRound() const {
-    return getLayoutTemplate("LayoutStartRound");
+    return textTemplates[3].layout;
+}
+eng::ui::Layout* GPTLInterfaceLayer::getLayoutWinConsecutiveTemplate() const {
+    return winConsecutiveTemplate.layout;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/message_handler.h"
 #include "engine/base/geometry.h"
 #include "engine/layer.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng {
 class FiniteTimeAction;
@@ -58,6 +60,45 @@ class GPTLInterfaceLayer : public eng::Layer {
     static constexpr const char* kMarkerRemainCard = "MarkerRemainCard";
     static constexpr const char* kMarkerShowWinConsecutive = "MarkerShowWinConsecutive";
     static constexpr const char* kMarkerResultPoint = "MarkerResultPoint";
+    static constexpr const char* kSeatMarkers[] = {
+        kMarkerHandPos,        kMarkerDealCardPos, kMarkerRankEffect,        kMarkerShowCardStart,
+        kMarkerShowTextEffect, kMarkerRemainCard,  kMarkerShowWinConsecutive};
+    static constexpr int kSeatCount = 4;
+    static constexpr int kCrownCount = 3;
+
+    // The parts of the layout that repeat or that other layers clone: a seat's place with its
+    // markers (which the per-seat geometry reads by name), a crown of the jackpot panel, a text
+    // template (a panel and its "Label"), the win-streak template and its glow, and the holder of
+    // the table picture in the table layout.
+    struct SeatLayout {
+        eng::Node* layout = nullptr;
+        std::array<eng::Node*, std::size(kSeatMarkers)> markers{};
+    };
+    struct Crown {
+        eng::ui::Widget* crown = nullptr;
+        eng::ui::Widget* active = nullptr;
+        eng::ui::Widget* notActive = nullptr;
+        eng::ui::Widget* glow = nullptr;
+    };
+    struct TextTemplate {
+        eng::ui::Layout* layout = nullptr;
+        eng::ui::Widget* label = nullptr;
+    };
+    struct WinConsecutiveTemplate {
+        eng::ui::Layout* layout = nullptr;
+        eng::ui::Widget* glow = nullptr;
+    };
+    struct TableWidgets {
+        eng::Node* holder = nullptr;
+    };
+    // The widgets the layer takes from its layout: those below "Root", and the templates beside
+    // it; the tables of the repeating parts, which the table layer also binds on its clones; and
+    // the table layout's.
+    static const eng::ui::WidgetTable<GPTLInterfaceLayer>& widgetTable();
+    static const eng::ui::WidgetTable<GPTLInterfaceLayer>& templateTable();
+    static const eng::ui::WidgetTable<TextTemplate>& textTemplateTable();
+    static const eng::ui::WidgetTable<WinConsecutiveTemplate>& winConsecutiveTable();
+    static const eng::ui::WidgetTable<TableWidgets>& tableLayoutTable();
 
     // Action tags of the layer's long-lived actions.
     static constexpr int kTagHourlyCountdown = 0;    // on the layer
@@ -134,6 +175,8 @@ class GPTLInterfaceLayer : public eng::Layer {
 
     // Template panels for the table layer to clone; null when the layout lacks them.
     eng::ui::Layout* getLayoutPassTemplate() const;
+    eng::ui::Layout* getLayoutInstanceTemplate() const;
+    eng::ui::Layout* getLayoutJailTemplate() const;
     eng::ui::Layout* getLayoutWinConsecutiveTemplate() const;
     eng::ui::Layout* getLayoutStartRound() const;
     eng::ui::Layout* getLayoutTemplate(const std::string& name) const;
@@ -212,16 +255,31 @@ class GPTLInterfaceLayer : public eng::Layer {
     // Names the frame's play in the current language and fits the frame to the name.
     std::string writeFrameName();
 
-    eng::ui::Widget* find(const std::string& name) const;
+    // The parts of initLayout, in the order it runs them.
+    eng::Node* loadLayout(const eng::Size& size);
+    void fitToScreen(const eng::Size& size);
+    void initQuitButtons();
+    void initRoomInfo();
+    void initBonusPanel();
+    void keepTutorialPanel();
+    void initContinuePanel();
+    void initJackpotPanel();
+    void keepTemplates(eng::Node* top);
+    void initRewardButtons();
+    void initHourlyBonusButton();
+    void initCombinationFrame();
     void buildSeats();
+    void readTablePlaces();
+    void hideUntilNeeded();
     std::vector<eng::Vec2> markerList(const char* name) const;
     eng::Node* sceneNode() const;
     void setQuitButtons(bool quit);
     void tickHourlyCountdown(double freeMoney);
     void claimHourlyBonus(double money);
     void runVideoRewardBoxAnimation();
-    void activateCrown(eng::Node* crown, eng::ParticleSystem* particle);
-    eng::Node* getCrown(int i) const;
+    void activateCrown(const Crown& crown, eng::ParticleSystem* particle);
+    // Crown i (1..3) of the jackpot panel; null when there is none.
+    const Crown* getCrown(int i) const;
     eng::Vec2 getJackpotHomeInContent() const;
     eng::Action* makeJackpotBackgroundAnimation(float delay) const;
 
@@ -265,6 +323,26 @@ class GPTLInterfaceLayer : public eng::Layer {
     eng::ui::Widget* imgGet = nullptr;
     eng::ui::Widget* panelEventBackground = nullptr;
     eng::ui::Widget* tlCombine = nullptr;
+    eng::ui::Widget* textCombine = nullptr;
+    eng::ui::Widget* picture = nullptr;  // "Image_1", the one widget left on quitting
+    eng::Node* nodeCardsOnTable = nullptr;
+    eng::Node* quitBadge = nullptr;
+    eng::Node* labelContinue = nullptr;
+    eng::Node* labelChooseBet = nullptr;
+    eng::ui::Widget* panelParticle = nullptr;
+    eng::Sprite* jackpotBackground = nullptr;
+    eng::ui::Widget* textJackpotMoney = nullptr;
+    eng::ui::Widget* labelRoundValue = nullptr;
+    eng::ui::Widget* labelJackpot = nullptr;
+    eng::ui::Widget* labelRound = nullptr;
+    eng::ui::Widget* jackpotBorder = nullptr;
+    eng::ui::Widget* jackpotBorderEmpty = nullptr;
+    eng::ui::Layout* jackpotAvatar = nullptr;
+    eng::ui::Widget* layoutCrown = nullptr;
+    std::array<Crown, kCrownCount> crowns{};
+    std::array<SeatLayout, kSeatCount> seatLayouts{};  // only while initLayout runs
+    std::array<TextTemplate, 4> textTemplates{};       // pass, instance, jail, start round
+    WinConsecutiveTemplate winConsecutiveTemplate;
     // The play the combination frame names, so that a language change re-texts it.
     struct FramePlay {
         std::vector<int> cards;

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "client/avatar.h"
 #include "client/sound_manager.h"
 #include "client/widget_helper.h"
@@ -17,7 +15,6 @@
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "gameplay/gptl_interface_layer.h"
 #include "gameplay/gptl_scene_calls.h"
@@ -28,7 +25,6 @@ namespace {
 
 using eng::Vec2;
 
-constexpr int kCrownCount = 3;
 constexpr int kMoneySteps = 1000;
 constexpr float kMoneyStartDelay = 0.2f;
 constexpr float kMoneyStepDelay = 0.001f;
@@ -53,8 +49,7 @@ Vec2 GPTLInterfaceLayer::getJackpotHomeInContent() const {
 void GPTLInterfaceLayer::setRoundJackpot(double pot, int round) {
     if (pot != -1.0) {
         const double current = scene ? scene->getJackpotMoney() : 0.0;
-        eng::ui::Widget* text =
-            widget_helper::find<eng::ui::Widget>(layoutJackpot, "TextJackpotMoney");
+        eng::ui::Widget* text = textJackpotMoney;
         if (pot == 0.0) {
             widget_helper::setText(text, money(0.0));
         } else {
@@ -85,25 +80,21 @@ void GPTLInterfaceLayer::setRoundJackpot(double pot, int round) {
         }
     }
     if (round != -1) {
-        widget_helper::setText(
-            widget_helper::find<eng::ui::Widget>(layoutJackpot, "LabelRoundValue"),
-            GameUtils::formatTemplate("{0}", {std::to_string(round)}));
+        widget_helper::setText(labelRoundValue,
+                               GameUtils::formatTemplate("{0}", {std::to_string(round)}));
     }
 }
 
 void GPTLInterfaceLayer::setRoundJackpotUser(SlotInfo* holder) {
     const int slot = holder ? holder->getSlotIdx() : -1;
     const bool newHolder = holder == nullptr || slot != roundJackpotHolderSlot;
-    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(layoutJackpot, "Border")},
-                              holder != nullptr);
-    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(layoutJackpot, "BorderEmpty")},
-                              holder == nullptr);
+    widget_helper::setVisible({jackpotBorder}, holder != nullptr);
+    widget_helper::setVisible({jackpotBorderEmpty}, holder == nullptr);
     const std::string picture = holder ? holder->getAvatarLink() : kNoHolderPicture;
     const bool changed = newHolder || picture != roundJackpotHolderPicture;
     roundJackpotHolderSlot = slot;
     roundJackpotHolderPicture = picture;
-    auto* avatarPanel = dynamic_cast<eng::ui::Layout*>(
-        widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutAvatar"));
+    eng::ui::Layout* avatarPanel = jackpotAvatar;
     if (avatarPanel) {
         avatarPanel->setBackGroundColorType(eng::ui::Layout::BackGroundColorType::NONE);
     }
@@ -126,49 +117,50 @@ void GPTLInterfaceLayer::setRoundJackpotUser(SlotInfo* holder) {
     }
 }
 
-eng::Node* GPTLInterfaceLayer::getCrown(int i) const {
-    eng::ui::Widget* crowns = widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutCrown");
-    return widget_helper::find<eng::ui::Widget>(crowns, fmt::format("Rank{0}", i));
+const GPTLInterfaceLayer::Crown* GPTLInterfaceLayer::getCrown(int i) const {
+    return i >= 1 && i <= kCrownCount && crowns[static_cast<std::size_t>(i - 1)].crown
+               ? &crowns[static_cast<std::size_t>(i - 1)]
+               : nullptr;
 }
 
 void GPTLInterfaceLayer::setRoundJackpotWinConsecutive(int streak) {
     const int needed = s_jackpotRequire.consecutive;
     for (int i = 1; i <= kCrownCount; ++i) {
-        eng::Node* crown = getCrown(i);
-        widget_helper::setVisible({crown}, false);
-        widget_helper::setVisible({crown}, needed >= i);
+        const Crown* crown = getCrown(i);
+        eng::Node* widget = crown ? crown->crown : nullptr;
+        widget_helper::setVisible({widget}, false);
+        widget_helper::setVisible({widget}, needed >= i);
     }
     if (streak <= 0) {
         for (int i = 1; i <= needed && i <= kCrownCount; ++i) {
-            eng::Node* crown = getCrown(i);
+            const Crown* crown = getCrown(i);
             if (!crown) {
                 continue;
             }
-            widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "Active")},
-                                      false);
-            widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "NotActive")},
-                                      true);
-            if (eng::Node* glow = widget_helper::find<eng::ui::Widget>(crown, "glow")) {
+            widget_helper::setVisible({crown->active}, false);
+            widget_helper::setVisible({crown->notActive}, true);
+            if (eng::Node* glow = crown->glow) {
                 glow->setVisible(false);
                 glow->stopAllActions();
             }
-            crown->setLocalZOrder(i);
+            crown->crown->setLocalZOrder(i);
         }
     }
     if (streak < 1 || streak > needed) {
         return;
     }
-    eng::Node* crown = getCrown(streak);
-    eng::Node* crowns = widget_helper::find<eng::ui::Widget>(layoutJackpot, "LayoutCrown");
-    if (!crown || !crowns) {
+    const Crown* chosen = getCrown(streak);
+    eng::Node* panel = layoutCrown;
+    if (!chosen || !panel) {
         return;
     }
-    auto* particle = dynamic_cast<eng::ParticleSystem*>(crowns->getChildByTag(kTagCrownParticle));
+    eng::Node* crown = chosen->crown;
+    auto* particle = dynamic_cast<eng::ParticleSystem*>(panel->getChildByTag(kTagCrownParticle));
     if (!particle) {
         particle = eng::ParticleSystem::create(kCrownParticle);
         if (particle) {
             particle->setTag(kTagCrownParticle);
-            crowns->addChild(particle);
+            panel->addChild(particle);
         }
     }
     if (particle) {
@@ -180,14 +172,14 @@ void GPTLInterfaceLayer::setRoundJackpotWinConsecutive(int streak) {
     crown->setScale(1.5f);
     crown->setLocalZOrder(streak * 10);
     crown->runAction(eng::Sequence::create(
-        {eng::CallFunc::create([this, crown, particle] { activateCrown(crown, particle); }),
+        {eng::CallFunc::create([this, chosen, particle] { activateCrown(*chosen, particle); }),
          eng::EaseBackIn::create(eng::ScaleTo::create(0.2f, 1.0f))}));
 }
 
-void GPTLInterfaceLayer::activateCrown(eng::Node* crown, eng::ParticleSystem* particle) {
-    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "Active")}, true);
-    widget_helper::setVisible({widget_helper::find<eng::ui::Widget>(crown, "NotActive")}, false);
-    if (eng::Node* glow = widget_helper::find<eng::ui::Widget>(crown, "glow")) {
+void GPTLInterfaceLayer::activateCrown(const Crown& crown, eng::ParticleSystem* particle) {
+    widget_helper::setVisible({crown.active}, true);
+    widget_helper::setVisible({crown.notActive}, false);
+    if (eng::Node* glow = crown.glow) {
         glow->setVisible(true);
         const std::uint8_t opacity = glow->getOpacity();
         glow->stopAllActions();
@@ -230,8 +222,7 @@ eng::Action* GPTLInterfaceLayer::makeJackpotBackgroundAnimation(float delay) con
 }
 
 void GPTLInterfaceLayer::runJackpotBackgroundAnimation(bool on) {
-    auto* background =
-        layoutJackpot ? dynamic_cast<eng::Sprite*>(layoutJackpot->getChildByName("bg")) : nullptr;
+    eng::Sprite* background = jackpotBackground;
     if (!background) {
         return;
     }
@@ -247,8 +238,7 @@ void GPTLInterfaceLayer::runJackpotBackgroundAnimation(bool on) {
 }
 
 void GPTLInterfaceLayer::speedUpJackpotBackgroundAnimation(bool fast) {
-    auto* background =
-        layoutJackpot ? dynamic_cast<eng::Sprite*>(layoutJackpot->getChildByName("bg")) : nullptr;
+    eng::Sprite* background = jackpotBackground;
     if (!background || !background->getActionByTag(kTagJackpotBackground)) {
         return;
     }
@@ -282,7 +272,7 @@ Vec2 GPTLInterfaceLayer::getPositionJackpotOnScreen() const {
 }
 
 Vec2 GPTLInterfaceLayer::getPositionJackpotMoneyOnScreen() const {
-    eng::ui::Widget* text = widget_helper::find<eng::ui::Widget>(layoutJackpot, "TextJackpotMoney");
+    eng::ui::Widget* text = textJackpotMoney;
     if (!text || !text->getParent()) {
         return Vec2::ZERO;
     }
@@ -290,9 +280,9 @@ Vec2 GPTLInterfaceLayer::getPositionJackpotMoneyOnScreen() const {
 }
 
 Vec2 GPTLInterfaceLayer::getWinConsecutiveIconPosition(int i) const {
-    eng::Node* crown = getCrown(i);
-    if (!crown || !crown->getParent()) {
+    const Crown* crown = getCrown(i);
+    if (!crown || !crown->crown->getParent()) {
         return Vec2::ZERO;
     }
-    return crown->getParent()->convertToWorldSpace(crown->getPosition());
+    return crown->crown->getParent()->convertToWorldSpace(crown->crown->getPosition());
 }

@@ -9,6 +9,7 @@
 #include "client/interface_scene.h"
 #include "client/reward_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "client/widget_helper.h"
@@ -69,10 +70,10 @@ void GPTLInterfaceLayer::onButtonClick(eng::Ref* sender) {
         } else if (CallToOtherLanguage::checkInternet()) {
             ads->fetchRewardedAds();
             Firebase::logOpenWatchVideo("not available");
-            CallToOtherLanguage::showAlert(TextManager::getInstance()->getTextById(10).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         } else {
             Firebase::logOpenWatchVideo("no internet");
-            CallToOtherLanguage::showAlert(TextManager::getInstance()->getTextById(8).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
         }
     } else if (sender && sender == buttonVideoBonusReward) {
         MessageSender::requestVideoRewardInfo();
@@ -160,7 +161,7 @@ void GPTLInterfaceLayer::onHourlyBonusData(const MessageDocument& document) {
             if (eng::Node* parent = sceneNode()) {
                 popup->attach(parent, kZOrderPopup);
             }
-            popup->setContent(TextManager::getInstance()->getTextById(88));
+            popup->setContent(text(text_id::kRewardReceived));
             popup->setRewardContent(
                 GameUtils::MoneyFormat(money - UserData::getInstance()->getMoney(), "+"));
             popup->setClaimRewardCallback([this, money] { claimHourlyBonus(money); });
@@ -231,8 +232,7 @@ void GPTLInterfaceLayer::claimHourlyBonus(double money) {
 
 void GPTLInterfaceLayer::setHourlyBonusButtonState(int state, double remaining, double freeMoney) {
     stopActionByTag(kTagHourlyCountdown);
-    eng::Node* particles =
-        buttonHourlyBonus ? buttonHourlyBonus->getChildByName("PanelParticle") : nullptr;
+    eng::Node* particles = buttonHourlyBonus ? panelParticle : nullptr;
     widget_helper::setVisible({particles}, false);
     if (!buttonHourlyBonus) {
         return;
@@ -307,7 +307,7 @@ void GPTLInterfaceLayer::tickHourlyCountdown(double freeMoney) {
 std::string GPTLInterfaceLayer::writeFrameName() {
     const std::string name =
         GameUtils::getPokerHandTableName(framePlay.type, framePlay.kind, framePlay.cards);
-    eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
+    eng::ui::Widget* text = textCombine;
     widget_helper::setText(text, name);
     if (auto* plain = dynamic_cast<eng::ui::Text*>(text)) {
         plain->setTextColor(eng::Color4B(254, 230, 184, 255));
@@ -329,7 +329,7 @@ void GPTLInterfaceLayer::showFrame(const std::vector<int>& cards, int type, int 
     }
     framePlay = {cards, type, kind};
     framePlayShown = true;
-    eng::ui::Widget* text = eng::ui::Helper::seekWidgetByName(tlCombine, "txt_combine");
+    eng::ui::Widget* text = textCombine;
     const std::string old = widget_helper::getText(text);
     const std::string name = writeFrameName();
     if (eng::Node* parent = tlCombine->getParent()) {

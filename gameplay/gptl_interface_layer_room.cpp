@@ -10,6 +10,7 @@
 #include "client/interface_scene.h"
 #include "client/notify_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "client/widget_helper.h"
@@ -19,7 +20,6 @@
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
 #include "engine/ui/action_timeline.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/widget.h"
 #include "gameplay/gptl_interface_layer.h"
@@ -36,10 +36,6 @@ constexpr float kContinueFadeSeconds = 0.1f;
 
 void playClick() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
-}
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
 }
 
 // The bonus rate as the room information writes it: " x2".
@@ -125,8 +121,9 @@ void GPTLInterfaceLayer::onBonusButtonClick(eng::Ref*) {
         return;
     }
     const double lucky = UserData::getInstance()->getLuckyValue();
-    popup->initValue(GameUtils::formatTemplate(text(148), {GameUtils::getBonusRateText(bonusRate),
-                                                           fmt::format("{}", lucky)}),
+    popup->initValue(GameUtils::formatTemplate(
+                         text(text_id::kBonusChance),
+                         {GameUtils::getBonusRateText(bonusRate), fmt::format("{}", lucky)}),
                      nullptr);
     popup->setSize(650.0f, 450.0f);
     if (eng::Node* parent = sceneNode()) {
@@ -174,7 +171,7 @@ void GPTLInterfaceLayer::onQuitButtonClick(eng::Ref* sender) {
                 parent->removePopup(BoardID::YES_NO_CONFIRM_POPUP);
             }
             if (auto* popup = BoardManager::createYesNoConfirmPopup()) {
-                popup->setContent(text(139), "");
+                popup->setContent(text(text_id::kJackpotRoundUnderWay), "");
                 // The popup is owned by its parent; the layer outlives it.
                 popup->setCallback([this, popup](YesNoConfirmResult result) {
                     if (result == YesNoConfirmResult::YES) {
@@ -222,7 +219,7 @@ void GPTLInterfaceLayer::setChangeBetEnabled(bool enabled) {
 }
 
 void GPTLInterfaceLayer::showNotifyBack(bool show) {
-    eng::Node* badge = layoutButtonQuit ? layoutButtonQuit->getChildByName("ImageNotify") : nullptr;
+    eng::Node* badge = quitBadge;
     if (!badge) {
         return;
     }
@@ -298,20 +295,16 @@ void GPTLInterfaceLayer::checkAndEnableEventDecorLayer() {
 }
 
 void GPTLInterfaceLayer::changeLanguage(Language) {
-    widget_helper::setText(textBonusLabel, text(147));
-    widget_helper::setText(textBetTitle, text(5));
-    widget_helper::setText(textRuleTitle, text(6));
-    widget_helper::setText(textBMMesage, text(83));
-    widget_helper::setText(textVideoHint, text(27));
-    widget_helper::setText(buttonContinue ? buttonContinue->getChildByName("Label") : nullptr,
-                           text(183));
-    widget_helper::setText(buttonChooseBet ? buttonChooseBet->getChildByName("Label") : nullptr,
-                           text(182));
+    widget_helper::setText(textBonusLabel, text(text_id::kBonus));
+    widget_helper::setText(textBetTitle, text(text_id::kBetTitle));
+    widget_helper::setText(textRuleTitle, text(text_id::kRuleTitle));
+    widget_helper::setText(textBMMesage, text(text_id::kVideoRewards));
+    widget_helper::setText(textVideoHint, text(text_id::kWatchVideoForMoney));
+    widget_helper::setText(labelContinue, text(text_id::kContinueAtTable));
+    widget_helper::setText(labelChooseBet, text(text_id::kChangeBet));
     if (layoutJackpot) {
-        widget_helper::setText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelJackpot"),
-                               text(134));
-        widget_helper::setText(eng::ui::Helper::seekWidgetByName(layoutJackpot, "LabelRound"),
-                               GameUtils::formatTemplate(text(135), {}));
+        widget_helper::setText(labelJackpot, text(text_id::kJackpot));
+        widget_helper::setText(labelRound, GameUtils::formatTemplate(text(text_id::kRound), {}));
     }
     if (scene) {
         widget_helper::setText(textRule, GameUtils::getRuleName(scene->getRule()));
@@ -329,7 +322,7 @@ void GPTLInterfaceLayer::hideLayerForQuit() {
         child->stopAllActions();
         child->setVisible(false);
     }
-    if (eng::ui::Widget* picture = find("Image_1")) {
+    if (picture) {
         picture->setVisible(true);
     }
 }

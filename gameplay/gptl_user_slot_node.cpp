@@ -7,7 +7,6 @@
 #include "core/game_utils.h"
 #include "engine/action_ease.h"
 #include "engine/action_interval.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -48,31 +47,34 @@ bool GPTLUserSlotNode::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<GPTLUserSlotNode>& GPTLUserSlotNode::widgetTable() {
+    using Self = GPTLUserSlotNode;
+    using eng::ui::Need;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kMainLayout, kSeatRoot}, {kOtherLayout, kSeatRoot}, {kOtherLayout, kMirroredSeatRoot}},
+        {{"/LayoutAvatar", &Self::layoutAvatar},
+         {"/LayoutInfo", &Self::layoutInfo},
+         {"/LayoutInfo/TextUsername", &Self::textName},
+         {"/LayoutInfo/TextMoney", &Self::textMoney},
+         {"//TextLevel", &Self::textLevel, Need::OPTIONAL},
+         {"//LevelSlider", &Self::levelBar, Need::OPTIONAL},
+         {"/Rank1", &Self::crown}});
+    return table;
+}
+
 void GPTLUserSlotNode::initLayout(int position) {
     eng::Node* top = eng::ui::LayoutLoader::createNode(position == 0 ? kMainLayout : kOtherLayout);
-    const char* rootName = position == 3 ? "Root1" : "Root";
-    root = top ? dynamic_cast<eng::ui::Widget*>(top->getChildByName(rootName)) : nullptr;
+    root = dynamic_cast<eng::ui::Widget*>(
+        eng::ui::LayoutLoader::takeNode(top, position == 3 ? kMirroredSeatRoot : kSeatRoot));
     if (root == nullptr) {
         return;
     }
-    root->retain();
-    root->removeFromParent();
     root->setPosition(0.0f, 0.0f);
     root->setTouchEnabled(false);
-
-    layoutAvatar = dynamic_cast<eng::ui::Widget*>(root->getChildByName("LayoutAvatar"));
-    layoutInfo = dynamic_cast<eng::ui::Widget*>(root->getChildByName("LayoutInfo"));
-    if (layoutInfo) {
-        textName = dynamic_cast<eng::ui::Text*>(layoutInfo->getChildByName("TextUsername"));
-        textMoney = dynamic_cast<eng::ui::TextBMFont*>(layoutInfo->getChildByName("TextMoney"));
-    }
+    widgetTable().bind(*this, root);
     if (textMoney) {
         moneyScale = textMoney->getScale();
     }
-    textLevel =
-        dynamic_cast<eng::ui::TextBMFont*>(eng::ui::Helper::seekWidgetByName(root, "TextLevel"));
-    levelBar =
-        dynamic_cast<eng::ui::Slider*>(eng::ui::Helper::seekWidgetByName(root, "LevelSlider"));
 
     avatar = new Avatar();
     if (avatar->init()) {
@@ -86,12 +88,11 @@ void GPTLUserSlotNode::initLayout(int position) {
         delete avatar;
         avatar = nullptr;
     }
-    if (eng::Node* crown = root->getChildByName("Rank1")) {
+    if (crown) {
         crown->setVisible(false);
     }
     addChild(root);
     rootScale = root->getScale();
-    root->release();
 }
 
 void GPTLUserSlotNode::setUsername(const std::string& name) {
@@ -273,10 +274,8 @@ void GPTLUserSlotNode::setPass(bool) {
 }
 
 void GPTLUserSlotNode::setRank1(bool on) {
-    if (root) {
-        if (eng::Node* crown = root->getChildByName("Rank1")) {
-            crown->setVisible(on);
-        }
+    if (root && crown) {
+        crown->setVisible(on);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/node.h"
+#include "engine/ui/widget_table.h"
 
 class Avatar;
 class GPTLInterfaceLayer;
@@ -28,6 +29,11 @@ class GPTLUserSlotNode : public eng::Node {
   public:
     static constexpr const char* kMainLayout = "ui/Common/MainUserInfoLayout";
     static constexpr const char* kOtherLayout = "ui/Common/UserInfoLayout";
+    // The seat's root in its layout: "Root", or "Root1" for the seat at position 3.
+    static constexpr const char* kSeatRoot = "/Root";
+    static constexpr const char* kMirroredSeatRoot = "/Root1";
+    // The widgets a seat takes from its layout.
+    static const eng::ui::WidgetTable<GPTLUserSlotNode>& widgetTable();
     static constexpr const char* kMoneyKey = "changeMoney";
     static constexpr const char* kLevelKey = "changeLevelExp";
     static constexpr float kMoneyTick = 1.0f / 30.0f;
@@ -104,6 +110,7 @@ class GPTLUserSlotNode : public eng::Node {
     eng::ui::TextBMFont* textMoney = nullptr;
     eng::ui::TextBMFont* textLevel = nullptr;
     eng::ui::Slider* levelBar = nullptr;
+    eng::Node* crown = nullptr;
     bool active = false;
     int slotIdx = -1;
     double money = 0.0;

@@ -14,6 +14,20 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
 
+const eng::ui::WidgetTable<MoneyBoxNode::Panel>& MoneyBoxNode::panelTable() {
+    static const eng::ui::WidgetTable<Panel> table(
+        {{"", &Panel::panel}, {"//TextMoney", &Panel::money}});
+    return table;
+}
+
+const eng::ui::WidgetTable<MoneyBoxNode>& MoneyBoxNode::widgetTable() {
+    using Self = MoneyBoxNode;
+    static const eng::ui::WidgetTable<Self> table({{kLayoutFile, "/Root"}},
+                                                  {{"//Positive", &Self::positive, panelTable()},
+                                                   {"//Negative", &Self::negative, panelTable()}});
+    return table;
+}
+
 MoneyBoxNode* MoneyBoxNode::create() {
     return eng::createNode<MoneyBoxNode>();
 }
@@ -24,15 +38,12 @@ bool MoneyBoxNode::init() {
     if (!eng::Node::init()) {
         return false;
     }
-    eng::Node* top = eng::ui::LayoutLoader::createNode(kLayoutFile);
-    root = top ? dynamic_cast<eng::ui::Widget*>(top->getChildByName("Root")) : nullptr;
+    root = dynamic_cast<eng::ui::Widget*>(eng::ui::LayoutLoader::loadRoot(kLayoutFile).root);
     if (root) {
-        root->retain();
-        root->removeFromParent();
         root->setPosition(0.0f, 0.0f);
         addChild(root);
-        root->release();
     }
+    widgetTable().bind(*this, root);
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     return true;
@@ -42,14 +53,13 @@ void MoneyBoxNode::setMoney(double amount) {
     if (root == nullptr) {
         return;
     }
-    eng::ui::Widget* positive = eng::ui::Helper::seekWidgetByName(root, "Positive");
-    eng::ui::Widget* negative = eng::ui::Helper::seekWidgetByName(root, "Negative");
-    for (eng::ui::Widget* panel : {positive, negative}) {
+    for (eng::ui::Widget* panel : {positive.panel, negative.panel}) {
         if (panel) {
             panel->setVisible(false);
         }
     }
-    eng::ui::Widget* shown = amount > 0.0 ? positive : negative;
+    const Panel& chosen = amount > 0.0 ? positive : negative;
+    eng::ui::Widget* shown = chosen.panel;
     if (shown == nullptr) {
         return;
     }
@@ -59,8 +69,7 @@ void MoneyBoxNode::setMoney(double amount) {
     if (amount > 0.0) {
         text = "+" + text;
     }
-    auto* label =
-        dynamic_cast<eng::ui::TextBMFont*>(eng::ui::Helper::seekWidgetByName(shown, "TextMoney"));
+    eng::ui::TextBMFont* label = chosen.money;
     if (label == nullptr) {
         return;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/node.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng {
 namespace ui {
+class TextBMFont;
 class Widget;
-}
+}  // namespace ui
 }  // namespace eng
 
 // The signed-amount box of the gameplay screen: the layout's plus or minus panel with the amount,
@@ -17,6 +19,15 @@ class MoneyBoxNode : public eng::Node {
     static constexpr const char* kBonusFont = "ui/fonts/font_normal.fnt";
     static constexpr float kTextMargin = 50.0f;  // design px of panel around the text, in all
     static constexpr float kBonusRise = 75.0f;
+
+    // The plus or the minus panel and its amount.
+    struct Panel {
+        eng::ui::Widget* panel = nullptr;
+        eng::ui::TextBMFont* money = nullptr;
+    };
+    // The widgets the box takes from its layout.
+    static const eng::ui::WidgetTable<MoneyBoxNode>& widgetTable();
+    static const eng::ui::WidgetTable<Panel>& panelTable();
 
     static MoneyBoxNode* create();
     MoneyBoxNode() = default;
@@ -38,5 +49,7 @@ class MoneyBoxNode : public eng::Node {
 
   private:
     eng::ui::Widget* root = nullptr;
+    Panel positive;
+    Panel negative;
     bool showMinus = true;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/widget_helper.h"
 #include "core/game_utils.h"
@@ -16,12 +17,6 @@ namespace {
 
 using eng::ui::Widget;
 
-constexpr int kTitleId = 194;
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
-
 // The printf-style text of one whole number ("+%d", "-%d").
 std::string number(const char* format, int value) {
     char buffer[32];
@@ -31,11 +26,7 @@ std::string number(const char* format, int value) {
 
 // A sign, then text 223 ("{0} x cards") filled with the multiple.
 std::string perCard(const char* sign, int multiple) {
-    return GameUtils::formatTemplate(sign + text(223), {std::to_string(multiple)});
-}
-
-void setText(eng::Node* parent, const std::string& name, const std::string& value) {
-    widget_helper::setText(widget_helper::find<eng::ui::Widget>(parent, name), value);
+    return GameUtils::formatTemplate(sign + text(text_id::kPerCard), {std::to_string(multiple)});
 }
 
 struct Row {
@@ -47,62 +38,75 @@ struct Row {
 };
 
 // Instant wins, in the order of their hands (7 to 13): each is worth twice the bet.
-const std::vector<Row>& instantWinRows() {
-    static const std::vector<Row> rows = {
-        {"LabelNameTSP3", 202, "LabelValueTSP3", "+%d", 2},
-        {"LabelNameFourKind3", 203, "LabelValueFourKind3", "+%d", 2},
-        {"LabelNameFourThreeKind", 204, "LabelValueFourThreeKind", "+%d", 2},
-        {"LabelNameSixPairs", 205, "LabelValueSixPairs", "+%d", 2},
-        {"LabelNameFiveStraightPairs", 206, "LabelValueFiveStraightPairs", "+%d", 2},
-        {"LabelNameFourKindTwo", 207, "LabelValueFourKindTwo", "+%d", 2},
-        {"LabelNameStraight3A", 208, "LabelValueStraight3A", "+%d", 2},
-    };
-    return rows;
-}
+constexpr std::array<Row, RuleDetails::kInstantWins> kInstantWinRows = {{
+    {"LabelNameTSP3", text_id::kInstantThreeSpadePairs, "LabelValueTSP3", "+%d", 2},
+    {"LabelNameFourKind3", text_id::kInstantFourThrees, "LabelValueFourKind3", "+%d", 2},
+    {"LabelNameFourThreeKind", text_id::kInstantFourTriples, "LabelValueFourThreeKind", "+%d", 2},
+    {"LabelNameSixPairs", text_id::kInstantSixPairs, "LabelValueSixPairs", "+%d", 2},
+    {"LabelNameFiveStraightPairs", text_id::kInstantFivePairsInARow, "LabelValueFiveStraightPairs",
+     "+%d", 2},
+    {"LabelNameFourKindTwo", text_id::kInstantFourTwos, "LabelValueFourKindTwo", "+%d", 2},
+    {"LabelNameStraight3A", text_id::kInstantDragon, "LabelValueStraight3A", "+%d", 2},
+}};
 
 // What a chop of each kind wins.
-const std::vector<Row>& bombRows() {
-    static const std::vector<Row> rows = {
-        {"LabelNameBombTwoRed", 214, "LabelValueBombTwoRed", "+%d", 2},
-        {"LabelNameBombTwoBlack", 215, "LabelValueBombTwoBlack", "+%d", 1},
-        {"LabelNameBombThreeStraightPair", 216, "LabelValueBombThreeStraightPair", "+%d", 2},
-        {"LabelNameBombFourOfKind", 217, "LabelValueBombFourOfKind", "+%d", 4},
-        {"LabelNameBombFourStraightPair", 218, "LabelValueBombFourStraightPair", "+%d", 4},
-    };
-    return rows;
-}
+constexpr std::array<Row, RuleDetails::kChopKinds> kBombRows = {{
+    {"LabelNameBombTwoRed", text_id::kChopRedTwo, "LabelValueBombTwoRed", "+%d", 2},
+    {"LabelNameBombTwoBlack", text_id::kChopBlackTwo, "LabelValueBombTwoBlack", "+%d", 1},
+    {"LabelNameBombThreeStraightPair", text_id::kChopWithThreePairs,
+     "LabelValueBombThreeStraightPair", "+%d", 2},
+    {"LabelNameBombFourOfKind", text_id::kChopWithFourOfAKind, "LabelValueBombFourOfKind", "+%d",
+     4},
+    {"LabelNameBombFourStraightPair", text_id::kChopWithFourPairs, "LabelValueBombFourStraightPair",
+     "+%d", 4},
+}};
 
 // What each kind costs when it is still held at the end.
-const std::vector<Row>& jailedRows() {
-    static const std::vector<Row> rows = {
-        {"LabelNameJailedTwoRed", 209, "LabelValueJailedTwoRed", "-%d", 2},
-        {"LabelNameJailedTwoBlack", 210, "LabelValueJailedTwoBlack", "-%d", 1},
-        {"LabelNameJailedThreeStraightPair", 211, "LabelValueJailedThreeStraightPair", "-%d", 3},
-        {"LabelNameJailedFourOfKind", 212, "LabelValueJailedFourOfKind", "-%d", 4},
-        {"LabelNameJailedFourStraightPair", 213, "LabelValueJailedFourStraightPair", "-%d", 5},
-    };
-    return rows;
+constexpr std::array<Row, RuleDetails::kChopKinds> kJailedRows = {{
+    {"LabelNameJailedTwoRed", text_id::kLeftRedTwo, "LabelValueJailedTwoRed", "-%d", 2},
+    {"LabelNameJailedTwoBlack", text_id::kLeftBlackTwo, "LabelValueJailedTwoBlack", "-%d", 1},
+    {"LabelNameJailedThreeStraightPair", text_id::kLeftThreePairs,
+     "LabelValueJailedThreeStraightPair", "-%d", 3},
+    {"LabelNameJailedFourOfKind", text_id::kLeftFourOfAKind, "LabelValueJailedFourOfKind", "-%d",
+     4},
+    {"LabelNameJailedFourStraightPair", text_id::kLeftFourPairs, "LabelValueJailedFourStraightPair",
+     "-%d", 5},
+}};
+
+// The table of a panel of rows: its title, and a name and a value label per row of the data.
+template <std::size_t N>
+eng::ui::WidgetTable<RuleDetails::RowPanel<N>> rowPanelTable(const std::array<Row, N>& rows) {
+    using Panel = RuleDetails::RowPanel<N>;
+    eng::ui::PathList names;
+    eng::ui::PathList values;
+    for (const Row& row : rows) {
+        names.paths.push_back(std::string("//") + row.name);
+        values.paths.push_back(std::string("//") + row.value);
+    }
+    return eng::ui::WidgetTable<Panel>({{"//LabelName", &Panel::title},
+                                        {std::move(names), &Panel::names},
+                                        {std::move(values), &Panel::values}});
 }
 
-void fillRows(eng::Node* panel, const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-        setText(panel, row.name, text(row.textId));
-        setText(panel, row.value, number(row.format, row.amount));
+template <std::size_t N>
+void fillRows(const RuleDetails::RowPanel<N>& panel, const std::array<Row, N>& rows) {
+    for (std::size_t i = 0; i < N; ++i) {
+        widget_helper::setText(panel.names[i], text(rows[i].textId));
+        widget_helper::setText(panel.values[i], number(rows[i].format, rows[i].amount));
     }
 }
 
 // The rule headings of a panel and, inside each, the table-size headings; calls `fill` for each
 // table-size label with its rule and player count.
 template <typename Fill>
-void fillRuleTable(eng::Node* panel, const Fill& fill) {
+void fillRuleTable(const RuleDetails::RuleTable& panel, const Fill& fill) {
     for (int rule = 0; rule <= 2; ++rule) {
-        Widget* ruleLabel =
-            widget_helper::find<eng::ui::Widget>(panel, "LabelNameRule" + std::to_string(rule + 1));
-        widget_helper::setText(ruleLabel, text(177 + rule) + ":");
+        const RuleDetails::RuleLabels& ruleLabels = panel.rules[static_cast<std::size_t>(rule)];
+        widget_helper::setText(ruleLabels.label, text(text_id::kRuleClassic + rule) + ":");
         for (int players = 2; players <= 4; ++players) {
-            Widget* room = widget_helper::find<eng::ui::Widget>(
-                ruleLabel, "LabelNameRoom" + std::to_string(players));
-            widget_helper::setText(room, text(220 + players - 2));
+            const RuleDetails::RoomLabels& room =
+                ruleLabels.rooms[static_cast<std::size_t>(players - 2)];
+            widget_helper::setText(room.label, text(text_id::kTwoPlayers + players - 2));
             fill(room, rule, players);
         }
     }
@@ -113,8 +117,8 @@ int ratioAt(const std::vector<int>& ratios, std::size_t place) {
     return place < ratios.size() ? ratios[place] : 0;
 }
 
-void fillBanned(eng::Node* room, int rule, int players) {
-    Widget* value = widget_helper::find<eng::ui::Widget>(room, "LabelValueBanned");
+void fillBanned(const RuleDetails::RoomLabels& room, int rule, int players) {
+    Widget* value = room.banned;
     if (rule == 2) {
         widget_helper::setText(value, perCard("-", 2));
         return;
@@ -124,14 +128,15 @@ void fillBanned(eng::Node* room, int rule, int players) {
     widget_helper::setText(value, number("-%d", -last));
 }
 
-void fillPlaces(eng::Node* room, int rule, int players) {
-    // The place names of a table: the first is always 224 and the last always 227.
-    std::vector<int> names = {224, 225, 226, 227};
+void fillPlaces(const RuleDetails::RoomLabels& room, int rule, int players) {
+    // The place names of a table: the first is always the first and the last always the last.
+    std::vector<int> names = {text_id::kFirstPlace, text_id::kSecondPlace, text_id::kThirdPlace,
+                              text_id::kLastPlace};
     names.erase(names.begin() + (players - 1), names.begin() + 3);
     const std::vector<int> ratios = SvrTienLenHelper::getDefaultMoneyRatio(players, rule, 0);
     for (int place = 1; place <= 4; ++place) {
-        Widget* label =
-            widget_helper::find<eng::ui::Widget>(room, "LabelNameWin" + std::to_string(place));
+        const RuleDetails::PlaceLabels& labels = room.places[static_cast<std::size_t>(place - 1)];
+        Widget* label = labels.name;
         if (!label) {
             continue;
         }
@@ -141,7 +146,7 @@ void fillPlaces(eng::Node* room, int rule, int players) {
             continue;
         }
         widget_helper::setText(label, text(names[place - 1]));
-        Widget* value = widget_helper::find<eng::ui::Widget>(label, "LabelValue");
+        Widget* value = labels.value;
         if (rule == 2) {
             widget_helper::setText(value, place == 1 ? perCard("+", 1) : perCard("-", 1));
         } else if (place == 1 || (rule == 0 && players == 4 && place == 2)) {
@@ -150,6 +155,60 @@ void fillPlaces(eng::Node* room, int rule, int players) {
             widget_helper::setText(value, number("-%d", -ratioAt(ratios, place - 1)));
         }
     }
+}
+
+// The rule headings of the frozen-player and the places panels: the three rules, in each the
+// three table sizes, in each the frozen player's figure or the four places.
+const eng::ui::WidgetTable<RuleDetails::PlaceLabels>& placeTable() {
+    using Place = RuleDetails::PlaceLabels;
+    static const eng::ui::WidgetTable<Place> table(
+        {{"", &Place::name}, {"//LabelValue", &Place::value}});
+    return table;
+}
+
+const eng::ui::WidgetTable<RuleDetails::RoomLabels>& bannedRoomTable() {
+    using Room = RuleDetails::RoomLabels;
+    static const eng::ui::WidgetTable<Room> table(
+        {{"", &Room::label}, {"//LabelValueBanned", &Room::banned}});
+    return table;
+}
+
+const eng::ui::WidgetTable<RuleDetails::RoomLabels>& placesRoomTable() {
+    using Room = RuleDetails::RoomLabels;
+    static const eng::ui::WidgetTable<Room> table(
+        {{"", &Room::label},
+         {{"//LabelNameWin1", "//LabelNameWin2", "//LabelNameWin3", "//LabelNameWin4"},
+          &Room::places,
+          placeTable()}});
+    return table;
+}
+
+eng::ui::WidgetTable<RuleDetails::RuleLabels> ruleLabelsTable(
+    const eng::ui::WidgetTable<RuleDetails::RoomLabels>& rooms) {
+    using Rule = RuleDetails::RuleLabels;
+    return eng::ui::WidgetTable<Rule>(
+        {{"", &Rule::label},
+         {{"//LabelNameRoom2", "//LabelNameRoom3", "//LabelNameRoom4"}, &Rule::rooms, rooms}});
+}
+
+eng::ui::WidgetTable<RuleDetails::RuleTable> rulePanelTable(
+    const eng::ui::WidgetTable<RuleDetails::RuleLabels>& rules) {
+    using Panel = RuleDetails::RuleTable;
+    return eng::ui::WidgetTable<Panel>(
+        {{"//LabelName", &Panel::title},
+         {{"//LabelNameRule1", "//LabelNameRule2", "//LabelNameRule3"}, &Panel::rules, rules}});
+}
+
+const eng::ui::WidgetTable<RuleDetails::RuleTable>& bannedTable() {
+    static const auto rules = ruleLabelsTable(bannedRoomTable());
+    static const auto table = rulePanelTable(rules);
+    return table;
+}
+
+const eng::ui::WidgetTable<RuleDetails::RuleTable>& placesTable() {
+    static const auto rules = ruleLabelsTable(placesRoomTable());
+    static const auto table = rulePanelTable(rules);
+    return table;
 }
 
 }  // namespace
@@ -171,50 +230,59 @@ bool RuleDetails::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<RuleDetails>& RuleDetails::widgetTable() {
+    using Self = RuleDetails;
+    static const auto instantWins = rowPanelTable(kInstantWinRows);
+    static const auto bombs = rowPanelTable(kBombRows);
+    static const auto jailed = rowPanelTable(kJailedRows);
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayoutPath, "/Root"}},
+        {{"//LabelDetails", &Self::labelDetails},
+         {"//PanelDetailsTemplate", &Self::panelTemplate},
+         {"//ListViewContent", &Self::listView},
+         {"//ListViewContent//PanelDetailsInstanceWin", &Self::instantWinPanel, instantWins},
+         {"//ListViewContent//PanelDetailsBomb", &Self::bombPanel, bombs},
+         {"//ListViewContent//PanelDetailsJailed", &Self::jailedPanel, jailed},
+         {"//ListViewContent//PanelDetailsBanned", &Self::bannedPanel, bannedTable()},
+         {"//ListViewContent//PanelDetailsWin", &Self::placesPanel, placesTable()}});
+    return table;
+}
+
 void RuleDetails::initLayout() {
     size = eng::Director::getInstance()->getWinSize();
     setContentSize(size);
-    eng::Node* top = eng::ui::LayoutLoader::createNode(kLayoutPath);
-    root = top ? dynamic_cast<Widget*>(top->getChildByName("Root")) : nullptr;
+    root = dynamic_cast<Widget*>(eng::ui::LayoutLoader::loadRoot(kLayoutPath).root);
     if (root) {
-        root->retain();
-        root->removeFromParent();
         addChild(root);
-        root->release();
     }
     eng::ui::Helper::doLayout(this);
-    labelDetails = widget_helper::find<eng::ui::Widget>(root, "LabelDetails");
-    panelTemplate = widget_helper::find<eng::ui::Widget>(root, "PanelDetailsTemplate");
+    widgetTable().bind(*this, root);
     if (panelTemplate) {
         panelTemplate->setVisible(false);
     }
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
-    setName(text(kTitleId));
+    setName(text(text_id::kMoneyRules));
 }
 
 void RuleDetails::setContent() {
-    if (auto* list = dynamic_cast<eng::ui::Layout*>(
-            widget_helper::find<eng::ui::Widget>(root, "ListViewContent"))) {
-        list->setClippingEnabled(true);
+    if (listView) {
+        listView->setClippingEnabled(true);
     }
-    widget_helper::setText(labelDetails, text(kTitleId));
-    Widget* list = widget_helper::find<eng::ui::Widget>(root, "ListViewContent");
-    Widget* instantWin = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsInstanceWin");
-    Widget* bomb = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsBomb");
-    Widget* jailed = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsJailed");
-    Widget* banned = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsBanned");
-    Widget* places = widget_helper::find<eng::ui::Widget>(list, "PanelDetailsWin");
-    const std::pair<Widget*, int> titles[] = {
-        {instantWin, 197}, {bomb, 200}, {jailed, 198}, {banned, 199}, {places, 201}};
-    for (const auto& [panel, id] : titles) {
-        setText(panel, "LabelName", text(id));
+    widget_helper::setText(labelDetails, text(text_id::kMoneyRules));
+    const std::pair<Widget*, int> titles[] = {{instantWinPanel.title, text_id::kInstantWins},
+                                              {bombPanel.title, text_id::kChops},
+                                              {jailedPanel.title, text_id::kCardsLeftInHand},
+                                              {bannedPanel.title, text_id::kFrozenPlayer},
+                                              {placesPanel.title, text_id::kPlaces}};
+    for (const auto& [title, id] : titles) {
+        widget_helper::setText(title, text(id));
     }
-    fillRows(instantWin, instantWinRows());
-    fillRows(bomb, bombRows());
-    fillRows(jailed, jailedRows());
-    fillRuleTable(banned, fillBanned);
-    fillRuleTable(places, fillPlaces);
+    fillRows(instantWinPanel, kInstantWinRows);
+    fillRows(bombPanel, kBombRows);
+    fillRows(jailedPanel, kJailedRows);
+    fillRuleTable(bannedPanel, fillBanned);
+    fillRuleTable(placesPanel, fillPlaces);
     if (panelTemplate) {
         panelTemplate->setVisible(false);
     }

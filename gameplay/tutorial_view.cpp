@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/client_globals.h"
+#include "client/screen_fit.h"
 #include "client/sound_manager.h"
 #include "client/widget_helper.h"
 #include "core/app_globals.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/page_view.h"
-#include "gameplay/screen_fit.h"
 
 namespace {
 
@@ -26,6 +26,25 @@ void playClick() {
 }
 
 }  // namespace
+
+const eng::ui::WidgetTable<TutorialView>& TutorialView::widgetTable() {
+    using Self = TutorialView;
+    static const eng::ui::WidgetTable<Self> table({{kLayoutPath, "/Root"}},
+                                                  {{"//LayoutContent", &Self::content},
+                                                   {"//PageViewContent", &Self::pageView},
+                                                   {"//ButtonClose", &Self::closeButton},
+                                                   {"//ButtonMoveLeft", &Self::leftButton},
+                                                   {"//ButtonMoveRight", &Self::rightButton},
+                                                   {"//PanelButton", &Self::buttonBar},
+                                                   {kPageButton, &Self::buttonTemplate}});
+    return table;
+}
+
+const eng::ui::WidgetTable<TutorialView::PageButton>& TutorialView::pageButtonTable() {
+    static const eng::ui::WidgetTable<PageButton> table(
+        {{kLayoutPath, std::string("/Root") + kPageButton}}, {{"/Label", &PageButton::label}});
+    return table;
+}
 
 TutorialView* TutorialView::create() {
     return eng::createNode<TutorialView>();
@@ -47,20 +66,16 @@ void TutorialView::initLayout() {
     size = eng::Director::getInstance()->getWinSize();
     setContentSize(size);
 
-    eng::Node* top = eng::ui::LayoutLoader::createNode(kLayoutPath);
-    root = top ? dynamic_cast<Widget*>(top->getChildByName("Root")) : nullptr;
+    root = dynamic_cast<Widget*>(eng::ui::LayoutLoader::loadRoot(kLayoutPath).root);
     if (root) {
-        root->retain();
-        root->removeFromParent();
         root->setContentSize(size);
         root->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
         root->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
         addChild(root);
-        root->release();
         eng::ui::Helper::doLayout(root);
     }
+    widgetTable().bind(*this, root);
 
-    Widget* content = widget_helper::find<eng::ui::Widget>(root, "LayoutContent");
     if (s_enableSafeArea) {
         widenForSafeArea(content);
     }
@@ -73,8 +88,6 @@ void TutorialView::initLayout() {
         eng::ui::Helper::doLayout(root);
     }
 
-    pageView = dynamic_cast<eng::ui::PageView*>(
-        widget_helper::find<eng::ui::Widget>(root, "PageViewContent"));
     eng::ui::Widget::enableDpadNavigation(true);
     if (pageView) {
         pageView->setSwallowTouches(true);
@@ -84,9 +97,6 @@ void TutorialView::initLayout() {
         eng::ui::Helper::doLayout(pageView);
     }
 
-    closeButton = widget_helper::find<eng::ui::Widget>(root, "ButtonClose");
-    leftButton = widget_helper::find<eng::ui::Widget>(root, "ButtonMoveLeft");
-    rightButton = widget_helper::find<eng::ui::Widget>(root, "ButtonMoveRight");
     if (closeButton) {
         closeButton->addClickEventListener(
             [this](eng::Ref* sender) { onCloseButtonClick(sender); });
@@ -97,9 +107,8 @@ void TutorialView::initLayout() {
         }
     }
 
-    Widget* bar = widget_helper::find<eng::ui::Widget>(root, "PanelButton");
-    if (eng::Node* button = bar ? bar->getChildByName("Button") : nullptr) {
-        button->setVisible(false);
+    if (buttonTemplate) {
+        buttonTemplate->setVisible(false);
     }
     eng::ui::Helper::doLayout(this);
 }
@@ -140,8 +149,8 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
         button->removeFromParent();
     }
     pageButtons.clear();
-    Widget* bar = widget_helper::find<eng::ui::Widget>(root, "PanelButton");
-    auto* templateButton = bar ? dynamic_cast<Widget*>(bar->getChildByName("Button")) : nullptr;
+    Widget* bar = buttonBar;
+    Widget* templateButton = buttonTemplate;
     for (Widget* page : pages) {
         if (!page) {
             continue;
@@ -152,7 +161,9 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
         }
         Widget* button = templateButton->clone();
         button->setTag(static_cast<int>(pageView->getItems().size()) - 1);
-        widget_helper::setText(button->getChildByName("Label"), page->getName());
+        PageButton widgets;
+        pageButtonTable().bind(widgets, button);
+        widget_helper::setText(widgets.label, page->getName());
         bar->addChild(button);
         pageButtons.push_back(button);
         button->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
@@ -167,8 +178,8 @@ void TutorialView::setContent(const std::vector<Widget*>& pages) {
 }
 
 void TutorialView::updateButtons() {
-    Widget* bar = widget_helper::find<eng::ui::Widget>(root, "PanelButton");
-    eng::Node* templateButton = bar ? bar->getChildByName("Button") : nullptr;
+    Widget* bar = buttonBar;
+    eng::Node* templateButton = buttonTemplate;
     if (!bar || !templateButton) {
         return;
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/layer.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng::ui {
 class Button;
@@ -17,6 +18,15 @@ class Widget;
 class TutorialView : public eng::Layer {
   public:
     static constexpr const char* kLayoutPath = "ui/Common/TutorialLayout";
+    // The template of the page buttons, below "Root".
+    static constexpr const char* kPageButton = "//PanelButton/Button";
+    // The widgets the view takes from its layout, and those of a page button (a clone of the
+    // template).
+    struct PageButton {
+        eng::Node* label = nullptr;
+    };
+    static const eng::ui::WidgetTable<TutorialView>& widgetTable();
+    static const eng::ui::WidgetTable<PageButton>& pageButtonTable();
     static constexpr float kButtonGap = 15.0f;
 
     static TutorialView* create();
@@ -65,6 +75,9 @@ class TutorialView : public eng::Layer {
     eng::ui::PageView* pageView = nullptr;
     eng::ui::Widget* leftButton = nullptr;
     eng::ui::Widget* rightButton = nullptr;
+    eng::ui::Widget* content = nullptr;         // "LayoutContent"
+    eng::ui::Widget* buttonBar = nullptr;       // "PanelButton"
+    eng::ui::Widget* buttonTemplate = nullptr;  // its "Button", hidden
     std::vector<eng::ui::Widget*> pageButtons;  // children of "PanelButton", in page order
     int currentPageIndex = 0;
 };

@@ -8,13 +8,23 @@
 #include "engine/ui/check_box.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
+#include "lobby/change_avatar_popup.h"
+
+const eng::ui::WidgetTable<AvatarItem>& AvatarItem::widgetTable() {
+    using Self = AvatarItem;
+    static const eng::ui::WidgetTable<Self> table(
+        {{ChangeAvatarPopup::kLayout, std::string("/Root") + ChangeAvatarPopup::kCellTemplate}},
+        {{"//CheckBox", &Self::_checkBox, eng::ui::Need::OPTIONAL},
+         {"//LayoutAvatar", &Self::_frame}});
+    return table;
+}
 
 AvatarItem::AvatarItem(eng::ui::Layout* cell) : _cell(cell) {
     if (_cell) {
         _cell->retain();
         _restScale = _cell->getScale();
     }
-    _checkBox = BoardWidgets::below<eng::ui::CheckBox>(_cell, "CheckBox");
+    widgetTable().bind(*this, _cell);
     autorelease();
 }
 
@@ -35,7 +45,7 @@ void AvatarItem::initValue(const std::function<void(AvatarItem*)>& callback) {
 
 void AvatarItem::setAvatar(const std::string& path) {
     _avatarPath = path;
-    auto* frame = BoardWidgets::below<eng::ui::Layout>(_cell, "LayoutAvatar");
+    eng::ui::Layout* frame = _frame;
     if (frame == nullptr) {
         return;
     }

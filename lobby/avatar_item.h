@@ -5,6 +5,7 @@
 
 #include "engine/ref.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng::ui {
 class CheckBox;
@@ -21,6 +22,8 @@ class AvatarItem : public eng::Ref {
 
     explicit AvatarItem(eng::ui::Layout* cell);
     ~AvatarItem() override;
+    // The widgets of a picture (a clone of the popup's picture template).
+    static const eng::ui::WidgetTable<AvatarItem>& widgetTable();
 
     // Makes the cell report its touches to onClick and keeps the callback.
     void initValue(const std::function<void(AvatarItem*)>& callback);
@@ -37,6 +40,7 @@ class AvatarItem : public eng::Ref {
   private:
     eng::ui::Layout* _cell = nullptr;  // retained
     eng::ui::CheckBox* _checkBox = nullptr;
+    eng::ui::Layout* _frame = nullptr;
     float _restScale = 1.0f;
     std::function<void(AvatarItem*)> _callback;
     std::string _avatarPath;

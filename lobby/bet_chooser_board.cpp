@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kMarkerZ = 2;
 constexpr int kPointZ = 1;
-constexpr int kTextMax = 133;
-constexpr int kTextRequire = 132;
 constexpr int kFallbackCity = 1;
 constexpr float kZoomScale = 1.1f;
 constexpr float kZoomSeconds = 0.1f;
@@ -30,7 +29,6 @@ constexpr float kBoxPress = 0.95f;
 constexpr float kBoxPressSeconds = 0.1f;
 constexpr float kBoxBackSeconds = 0.05f;
 constexpr float kNoPoint = 1e9f;
-const char* const kRuleBoxes[] = {"CheckBoxRule1", "CheckBoxRule2", "CheckBoxRule3"};
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -56,9 +54,37 @@ BetChooserBoard::~BetChooserBoard() {
     eng::safeRelease(betPointTemplate_);
 }
 
-void BetChooserBoard::initChooser(eng::Node* root) {
-    layoutContent_ = LobbyActions::seek(root, "LayoutContent");
-    slider_ = dynamic_cast<eng::ui::Slider*>(LobbyActions::seek(layoutContent_, "SliderBet"));
+const eng::ui::WidgetTable<BetChooserBoard::BetPoint>& BetChooserBoard::betPointTable() {
+    static const eng::ui::WidgetTable<BetPoint> table(
+        {{"/Label", &BetPoint::label},
+         {"//ImageBetMoney", &BetPoint::money},
+         {"//ImageBetMoney//TextBMBetMoney", &BetPoint::moneyText},
+         {"//TextNote", &BetPoint::note}});
+    return table;
+}
+
+const eng::ui::WidgetTable<BetChooserBoard>& BetChooserBoard::chooserTable() {
+    using Self = BetChooserBoard;
+    static const eng::ui::WidgetTable<Self> table({
+        {"//LayoutContent", &Self::layoutContent_},
+        {"//LayoutContent//SliderBet", &Self::slider_},
+        {"//LayoutContent//ImageInnerBar", &Self::innerBar_},
+        {"//LayoutContent//SliderBet/../PanelBetPoint", &Self::betPointTemplate_},
+        {"//LayoutContent//SliderBet/../PanelBetPoint", &Self::betPointTemplateWidgets_,
+         betPointTable()},
+        {{"//CheckBoxRule1", "//CheckBoxRule2", "//CheckBoxRule3"}, &Self::ruleBoxes_},
+        {{"//CheckBoxRule1/Label", "//CheckBoxRule2/Label", "//CheckBoxRule3/Label"},
+         &Self::ruleLabels_},
+        {"//PanelSliderBet", &Self::sliderPanel_},
+        {"//PanelSliderBetSoFar", &Self::sliderPanelSoFar_},
+        {"//PanelBetPointSoFar", &Self::betPointSoFar_},
+        {"//PanelBetPointSoFar/Label", &Self::betPointSoFarLabel_},
+        {"//PanelBetPointSoFar//TextRequire", &Self::betPointSoFarRequire_},
+    });
+    return table;
+}
+
+void BetChooserBoard::initChooser() {
     if (slider_) {
         slider_->setMaxPercent(100);
         slider_->addEventListener([this](eng::Ref* sender, eng::ui::Slider::EventType type) {
@@ -69,16 +95,14 @@ void BetChooserBoard::initChooser(eng::Node* root) {
                 onSliderTouch(sender, type);
             });
     }
-    innerBar_ = LobbyActions::seek(layoutContent_, "ImageInnerBar");
     if (innerBar_) {
         innerBar_->setLocalZOrder(kMarkerZ);
     }
 }
 
-void BetChooserBoard::initRuleBoxes(eng::Node* root) {
+void BetChooserBoard::initRuleBoxes() {
     for (std::size_t i = 0; i < ruleBoxes_.size(); ++i) {
-        auto* box = dynamic_cast<eng::ui::CheckBox*>(LobbyActions::seek(root, kRuleBoxes[i]));
-        ruleBoxes_[i] = box;
+        eng::ui::CheckBox* box = ruleBoxes_[i];
         if (box == nullptr) {
             continue;
         }
@@ -86,7 +110,7 @@ void BetChooserBoard::initRuleBoxes(eng::Node* root) {
         box->addEventListener([this](eng::Ref* sender, eng::ui::CheckBox::EventType type) {
             onRuleCheckBox(sender, type);
         });
-        if (auto* label = dynamic_cast<eng::ui::Widget*>(box->getChildByName("Label"))) {
+        if (eng::ui::Widget* label = ruleLabels_[i]) {
             label->setTouchEnabled(true);
             label->addTouchEventListener(
                 [this, box](eng::Ref*, eng::ui::Widget::TouchEventType type) {
@@ -100,23 +124,16 @@ void BetChooserBoard::initRuleBoxes(eng::Node* root) {
 }
 
 void BetChooserBoard::initBetPointTemplate() {
-    eng::Node* parent = slider_ ? slider_->getParent() : nullptr;
-    auto* point =
-        parent ? dynamic_cast<eng::ui::Widget*>(parent->getChildByName("PanelBetPoint")) : nullptr;
-    if (point) {
+    if (eng::ui::Widget* point = betPointTemplate_) {
         point->retain();
         point->removeFromParent();
-        betPointTemplate_ = point;
     }
 }
 
-void BetChooserBoard::initSoFarPanel(eng::Node* root) {
-    sliderPanel_ = LobbyActions::seek(root, "PanelSliderBet");
+void BetChooserBoard::initSoFarPanel() {
     if (sliderPanel_) {
         sliderPanelSize_ = sliderPanel_->getContentSize();
     }
-    sliderPanelSoFar_ = LobbyActions::seek(root, "PanelSliderBetSoFar");
-    betPointSoFar_ = LobbyActions::seek(root, "PanelBetPointSoFar");
     if (betPointSoFar_) {
         betPointSoFar_->setTouchEnabled(true);
         betPointSoFar_->addTouchEventListener(
@@ -125,10 +142,9 @@ void BetChooserBoard::initSoFarPanel(eng::Node* root) {
 }
 
 void BetChooserBoard::applyRuleLabels() {
-    for (eng::ui::CheckBox* box : ruleBoxes_) {
-        if (box) {
-            setCheckRuleLabel(dynamic_cast<eng::ui::TextBMFont*>(box->getChildByName("Label")),
-                              box->getTag());
+    for (std::size_t i = 0; i < ruleBoxes_.size(); ++i) {
+        if (eng::ui::CheckBox* box = ruleBoxes_[i]) {
+            setCheckRuleLabel(dynamic_cast<eng::ui::TextBMFont*>(ruleLabels_[i]), box->getTag());
         }
     }
 }
@@ -219,11 +235,10 @@ void BetChooserBoard::updateBetRangeSoFar() {
         sliderPanelSoFar_->setVisible(true);
     }
     if (betPointSoFar_) {
-        LobbyActions::setText(betPointSoFar_->getChildByName("Label"),
-                              GameUtils::MoneyFormatShortCut(next.back(), ""));
+        LobbyActions::setText(betPointSoFarLabel_, GameUtils::MoneyFormatShortCut(next.back(), ""));
         LobbyActions::setText(
-            LobbyActions::seek(betPointSoFar_, "TextRequire"),
-            GameUtils::formatTemplate(TextManager::getInstance()->getTextById(kTextRequire),
+            betPointSoFarRequire_,
+            GameUtils::formatTemplate(text(text_id::kBetNeeds),
                                       {GameUtils::MoneyFormatShortCut(required, "$")}));
     }
 }
@@ -234,6 +249,7 @@ void BetChooserBoard::clearBetPoints() {
         point->release();
     }
     betPoints_.clear();
+    betPointWidgets_.clear();
     betPointPositions_.clear();
 }
 
@@ -256,11 +272,13 @@ void BetChooserBoard::updateBetRange() {
             point->setSwallowTouches(false);
             point->setTouchEnabled(true);
             const std::string shown = GameUtils::MoneyFormatShortCut(betList_[i], "");
-            LobbyActions::setText(point->getChildByName("Label"), shown);
-            eng::Node* money = LobbyActions::seek(point, "ImageBetMoney");
-            LobbyActions::setText(LobbyActions::seek(money, "TextBMBetMoney"), shown);
-            if (eng::Node* note = LobbyActions::seek(point, "TextNote")) {
-                LobbyActions::setText(note, TextManager::getInstance()->getTextById(kTextMax));
+            BetPoint widgets;
+            betPointTable().bind(widgets, point);
+            LobbyActions::setText(widgets.label, shown);
+            eng::Node* money = widgets.money;
+            LobbyActions::setText(widgets.moneyText, shown);
+            if (eng::Node* note = widgets.note) {
+                LobbyActions::setText(note, text(text_id::kBetMax));
                 note->setVisible(i == n - 1);
             }
             if (money) {
@@ -279,6 +297,7 @@ void BetChooserBoard::updateBetRange() {
                 });
             point->retain();
             betPoints_.push_back(point);
+            betPointWidgets_.push_back(widgets);
             betPointPositions_.push_back(place);
         }
     }
@@ -324,22 +343,23 @@ void BetChooserBoard::updateBetMoney(int index) {
         return;
     }
     eng::ui::Widget* chosen = betPoints_[static_cast<std::size_t>(index)];
-    eng::Node* chosenMoney = LobbyActions::seek(chosen, "ImageBetMoney");
+    const BetPoint& chosenWidgets = betPointWidgets_[static_cast<std::size_t>(index)];
+    eng::Node* chosenMoney = chosenWidgets.money;
     if (chosenMoney && !chosenMoney->isVisible() && sliderTouching_) {
         click();
     }
-    for (eng::ui::Widget* point : betPoints_) {
-        if (eng::Node* money = LobbyActions::seek(point, "ImageBetMoney")) {
+    for (const BetPoint& point : betPointWidgets_) {
+        if (eng::Node* money = point.money) {
             money->setVisible(false);
         }
-        if (eng::Node* label = point->getChildByName("Label")) {
+        if (eng::Node* label = point.label) {
             label->setVisible(true);
         }
     }
     if (chosenMoney) {
         chosenMoney->setVisible(true);
     }
-    if (eng::Node* label = chosen->getChildByName("Label")) {
+    if (eng::Node* label = chosenWidgets.label) {
         label->setVisible(false);
     }
     if (chosen->getActionByTag(kZoomTag) == nullptr) {

@@ -24,7 +24,7 @@ class TextBMFont;
 // board's city (else city 1) and the player's money, plus a point for the next bet level with the
 // money it requires.
 //
-// Each board loads its own layout and then hands its root to initChooser; the layout holds, below
+// Each board's widget table takes in the chooser's table and binds it; the layout holds, below
 // "LayoutContent", the panel "PanelSliderBet" with "SliderBet", its marker "ImageInnerBar" and the
 // bet-point template "PanelBetPoint" beside it, and the next-level panel "PanelSliderBetSoFar"
 // with "PanelBetPointSoFar"; and the rule boxes "CheckBoxRule1" to "CheckBoxRule3" (tags 0 to 2).
@@ -91,11 +91,22 @@ class BetChooserBoard : public InterfacePopupBoard {
 
     explicit BetChooserBoard(const Options& options) : options_(options) {}
 
-    // Finds and wires the chooser's widgets below the board's root.
-    void initChooser(eng::Node* root);
-    void initRuleBoxes(eng::Node* root);
+    // The widgets of a bet point (a clone of the template "PanelBetPoint").
+    struct BetPoint {
+        eng::Node* label = nullptr;
+        eng::ui::Widget* money = nullptr;
+        eng::ui::Widget* moneyText = nullptr;
+        eng::ui::Widget* note = nullptr;
+    };
+    static const eng::ui::WidgetTable<BetPoint>& betPointTable();
+    // The chooser's widgets below the board's root, which each board's own table takes in.
+    static const eng::ui::WidgetTable<BetChooserBoard>& chooserTable();
+
+    // Wires the chooser's widgets, once the board's table is bound.
+    void initChooser();
+    void initRuleBoxes();
     void initBetPointTemplate();
-    void initSoFarPanel(eng::Node* root);
+    void initSoFarPanel();
     // The rule boxes' captions in the current language.
     void applyRuleLabels();
 
@@ -103,12 +114,17 @@ class BetChooserBoard : public InterfacePopupBoard {
     eng::ui::Slider* slider_ = nullptr;
     eng::ui::Widget* innerBar_ = nullptr;
     std::array<eng::ui::CheckBox*, 3> ruleBoxes_{};
+    std::array<eng::ui::Widget*, 3> ruleLabels_{};
     eng::ui::Widget* betPointTemplate_ = nullptr;  // retained, detached
+    BetPoint betPointTemplateWidgets_;
     eng::ui::Widget* sliderPanel_ = nullptr;
     eng::ui::Widget* sliderPanelSoFar_ = nullptr;
     eng::ui::Widget* betPointSoFar_ = nullptr;
+    eng::Node* betPointSoFarLabel_ = nullptr;
+    eng::ui::Widget* betPointSoFarRequire_ = nullptr;
     eng::Size sliderPanelSize_;
     std::vector<eng::ui::Widget*> betPoints_;  // retained
+    std::vector<BetPoint> betPointWidgets_;    // the widgets of each point
     std::vector<eng::Vec2> betPointPositions_;
     std::vector<double> betList_;
     bool sliderTouching_ = false;

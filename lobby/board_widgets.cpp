@@ -9,29 +9,9 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
-#include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/widget.h"
-
-eng::Node* BoardWidgets::loadLayout(const std::string& layout) {
-    return eng::ui::LayoutLoader::createNode(layout);
-}
-
-eng::Node* BoardWidgets::detachChild(eng::Node* parent, const std::string& name) {
-    eng::Node* node = parent ? parent->getChildByName(name) : nullptr;
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->retain();
-    node->removeFromParentAndCleanup(false);
-    node->autorelease();
-    return node;
-}
-
-eng::Node* BoardWidgets::loadRoot(const std::string& layout) {
-    return detachChild(loadLayout(layout), "Root");
-}
 
 void BoardWidgets::setText(eng::Node* node, const std::string& text) {
     widget_helper::setText(node, text);
@@ -39,10 +19,6 @@ void BoardWidgets::setText(eng::Node* node, const std::string& text) {
 
 std::string BoardWidgets::getText(const eng::Node* node) {
     return widget_helper::getText(node);
-}
-
-void BoardWidgets::setLabel(eng::Node* parent, const std::string& text) {
-    setText(child(parent, "Label"), text);
 }
 
 void BoardWidgets::setFrame(eng::Node* node, const std::string& frame) {

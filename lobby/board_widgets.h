@@ -12,40 +12,17 @@ namespace eng::ui {
 class Widget;
 }  // namespace eng::ui
 
-// What the lobby's boards do with the widgets of their layout files: load a layout and take its
-// "Root" out of it, find widgets by name, and set the texts and pictures of widgets whatever kind
-// of text or picture widget the layout uses. Every function takes null (a layout without the
-// widget) and then does nothing, so a board built from an incomplete layout still works with the
-// widgets it has.
+// What the lobby's boards do with the widgets their tables bind: set the texts and pictures of
+// widgets whatever kind of text or picture widget the layout uses, wire clicks and states. Every
+// function takes null (a layout without the widget) and then does nothing, so a board built from
+// an incomplete layout still works with the widgets it has.
 class BoardWidgets {
   public:
     BoardWidgets() = delete;
 
-    // The layout's "Root", taken out of the loaded tree (autoreleased: add it somewhere in this
-    // frame); null when the layout does not load or has no "Root".
-    static eng::Node* loadRoot(const std::string& layout);
-    // The loaded layout's top node and its "Root" still inside it; null when it does not load.
-    static eng::Node* loadLayout(const std::string& layout);
-    // Takes the named direct child out of its parent (autoreleased); null when there is none.
-    static eng::Node* detachChild(eng::Node* parent, const std::string& name);
-
-    // The first node of that name anywhere below the parent, as T; null when there is none or
-    // it is of another kind.
-    template <typename T = eng::Node>
-    static T* below(const eng::Node* parent, const std::string& name) {
-        return parent ? dynamic_cast<T*>(parent->getDescendantByName(name)) : nullptr;
-    }
-    // The direct child of that name, as T.
-    template <typename T = eng::Node>
-    static T* child(const eng::Node* parent, const std::string& name) {
-        return parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-    }
-
     // The text of a text widget (plain, bitmap-font or editable) or a label.
     static void setText(eng::Node* node, const std::string& text);
     static std::string getText(const eng::Node* node);
-    // The text of the node's "Label" child (the caption of buttons and check boxes).
-    static void setLabel(eng::Node* parent, const std::string& text);
 
     // Shows a sprite frame on a picture widget or a sprite.
     static void setFrame(eng::Node* node, const std::string& frame);

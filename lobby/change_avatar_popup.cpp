@@ -1,17 +1,15 @@
 #include "lobby/change_avatar_popup.h"
 
-#include <cstdio>
-
 #include "client/avatar.h"
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/host/firebase.h"
 #include "engine/event.h"
 #include "engine/touch.h"
 #include "engine/ui/button.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text_field.h"
@@ -54,39 +52,55 @@ bool ChangeAvatarPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<ChangeAvatarPopup>& ChangeAvatarPopup::widgetTable() {
+    using Self = ChangeAvatarPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//PanelContent", &Self::_panelContent},
+                               {"//PanelContent//PanelAvatar", &Self::_panelAvatar},
+                               {"//PanelContent//ButtonSave", &Self::_buttonSave},
+                               {"//PanelContent//ButtonSave/Label", &Self::_labelSave},
+                               {"//ButtonClose", &Self::_buttonClose},
+                               {"//ButtonDevice", &Self::_buttonDevice},
+                               {"//ButtonDevice/Label", &Self::_labelDevice},
+                               {"//PanelContent//TextFieldName", &Self::_textFieldName},
+                               {kRowTemplate, &Self::_rowTemplate},
+                               {kCellTemplate, &Self::_cellTemplate},
+                               {"//ListViewContent", &Self::_listView},
+                               {"//LabelTitle", &Self::_labelTitle}});
+    return table;
+}
+
+const eng::ui::WidgetTable<ChangeAvatarPopup::AvatarRow>& ChangeAvatarPopup::rowTable() {
+    static const eng::ui::WidgetTable<AvatarRow> table(
+        {{kLayout, std::string("/Root") + kRowTemplate}},
+        {{{"//LayoutSlot1", "//LayoutSlot2", "//LayoutSlot3", "//LayoutSlot4"},
+          &AvatarRow::slots}});
+    return table;
+}
+
 void ChangeAvatarPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
 
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
-    _panelContent = BoardWidgets::below(content, "PanelContent");
-    _panelAvatar = BoardWidgets::below<eng::ui::Widget>(_panelContent, "PanelAvatar");
-    _buttonSave = BoardWidgets::below<eng::ui::Button>(_panelContent, "ButtonSave");
     if (_buttonSave) {
         _buttonSave->setPressedActionEnabled(false);
         _buttonSave->addClickEventListener(click);
     }
-    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
-    _buttonDevice = BoardWidgets::below<eng::ui::Widget>(content, "ButtonDevice");
     BoardWidgets::onClick(_buttonClose, click);
     BoardWidgets::onClick(_buttonDevice, click);
-    _textFieldName = BoardWidgets::below<eng::ui::TextField>(_panelContent, "TextFieldName");
     if (_textFieldName) {
         _textFieldName->setTextHorizontalAlignment(eng::TextAlignment::LEFT);
         _textFieldName->setTextVerticalAlignment(eng::TextVAlignment::CENTER);
     }
-    _rowTemplate = BoardWidgets::below<eng::ui::Layout>(content, "LayoutRowTemplate");
-    _cellTemplate = BoardWidgets::below<eng::ui::Layout>(content, "LayoutAvatarTemplate");
     BoardWidgets::setVisible(_rowTemplate, false);
     BoardWidgets::setVisible(_cellTemplate, false);
-    _listView = BoardWidgets::below<eng::ui::ListView>(content, "ListViewContent");
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
 void ChangeAvatarPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(BoardWidgets::below(content, "LabelTitle"), texts->getTextById(107));
-    BoardWidgets::setLabel(_buttonSave, texts->getTextById(108));
-    BoardWidgets::setLabel(_buttonDevice, texts->getTextById(109));
+    BoardWidgets::setText(_labelTitle, text(text_id::kChoosePicture));
+    BoardWidgets::setText(_labelSave, text(text_id::kSave));
+    BoardWidgets::setText(_labelDevice, text(text_id::kDevice));
 }
 
 void ChangeAvatarPopup::initValue() {
@@ -117,11 +131,12 @@ void ChangeAvatarPopup::initListAvatar() {
         }
         row->setVisible(true);
         _listView->pushBackCustomItem(row);
+        AvatarRow slots;
+        rowTable().bind(slots, row);
         int placed = 0;
-        for (int slotNumber = 1; next < _avatars.size(); ++slotNumber) {
-            char name[32];
-            std::snprintf(name, sizeof(name), "LayoutSlot%d", slotNumber);
-            auto* slot = BoardWidgets::below<eng::ui::Layout>(row, name);
+        for (std::size_t slotIndex = 0; next < _avatars.size(); ++slotIndex) {
+            eng::ui::Layout* slot =
+                slotIndex < slots.slots.size() ? slots.slots[slotIndex] : nullptr;
             if (slot == nullptr) {
                 break;
             }
@@ -211,7 +226,7 @@ void ChangeAvatarPopup::onCloseClick() {
         close(false);  // no question can be asked: the board closes without saving
         return;
     }
-    question->setContent(TextManager::getInstance()->getTextById(110), "");
+    question->setContent(text(text_id::kSaveChanges), "");
     question->attach(this, 300);
     question->setCallback([this, question](YesNoConfirmResult result) {
         question->close(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Widget;
 class ChangeAvatarPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/ChangeAvatarPopup";
+    // The templates of a row of pictures and of one picture, below "Root".
+    static constexpr const char* kRowTemplate = "//LayoutRowTemplate";
+    static constexpr const char* kCellTemplate = "//LayoutAvatarTemplate";
     static constexpr int kPreviewTag = 0;
 
     ChangeAvatarPopup();
@@ -32,6 +36,14 @@ class ChangeAvatarPopup : public InterfacePopupBoard {
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
     void changeLanguage(Language language) override;
+
+    // The widgets the popup takes from its layout, and the slots of a row of pictures (a clone
+    // of the row template; a row holds as many pictures as it has slots, in slot order).
+    struct AvatarRow {
+        std::array<eng::ui::Layout*, 4> slots{};
+    };
+    static const eng::ui::WidgetTable<ChangeAvatarPopup>& widgetTable();
+    static const eng::ui::WidgetTable<AvatarRow>& rowTable();
 
     void initScreen();
     // Fills the board from the player model and builds the grid; once, before attaching.
@@ -66,6 +78,9 @@ class ChangeAvatarPopup : public InterfacePopupBoard {
     eng::ui::ListView* _listView = nullptr;
     eng::ui::Layout* _rowTemplate = nullptr;
     eng::ui::Layout* _cellTemplate = nullptr;
+    eng::Node* _labelSave = nullptr;
+    eng::Node* _labelDevice = nullptr;
+    eng::Node* _labelTitle = nullptr;
     std::string _name;
     std::string _avatarPath;
 };

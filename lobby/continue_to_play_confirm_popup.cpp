@@ -1,13 +1,11 @@
 #include "lobby/continue_to_play_confirm_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "lobby/lobby_actions.h"
 
 namespace {
-
-constexpr int kTextContinue = 11;
-constexpr int kTextQuit = 3;
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -29,33 +27,37 @@ bool ContinueToPlayConfirmPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<ContinueToPlayConfirmPopup>& ContinueToPlayConfirmPopup::widgetTable() {
+    using Self = ContinueToPlayConfirmPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{chooserTable()},
+                               {"//ButtonContinue", &Self::buttonContinue_},
+                               {"//ButtonContinue/Label", &Self::labelContinue_},
+                               {"//ButtonQuit", &Self::buttonQuit_},
+                               {"//ButtonQuit/Label", &Self::labelQuit_},
+                               {"//ButtonClose", &Self::buttonClose_}});
+    return table;
+}
+
 void ContinueToPlayConfirmPopup::initScreen() {
     content = LobbyActions::loadBoardRoot(this, kLayout);
-    initChooser(content);
+    widgetTable().bind(*this, content);
+    initChooser();
     const auto onClick = [this](eng::Ref* sender) { onButtonClick(sender); };
-    buttonContinue_ = LobbyActions::seek(content, "ButtonContinue");
-    buttonQuit_ = LobbyActions::seek(content, "ButtonQuit");
-    buttonClose_ = LobbyActions::seek(content, "ButtonClose");
     for (eng::ui::Widget* button : {buttonContinue_, buttonQuit_, buttonClose_}) {
         if (button) {
             button->addClickEventListener(onClick);
         }
     }
-    labelContinue_ = buttonContinue_
-                         ? dynamic_cast<eng::ui::Widget*>(buttonContinue_->getChildByName("Label"))
-                         : nullptr;
-    labelQuit_ = buttonQuit_ ? dynamic_cast<eng::ui::Widget*>(buttonQuit_->getChildByName("Label"))
-                             : nullptr;
-    initRuleBoxes(content);
+    initRuleBoxes();
     initBetPointTemplate();
-    initSoFarPanel(content);
+    initSoFarPanel();
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
 void ContinueToPlayConfirmPopup::changeLanguage(Language) {
-    TextManager* texts = TextManager::getInstance();
-    LobbyActions::setText(labelContinue_, texts->getTextById(kTextContinue));
-    LobbyActions::setText(labelQuit_, texts->getTextById(kTextQuit));
+    LobbyActions::setText(labelContinue_, text(text_id::kContinue));
+    LobbyActions::setText(labelQuit_, text(text_id::kLeave));
     applyRuleLabels();
 }
 

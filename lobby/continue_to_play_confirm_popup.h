@@ -15,6 +15,8 @@
 // setContinueCallback, attach at z-order 300.
 class ContinueToPlayConfirmPopup : public BetChooserBoard {
   public:
+    // The widgets the board takes from its layout (the chooser's among them).
+    static const eng::ui::WidgetTable<ContinueToPlayConfirmPopup>& widgetTable();
     static constexpr const char* kLayout = "ui/Common/ContinueToPlayConfirmPopup";
 
     ContinueToPlayConfirmPopup();

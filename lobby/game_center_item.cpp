@@ -4,6 +4,7 @@
 
 #include "client/download_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "core/game_utils.h"
 #include "engine/sprite.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
+#include "lobby/game_center_popup.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ StatusLook lookOf(int status) {
                     false,
                     160,
                     white,
-                    64,
+                    text_id::kComingSoon,
                     true};
         case INSTALLED:
             return {"ui/ImagesCommon/button_2.png",
@@ -45,7 +47,7 @@ StatusLook lookOf(int status) {
                     true,
                     -1,
                     eng::Color3B(75, 47, 0),
-                    62,
+                    text_id::kOpen,
                     false};
         case SELF:
             return {"ui/ImagesCommon/button_4.png",
@@ -54,7 +56,7 @@ StatusLook lookOf(int status) {
                     false,
                     100,
                     white,
-                    63,
+                    text_id::kPlaying,
                     false};
         default:
             return {"ui/ImagesCommon/button_3.png",
@@ -63,7 +65,7 @@ StatusLook lookOf(int status) {
                     true,
                     -1,
                     white,
-                    61,
+                    text_id::kInstall,
                     true};
     }
 }
@@ -83,19 +85,27 @@ GameCenterItem::~GameCenterItem() {
     eng::safeRelease(_layout);
 }
 
+const eng::ui::WidgetTable<GameCenterItem>& GameCenterItem::widgetTable() {
+    using Self = GameCenterItem;
+    static const eng::ui::WidgetTable<Self> table({{GameCenterPopup::kItemLayout, "/Root"}},
+                                                  {{"//LayoutAvatar", &Self::_layoutAvatar},
+                                                   {"//SpriteAvatar", &Self::_spriteAvatar},
+                                                   {"//LabelName", &Self::_labelName},
+                                                   {"//LabelPrice", &Self::_labelPrice},
+                                                   {"//BtnStatus", &Self::_btnStatus},
+                                                   {"//LabelStatus", &Self::_labelStatus},
+                                                   {"//ImageIconNew", &Self::_imageIconNew},
+                                                   {"//ButtonListView", &Self::_buttonListView}});
+    return table;
+}
+
 void GameCenterItem::initLayout(eng::ui::Layout* layout) {
     if (layout) {
         layout->retain();
     }
     eng::safeRelease(_layout);
     _layout = layout;
-    _layoutAvatar = BoardWidgets::below<eng::ui::Widget>(_layout, "LayoutAvatar");
-    _spriteAvatar = BoardWidgets::below<eng::Sprite>(_layout, "SpriteAvatar");
-    _labelName = BoardWidgets::below(_layout, "LabelName");
-    _labelPrice = BoardWidgets::below(_layout, "LabelPrice");
-    _btnStatus = BoardWidgets::below<eng::ui::Button>(_layout, "BtnStatus");
-    _labelStatus = BoardWidgets::below(_layout, "LabelStatus");
-    _imageIconNew = BoardWidgets::below(_layout, "ImageIconNew");
+    widgetTable().bind(*this, _layout);
 
     const eng::Size iconSize = BoardWidgets::sizeOf(_layoutAvatar);
     if (GameUtils::validateURL(_data.icon)) {
@@ -123,12 +133,11 @@ void GameCenterItem::initLayout(eng::ui::Layout* layout) {
         std::snprintf(price, sizeof(price), "%.2f", _data.price);
         BoardWidgets::setText(_labelPrice, price);
     } else {
-        BoardWidgets::setText(_labelPrice, TextManager::getInstance()->getTextById(46));
+        BoardWidgets::setText(_labelPrice, text(text_id::kFree));
     }
 
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
-    auto* rowButton = BoardWidgets::below<eng::ui::Widget>(_layout, "ButtonListView");
-    for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(_btnStatus), rowButton}) {
+    for (eng::ui::Widget* button : {static_cast<eng::ui::Widget*>(_btnStatus), _buttonListView}) {
         if (button) {
             button->setCascadeOpacityEnabled(true);
             button->addClickEventListener(click);
@@ -146,7 +155,7 @@ void GameCenterItem::initLayout(eng::ui::Layout* layout) {
         _btnStatus->setEnabled(look.enabled);
     }
     BoardWidgets::setColor(_labelStatus, look.labelColor);
-    BoardWidgets::setText(_labelStatus, TextManager::getInstance()->getTextById(look.text));
+    BoardWidgets::setText(_labelStatus, text(look.text));
     BoardWidgets::setVisible(_imageIconNew, look.showNew);
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/node.h"
+#include "engine/ui/widget_table.h"
 #include "lobby/game_center_data.h"
 
 namespace eng {
@@ -31,6 +32,9 @@ class GameCenterItem : public eng::Ref {
     virtual const Callback& getCallback() const { return _callback; }
     virtual void setCallback(Callback callback) { _callback = std::move(callback); }
 
+    // The widgets of a row (a "Root" of its own layout file).
+    static const eng::ui::WidgetTable<GameCenterItem>& widgetTable();
+
     void initLayout(eng::ui::Layout* layout);
     void onButtonClick(eng::Ref* sender);
 
@@ -46,6 +50,7 @@ class GameCenterItem : public eng::Ref {
     eng::ui::Button* _btnStatus = nullptr;
     eng::Node* _labelStatus = nullptr;
     eng::Node* _imageIconNew = nullptr;
+    eng::ui::Widget* _buttonListView = nullptr;
     GameCenterData _data;
     Callback _callback;
 };

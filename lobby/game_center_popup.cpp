@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -12,6 +13,7 @@
 #include "core/json_helper.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_loader.h"
 #include "engine/ui/list_view.h"
 #include "lobby/board_widgets.h"
 #include "lobby/game_center_item.h"
@@ -109,13 +111,19 @@ bool GameCenterPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<GameCenterPopup>& GameCenterPopup::widgetTable() {
+    using Self = GameCenterPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//LabelTitle", &Self::_labelTitle},
+                                                   {"//ButtonClose", &Self::_buttonClose},
+                                                   {"//ListViewContent", &Self::_listView}});
+    return table;
+}
+
 void GameCenterPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
-    _labelTitle = BoardWidgets::below(content, "LabelTitle");
-    BoardWidgets::setText(_labelTitle, TextManager::getInstance()->getTextById(60));
-    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
+    BoardWidgets::setText(_labelTitle, text(text_id::kMoreGamesTitle));
     BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onCloseButtonClick(sender); });
-    _listView = BoardWidgets::below<eng::ui::ListView>(content, "ListViewContent");
     loadItemsData();
     loadItems();
 }
@@ -138,7 +146,8 @@ void GameCenterPopup::loadItems() {
     _listView->removeAllItems();
     eng::ui::Layout* line = nullptr;
     for (std::size_t i = 0; i < _listGameItemsData.size(); ++i) {
-        auto* row = dynamic_cast<eng::ui::Layout*>(BoardWidgets::loadRoot(kItemLayout));
+        auto* row =
+            dynamic_cast<eng::ui::Layout*>(eng::ui::LayoutLoader::loadRoot(kItemLayout).root);
         if (row == nullptr) {
             return;
         }

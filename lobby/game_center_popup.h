@@ -43,6 +43,9 @@ class GameCenterPopup : public InterfacePopupBoard {
     void onEnter() override;
     bool init() override;
 
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<GameCenterPopup>& widgetTable();
+
     void initScreen();
     void loadItems();
     void onCloseButtonClick(eng::Ref* sender);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -17,6 +18,6 @@ void GameShare::shareToMessenger() {
     const std::string data = JsonHelper::getString(share, "data", "");
     const std::string name = GameUtils::getGameName();
     const std::string text =
-        GameUtils::formatTemplate(TextManager::getInstance()->getTextById(113), {name, data});
+        GameUtils::formatTemplate(::text(text_id::kShareMessage), {name, data});
     CallToOtherLanguage::shareDataToMessenger(name, text);
 }

@@ -1,8 +1,8 @@
 #include "lobby/leaderboard_popup.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "core/host/call_to_other_language.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 
@@ -16,30 +16,37 @@ bool LeaderboardPopup::init() {
     return true;
 }
 
-void LeaderboardPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE);
+const eng::ui::WidgetTable<LeaderboardPopup>& LeaderboardPopup::widgetTable() {
+    using Self = LeaderboardPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//ButtonClose", &Self::_buttonClose},
+                               {"//ButtonBillionaireClub", &Self::_buttonBillionaireClub},
+                               {"//ButtonBillionaireClub/Label", &Self::_labelBillionaireClub},
+                               {"//ButtonMillionaireClub", &Self::_buttonMillionaireClub},
+                               {"//ButtonMillionaireClub/Label", &Self::_labelMillionaireClub},
+                               {"//ButtonLevelClub", &Self::_buttonLevelClub},
+                               {"//ButtonLevelClub/Label", &Self::_labelLevelClub},
+                               {"//TextHint", &Self::_textHint},
+                               {"//TextTitle", &Self::_textTitle}});
+    return table;
+}
 
+void LeaderboardPopup::initScreen() {
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE);
     using W = eng::ui::Widget;
-    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
-    _buttonBillionaireClub = BoardWidgets::below<W>(content, "ButtonBillionaireClub");
-    _buttonMillionaireClub = BoardWidgets::below<W>(content, "ButtonMillionaireClub");
-    _buttonLevelClub = BoardWidgets::below<W>(content, "ButtonLevelClub");
     for (W* button :
          {_buttonClose, _buttonBillionaireClub, _buttonMillionaireClub, _buttonLevelClub}) {
         BoardWidgets::onClick(button, [this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    _textHint = BoardWidgets::below(content, "TextHint");
-    _textTitle = BoardWidgets::below(content, "TextTitle");
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
 void LeaderboardPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_textHint, texts->getTextById(37));
-    BoardWidgets::setText(_textTitle, texts->getTextById(42));
-    BoardWidgets::setLabel(_buttonBillionaireClub, texts->getTextById(43));
-    BoardWidgets::setLabel(_buttonMillionaireClub, texts->getTextById(44));
-    BoardWidgets::setLabel(_buttonLevelClub, texts->getTextById(45));
+    BoardWidgets::setText(_textHint, text(text_id::kSignInForLeaderboards));
+    BoardWidgets::setText(_textTitle, text(text_id::kLeaderboards));
+    BoardWidgets::setText(_labelBillionaireClub, text(text_id::kBillionaireClub));
+    BoardWidgets::setText(_labelMillionaireClub, text(text_id::kMillionaireClub));
+    BoardWidgets::setText(_labelLevelClub, text(text_id::kLevelClub));
 }
 
 void LeaderboardPopup::onButtonClick(eng::Ref* sender) {

@@ -17,6 +17,9 @@ class LeaderboardPopup : public InterfacePopupBoard {
     bool init() override;
     void changeLanguage(Language language) override;
 
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<LeaderboardPopup>& widgetTable();
+
     void initScreen();
     void onButtonClick(eng::Ref* sender);
 
@@ -27,4 +30,7 @@ class LeaderboardPopup : public InterfacePopupBoard {
     eng::ui::Widget* _buttonLevelClub = nullptr;
     eng::Node* _textHint = nullptr;
     eng::Node* _textTitle = nullptr;
+    eng::Node* _labelBillionaireClub = nullptr;
+    eng::Node* _labelMillionaireClub = nullptr;
+    eng::Node* _labelLevelClub = nullptr;
 };

@@ -44,10 +44,6 @@ void LobbyActions::showBadge(eng::Node* badge, bool show, int times) {
     }
 }
 
-eng::ui::Widget* LobbyActions::seek(eng::Node* root, const char* name) {
-    return root ? eng::ui::Helper::seekWidgetByName(root, name) : nullptr;
-}
-
 void LobbyActions::setText(eng::Node* node, const std::string& text) {
     if (auto* bm = dynamic_cast<eng::ui::TextBMFont*>(node)) {
         bm->setString(text);
@@ -58,13 +54,9 @@ void LobbyActions::setText(eng::Node* node, const std::string& text) {
 
 eng::Node* LobbyActions::loadBoardRoot(InterfacePopupBoard* board, const std::string& layout) {
     board->setColor(eng::Color4B(0, 0, 0, InterfacePopupBoard::kDimAlpha));
-    eng::Node* loaded = eng::ui::LayoutLoader::createNode(layout);
-    eng::Node* root = loaded ? loaded->getChildByName("Root") : nullptr;
+    eng::Node* root = eng::ui::LayoutLoader::loadRoot(layout).root;
     if (root) {
-        root->retain();
-        root->removeFromParent();
         board->addChild(root, kBoardRootZ);
-        root->release();
     }
     eng::ui::Helper::doLayout(board);
     return root;

@@ -26,8 +26,6 @@ class LobbyActions {
     // The badge on a node: hidden, or shown and pulsing (`times` as above). Earlier pulses are
     // not stopped. Nothing for a null badge.
     static void showBadge(eng::Node* badge, bool show, int times);
-    // The widget of that name at any depth below the root (the root itself first), or null.
-    static eng::ui::Widget* seek(eng::Node* root, const char* name);
     // Sets the text of a bitmap-font or plain text widget; nothing for anything else.
     static void setText(eng::Node* node, const std::string& text);
 

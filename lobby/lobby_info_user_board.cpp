@@ -5,13 +5,13 @@
 #include "client/avatar.h"
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
 #include "core/notification_manager.h"
 #include "engine/ui/button.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
 #include "lobby/change_avatar_popup.h"
@@ -52,69 +52,78 @@ bool LobbyInfoUserBoard::init() {
     return true;
 }
 
-void LobbyInfoUserBoard::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
+const eng::ui::WidgetTable<LobbyInfoUserBoard>& LobbyInfoUserBoard::widgetTable() {
+    using Self = LobbyInfoUserBoard;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}},
+        {{"//PanelContent", &Self::_panelContent},
+         {"//PanelContent//TextUsername", &Self::_textUsername},
+         {"//PanelContent//PanelAvatar", &Self::_panelAvatar},
+         {"//PanelContent//ButtonConfirm", &Self::_buttonConfirm},
+         {"//PanelContent//ButtonSignOut", &Self::_buttonSignOut},
+         {"//PanelContent//ButtonSignIn", &Self::_buttonSignIn},
+         {"//PanelContent//LayoutPlayGameService", &Self::_layoutPlayGameService},
+         {"//PanelContent//TitleSigned", &Self::_titleSigned},
+         {"//PanelContent//TitleNotSign", &Self::_titleNotSign},
+         {"//PanelContent//SignedIn", &Self::_signedIn},
+         {"//PanelContent//NotSigned", &Self::_notSigned},
+         {"//PanelContent//ButtonSignOut/Label", &Self::_labelSignOut},
+         {"//ButtonClose", &Self::_buttonClose},
+         {"//ButtonEdit", &Self::_buttonEdit},
+         {"//ButtonEdit/Label", &Self::_labelEdit},
+         {"//TextTitle", &Self::_textTitle},
+         {"//LabelTotalTitle", &Self::_labelTotalTitle},
+         {"//LabelTotalWinTitle", &Self::_labelTotalWinTitle},
+         {"//LabelTotalWinRateTitle", &Self::_labelTotalWinRateTitle},
+         {"//LabelTotal", &Self::_labelTotal},
+         {"//LabelTotalWin", &Self::_labelTotalWin},
+         {"//LabelTotalWinRate", &Self::_labelTotalWinRate},
+         {"//LabelMoney", &Self::_labelMoney},
+         {"//LabelLevel", &Self::_labelLevel}});
+    return table;
+}
 
-    using W = eng::ui::Widget;
+void LobbyInfoUserBoard::initScreen() {
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
+
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
-    _panelContent = BoardWidgets::below(content, "PanelContent");
-    _textUsername = BoardWidgets::below(_panelContent, "TextUsername");
-    _panelAvatar = BoardWidgets::below<W>(_panelContent, "PanelAvatar");
     if (_panelAvatar) {
         _panelAvatar->setTouchEnabled(true);
         _panelAvatar->addClickEventListener([this](eng::Ref* sender) { onLayoutClick(sender); });
     }
-    _buttonConfirm = BoardWidgets::below<eng::ui::Button>(_panelContent, "ButtonConfirm");
     if (_buttonConfirm) {
         _buttonConfirm->setPressedActionEnabled(false);
         _buttonConfirm->addClickEventListener(click);
     }
 
-    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
-    _buttonEdit = BoardWidgets::below<W>(content, "ButtonEdit");
     BoardWidgets::onClick(_buttonClose, click);
     BoardWidgets::onClick(_buttonEdit, click);
-    _textTitle = BoardWidgets::below(content, "TextTitle");
-    _labelTotalTitle = BoardWidgets::below(content, "LabelTotalTitle");
-    _labelTotalWinTitle = BoardWidgets::below(content, "LabelTotalWinTitle");
-    _labelTotalWinRateTitle = BoardWidgets::below(content, "LabelTotalWinRateTitle");
-    _labelTotal = BoardWidgets::below(content, "LabelTotal");
-    _labelTotalWin = BoardWidgets::below(content, "LabelTotalWin");
-    _labelTotalWinRate = BoardWidgets::below(content, "LabelTotalWinRate");
-    _labelMoney = BoardWidgets::below(content, "LabelMoney");
-    _labelLevel = BoardWidgets::below(content, "LabelLevel");
 
-    _buttonSignOut = BoardWidgets::below<W>(_panelContent, "ButtonSignOut");
     BoardWidgets::onClick(_buttonSignOut, [](eng::Ref*) {
         playClick();
         CallToOtherLanguage::signoutPlayGameService();
     });
-    _buttonSignIn = BoardWidgets::below<W>(_panelContent, "ButtonSignIn");
     BoardWidgets::onClick(_buttonSignIn, [](eng::Ref*) {
         playClick();
         CallToOtherLanguage::signinPlayGameService();
     });
 
-    eng::Node* playGames = BoardWidgets::below(_panelContent, "LayoutPlayGameService");
-    BoardWidgets::setVisible(playGames, false);
+    BoardWidgets::setVisible(_layoutPlayGameService, false);
     if (CallToOtherLanguage::havePlayGameService()) {
-        BoardWidgets::setVisible(playGames, true);
+        BoardWidgets::setVisible(_layoutPlayGameService, true);
     }
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
 void LobbyInfoUserBoard::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_textTitle, texts->getTextById(22));
-    BoardWidgets::setText(_labelTotalTitle, texts->getTextById(23));
-    BoardWidgets::setText(_labelTotalWinTitle, texts->getTextById(24));
-    BoardWidgets::setText(_labelTotalWinRateTitle, texts->getTextById(25));
-    BoardWidgets::setLabel(_buttonSignOut, texts->getTextById(40));
-    BoardWidgets::setText(BoardWidgets::below(_panelContent, "TitleSigned"),
-                          texts->getTextById(38));
-    BoardWidgets::setText(BoardWidgets::below(_panelContent, "TitleNotSign"),
-                          texts->getTextById(39));
-    BoardWidgets::setLabel(_buttonEdit, texts->getTextById(111));
+    BoardWidgets::setText(_textTitle, text(text_id::kProfile));
+    BoardWidgets::setText(_labelTotalTitle, text(text_id::kMatchesPlayed));
+    BoardWidgets::setText(_labelTotalWinTitle, text(text_id::kMatchesWon));
+    BoardWidgets::setText(_labelTotalWinRateTitle, text(text_id::kWinRate));
+    BoardWidgets::setText(_labelSignOut, text(text_id::kSignOut));
+    BoardWidgets::setText(_titleSigned, text(text_id::kSignedIn));
+    BoardWidgets::setText(_titleNotSign, text(text_id::kNotSignedIn));
+    BoardWidgets::setText(_labelEdit, text(text_id::kEdit));
 }
 
 void LobbyInfoUserBoard::initValue(const std::string& name, Avatar* avatar) {
@@ -154,8 +163,8 @@ void LobbyInfoUserBoard::initValue(const std::string& name, Avatar* avatar) {
 }
 
 void LobbyInfoUserBoard::showSignedIn(bool signedIn) {
-    BoardWidgets::setVisible(BoardWidgets::below(_panelContent, "SignedIn"), signedIn);
-    BoardWidgets::setVisible(BoardWidgets::below(_panelContent, "NotSigned"), !signedIn);
+    BoardWidgets::setVisible(_signedIn, signedIn);
+    BoardWidgets::setVisible(_notSigned, !signedIn);
 }
 
 void LobbyInfoUserBoard::onEnter() {

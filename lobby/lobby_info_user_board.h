@@ -29,6 +29,9 @@ class LobbyInfoUserBoard : public InterfacePopupBoard {
     bool init() override;
     void changeLanguage(Language language) override;
 
+    // The widgets the board takes from its layout.
+    static const eng::ui::WidgetTable<LobbyInfoUserBoard>& widgetTable();
+
     void initScreen();
     // Fills the board once, before it is attached; the board takes the avatar node.
     void initValue(const std::string& name, Avatar* avatar);
@@ -61,5 +64,12 @@ class LobbyInfoUserBoard : public InterfacePopupBoard {
     eng::Node* _labelMoney = nullptr;
     eng::Node* _labelLevel = nullptr;
     eng::ui::Widget* _buttonClose = nullptr;
+    eng::Node* _layoutPlayGameService = nullptr;
+    eng::Node* _titleSigned = nullptr;
+    eng::Node* _titleNotSign = nullptr;
+    eng::Node* _signedIn = nullptr;
+    eng::Node* _notSigned = nullptr;
+    eng::Node* _labelSignOut = nullptr;
+    eng::Node* _labelEdit = nullptr;
     std::string _name;
 };

@@ -4,6 +4,7 @@
 
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
@@ -36,8 +37,8 @@ constexpr float kRippleScale = 1.5f;
 constexpr float kRippleSeconds = 0.75f;
 
 // The title texts of cities 1 to 4, and the action button's text.
-constexpr int kCityTitleTexts[] = {28, 29, 30, 31};
-constexpr int kActionText = 32;
+constexpr int kCityTitleTexts[] = {text_id::kTwoPlayerTables, text_id::kThreePlayerTables,
+                                   text_id::kFourPlayerTables, text_id::kJackpotTables};
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -47,31 +48,47 @@ void click() {
 
 std::vector<LobbyPlace*> LobbyPlace::_listPlace;
 
+const eng::ui::WidgetTable<LobbyPlace>& LobbyPlace::widgetTable() {
+    using Self = LobbyPlace;
+    const std::string root = "/Root";
+    static const eng::ui::WidgetTable<Self> table(
+        {{LobbyScene::kLayout, root + LobbyScene::kRoomPanels[0]},
+         {LobbyScene::kLayout, root + LobbyScene::kRoomPanels[1]},
+         {LobbyScene::kLayout, root + LobbyScene::kRoomPanels[2]}},
+        {{"//PanelCity", &Self::panelCity_},
+         {"//PanelUnlock", &Self::panelUnlock_},
+         {"//PanelLock", &Self::panelLock_},
+         {"//PanelLock//ButtonUnlock", &Self::buttonUnlock_},
+         {"//PanelLock//Label", &Self::lockLabel_},
+         {"//PanelLock//ImageNotify", &Self::lockNotify_},
+         {"//PanelUnlock//ButtonAction", &Self::buttonAction_},
+         {"//PanelUnlock//ButtonAction/Label", &Self::actionLabel_},
+         {"//ButtonGuide", &Self::buttonGuide_, eng::ui::Need::OPTIONAL},
+         {"//TextTitle", &Self::textTitle_},
+         {"//Background", &Self::background_}});
+    return table;
+}
+
 LobbyPlace::LobbyPlace(LobbyScene* scene, eng::ui::Layout* layout)
     : scene_(scene), layout_(layout) {
     if (layout_) {
         layout_->retain();
     }
-    panelCity_ = LobbyActions::seek(layout_, "PanelCity");
-    panelUnlock_ = LobbyActions::seek(layout_, "PanelUnlock");
-    panelLock_ = LobbyActions::seek(layout_, "PanelLock");
+    widgetTable().bind(*this, layout_);
     for (eng::ui::Widget* panel : {panelUnlock_, panelLock_}) {
         if (panel) {
             panel->setVisible(false);
         }
     }
-    buttonUnlock_ = LobbyActions::seek(panelLock_, "ButtonUnlock");
     if (buttonUnlock_) {
         buttonUnlock_->addClickEventListener([this](eng::Ref*) {
             click();
             MessageSender::requestUnlockCity(id_);
         });
     }
-    buttonAction_ = LobbyActions::seek(panelUnlock_, "ButtonAction");
     if (buttonAction_) {
         buttonAction_->addClickEventListener([this](eng::Ref*) { touchEnd(); });
     }
-    buttonGuide_ = LobbyActions::seek(layout_, "ButtonGuide");
     if (buttonGuide_) {
         buttonGuide_->addClickEventListener([this](eng::Ref*) {
             if (id_ == CityType::JACKPOT) {
@@ -108,11 +125,10 @@ void LobbyPlace::initValue(int id, State state, const std::string& name, long pr
     setState(state);
     name_ = name;
     price_ = price;
-    LobbyActions::setText(LobbyActions::seek(panelLock_, "Label"),
-                          GameUtils::MoneyFormat(price_, "$"));
+    LobbyActions::setText(lockLabel_, GameUtils::MoneyFormat(price_, "$"));
     if (UserData::getInstance()->getMoney() >= static_cast<double>(price_)) {
         showBuyNotify(true);
-    } else if (eng::Node* badge = LobbyActions::seek(panelLock_, "ImageNotify")) {
+    } else if (eng::Node* badge = lockNotify_) {
         badge->setVisible(false);
     }
     changeLanguage(TextManager::getInstance()->getLanguageType());
@@ -147,18 +163,15 @@ void LobbyPlace::unlock() {
 }
 
 void LobbyPlace::showBuyNotify(bool show) {
-    LobbyActions::showBadge(LobbyActions::seek(panelLock_, "ImageNotify"), show, kBadgeRepeats);
+    LobbyActions::showBadge(lockNotify_, show, kBadgeRepeats);
 }
 
 void LobbyPlace::changeLanguage(Language) {
-    TextManager* texts = TextManager::getInstance();
     if (id_ >= 1 && id_ <= 4) {
-        LobbyActions::setText(LobbyActions::seek(layout_, "TextTitle"),
-                              texts->getTextById(kCityTitleTexts[id_ - 1]));
+        LobbyActions::setText(textTitle_, text(kCityTitleTexts[id_ - 1]));
     }
     if (buttonAction_) {
-        LobbyActions::setText(buttonAction_->getChildByName("Label"),
-                              texts->getTextById(kActionText));
+        LobbyActions::setText(actionLabel_, text(text_id::kPlayNow));
     }
 }
 
@@ -247,7 +260,7 @@ void LobbyPlace::reopenTicket() {
         eng::EaseCubicIn::create(
             eng::RotateTo::create(kSpinBackSeconds, eng::Vec3(0, kSpinEnd, 0))),
         eng::CallFunc::create([this] {
-            eng::ui::Widget* background = LobbyActions::seek(layout_, "Background");
+            eng::ui::Widget* background = background_;
             eng::Node* parent = background ? background->getParent() : nullptr;
             if (parent == nullptr) {
                 return;

@@ -5,6 +5,7 @@
 
 #include "client/text_manager.h"
 #include "engine/ref.h"
+#include "engine/ui/widget_table.h"
 #include "engine/value.h"
 
 namespace eng::ui {
@@ -40,6 +41,8 @@ class LobbyPlace : public eng::Ref {
 
     LobbyPlace(LobbyScene* scene, eng::ui::Layout* layout);
     ~LobbyPlace() override;
+    // The widgets of a place's panel (one of the lobby's room panels).
+    static const eng::ui::WidgetTable<LobbyPlace>& widgetTable();
 
     // Fills the panel; called once after construction.
     void initValue(int id, State state, const std::string& name, long price);
@@ -87,6 +90,11 @@ class LobbyPlace : public eng::Ref {
     eng::ui::Widget* buttonUnlock_ = nullptr;
     eng::ui::Widget* buttonAction_ = nullptr;
     eng::ui::Widget* buttonGuide_ = nullptr;
+    eng::ui::Widget* lockLabel_ = nullptr;
+    eng::ui::Widget* lockNotify_ = nullptr;
+    eng::Node* actionLabel_ = nullptr;
+    eng::ui::Widget* textTitle_ = nullptr;
+    eng::ui::Widget* background_ = nullptr;
     int id_ = 0;
     State state_ = State::CONDITION_NOT_MET;
     std::string name_;

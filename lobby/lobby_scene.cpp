@@ -8,8 +8,10 @@
 #include "client/board_manager.h"
 #include "client/client_globals.h"
 #include "client/pending_notices.h"
+#include "client/screen_fit.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/host/call_to_other_language.h"
@@ -18,7 +20,6 @@
 #include "core/notification_manager.h"
 #include "engine/action.h"
 #include "engine/director.h"
-#include "engine/layout_component.h"
 #include "engine/scene.h"
 #include "engine/ui/action_timeline.h"
 #include "engine/ui/button.h"
@@ -49,52 +50,14 @@ using lobby_scene::kPopupZ;
 
 constexpr int kRootZ = 100;
 constexpr int kChoosePlaceZ = 200;
-constexpr float kSafeAreaMargin = 45.0f;
-constexpr float kNarrowRatio = 1.4f;
-constexpr float kMediumRatio = 1.6f;
-constexpr float kNarrowScale = 0.86f;
-constexpr float kMediumScale = 0.88f;
 constexpr float kNarrowPlaceWidth = 0.75f;
 constexpr double kWidePlaceWidth = 0.62;
 constexpr float kWideWindowWidth = 1200.0f;
 constexpr float kPressed = 0.95f;
 
-// Texts of the scene.
-constexpr int kTextVideoHint = 27;
-constexpr int kTextHourlyTitle = 26;
-constexpr int kTextGetNow = 14;
-constexpr int kTextGameCenter = 59;
-constexpr int kTextVideoMessage = 83;
-constexpr int kTextPromoteGame = 47;
-constexpr int kTextNoVideo = 10;
-constexpr int kTextNoInternet = 8;
-constexpr int kTextNotAvailable = 66;
-
-const char* const kButtons[] = {
-    "ButtonSetting",     "ButtonRating",       "ButtonFreeGold",     "ButtonVideoBonusReward",
-    "ButtonGameCenter",  "ButtonPromoteGame1", "ButtonPromoteGame2", "ButtonHelp",
-    "ButtonLeaderboard", "ButtonMail",         "ButtonShop",
-};
-const char* const kScaledGroups[] = {"TopRight",    "TopCenter",  "TopLeft",
-                                     "BottomRight", "BottomLeft", "CenterRight"};
-const char* const kRooms[] = {"PanelRoom2", "PanelRoom4", "PanelRoomJackpot"};
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
-
 void show(eng::Node* node, bool visible) {
     if (node) {
         node->setVisible(visible);
-    }
-}
-
-// Adds to the left and right margins of a panel's layout component and places it again.
-void widenMargins(eng::Node* panel, float margin) {
-    if (eng::LayoutComponent* layout = eng::LayoutComponent::bindLayoutComponent(panel)) {
-        layout->setLeftMargin(layout->getLeftMargin() + margin);
-        layout->setRightMargin(layout->getRightMargin() + margin);
-        layout->refreshLayout();
     }
 }
 
@@ -143,77 +106,104 @@ bool LobbyScene::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbyScene>& LobbyScene::widgetTable() {
+    using Self = LobbyScene;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root", true}},
+        {{"//TopPanel", &Self::_topPanel},
+         {"//PanelBottom", &Self::_panelBottom},
+         {"//ButtonSetting", &Self::_buttonSetting},
+         {"//ButtonRating", &Self::_buttonRating},
+         {"//ButtonFreeGold", &Self::_buttonFreeGold},
+         {"//ButtonFreeGold//TextBMFreeGold", &Self::_textFreeGold},
+         {"//ButtonVideoBonusReward", &Self::_buttonVideoBonusReward},
+         {"//ButtonVideoBonusReward//TextBMMesage", &Self::_textVideoMessage},
+         {"//ButtonVideoBonusReward//ImageBox", &Self::_imageBox},
+         {"//ButtonVideoBonusReward//ImageGlow0", &Self::_imageGlow0},
+         {"//ButtonVideoBonusReward//ImageGlow1", &Self::_imageGlow1},
+         {"//ButtonGameCenter", &Self::_buttonGameCenter},
+         {"//ButtonGameCenter//LabelGameCenter", &Self::_labelGameCenter},
+         {"//ButtonGameCenter//ImageNotify", &Self::_gameCenterNotify},
+         {"//ButtonPromoteGame1", &Self::_buttonPromoteGame1},
+         {"//ButtonPromoteGame1/Label", &Self::_labelPromoteGame1},
+         {"//ButtonPromoteGame1/SpriteGame", &Self::_spritePromoteGame1},
+         {"//ButtonPromoteGame2", &Self::_buttonPromoteGame2},
+         {"//ButtonPromoteGame2/Label", &Self::_labelPromoteGame2},
+         {"//ButtonPromoteGame2/SpriteGame", &Self::_spritePromoteGame2},
+         {"//ButtonHelp", &Self::_buttonHelp},
+         {"//ButtonLeaderboard", &Self::_buttonLeaderboard},
+         {"//ButtonLeaderboardShadow", &Self::_buttonLeaderboardShadow},
+         {"//ButtonMail", &Self::_buttonMail},
+         {"//ButtonMail/ImageNotify", &Self::_mailNotify},
+         {"//ButtonShop", &Self::_buttonShop},
+         {"//ButtonShop/ImageNotify", &Self::_shopNotify},
+         {"//PanelBottom//TextVideoHint", &Self::_textVideoHint},
+         {"//TextBMMoneyUser", &Self::_textMoneyUser},
+         {"//PanelInfoUser", &Self::_panelInfoUser},
+         {"//PanelInfoUser//PanelAvatar", &Self::_panelAvatar},
+         {"//PanelInfoUser//TextBMNameUser", &Self::_textNameUser},
+         {"//PanelInfoUser//TextLevel", &Self::_textLevel},
+         {"//PanelInfoUser//LevelSlider", &Self::_levelSlider},
+         {"//PanelChoosePlace", &Self::_panelChoosePlace},
+         {{kRoomPanels[0], kRoomPanels[1], kRoomPanels[2]}, &Self::_roomPanels},
+         {"//PanelEventBackground", &Self::_panelEventBackground},
+         {"//ButtonHourlyBonus", &Self::_buttonHourlyBonus},
+         {"//ButtonHourlyBonus/PanelParticle", &Self::_panelParticle},
+         {"//BMLabelMoney", &Self::_hourlyMoney},
+         {"//BMLabelCountDown", &Self::_hourlyCountDown},
+         {"//BMLabelTitle", &Self::_hourlyTitle},
+         {"//ImgGet", &Self::_hourlyGet},
+         {"//BMLabelGetNow", &Self::_hourlyGetNow},
+         {{"//TopRight", "//TopCenter", "//TopLeft", "//BottomRight", "//BottomLeft",
+           "//CenterRight"},
+          &Self::_scaledGroups}});
+    return table;
+}
+
 void LobbyScene::initScreen() {
     setKeyboardEnabled(true);
     setContentSize(_winSize);
-    eng::Node* loaded = eng::ui::LayoutLoader::createNode(kLayout);
-    _rootNode = loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
+    _rootNode = dynamic_cast<eng::ui::Widget*>(eng::ui::LayoutLoader::loadRoot(kLayout).root);
     if (_rootNode == nullptr) {
         // Without its layout the lobby is an empty screen that still answers its replies.
         _rootNode = eng::ui::Layout::create();
         _rootNode->setName("Root");
         _rootNode->setContentSize(_winSize);
     }
-    _rootNode->retain();
-    _rootNode->removeFromParent();
     _rootNode->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     _rootNode->setPosition(_winSize.width * 0.5f, _winSize.height * 0.5f);
     addChild(_rootNode, kRootZ);
-    _rootNode->release();
+    widgetTable().bind(*this, _rootNode);
 
-    eng::Node* topPanel = LobbyActions::seek(_rootNode, "TopPanel");
-    _panelBottom = LobbyActions::seek(_rootNode, "PanelBottom");
     if (s_enableSafeArea) {
-        widenMargins(topPanel, kSafeAreaMargin);
-        widenMargins(_panelBottom, kSafeAreaMargin);
+        widenForSafeArea(_topPanel);
+        widenForSafeArea(_panelBottom);
     }
     eng::ui::Helper::doLayout(this);
 
-    const auto seek = [this](const char* name) { return LobbyActions::seek(_rootNode, name); };
-    for (const char* name : kButtons) {
-        if (eng::ui::Widget* button = seek(name)) {
+    for (eng::ui::Widget* button :
+         {_buttonSetting, _buttonRating, _buttonFreeGold, _buttonVideoBonusReward,
+          _buttonGameCenter, _buttonPromoteGame1, _buttonPromoteGame2, _buttonHelp,
+          _buttonLeaderboard, _buttonMail, _buttonShop}) {
+        if (button) {
             button->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
         }
     }
-    _buttonSetting = seek("ButtonSetting");
-    _buttonRating = seek("ButtonRating");
     show(_buttonRating, UserData::getInstance()->isEnableButtonRating());
-    _buttonFreeGold = seek("ButtonFreeGold");
-    _textFreeGold =
-        dynamic_cast<eng::ui::TextBMFont*>(LobbyActions::seek(_buttonFreeGold, "TextBMFreeGold"));
-    _buttonVideoBonusReward = seek("ButtonVideoBonusReward");
     show(_buttonVideoBonusReward, false);
-    _textVideoMessage = dynamic_cast<eng::ui::TextBMFont*>(
-        LobbyActions::seek(_buttonVideoBonusReward, "TextBMMesage"));
-    _imageBox = LobbyActions::seek(_buttonVideoBonusReward, "ImageBox");
     if (_imageBox) {
         _videoBoxScaleX = _imageBox->getScaleX();
         _videoBoxScaleY = _imageBox->getScaleY();
     }
-    _imageGlow0 = LobbyActions::seek(_buttonVideoBonusReward, "ImageGlow0");
-    _imageGlow1 = LobbyActions::seek(_buttonVideoBonusReward, "ImageGlow1");
-    _buttonGameCenter = seek("ButtonGameCenter");
     show(_buttonGameCenter, UserData::getInstance()->isEnableGameCenterPopup());
-    _labelGameCenter = LobbyActions::seek(_buttonGameCenter, "LabelGameCenter");
-    _gameCenterNotify = LobbyActions::seek(_buttonGameCenter, "ImageNotify");
-    _buttonPromoteGame1 = seek("ButtonPromoteGame1");
-    _buttonPromoteGame2 = seek("ButtonPromoteGame2");
     show(_buttonPromoteGame1, false);
     show(_buttonPromoteGame2, false);
-    _buttonHelp = seek("ButtonHelp");
-    _buttonLeaderboard = seek("ButtonLeaderboard");
-    _buttonLeaderboardShadow = seek("ButtonLeaderboardShadow");
     show(_buttonLeaderboard, false);
     show(_buttonLeaderboardShadow, false);
     if (CallToOtherLanguage::havePlayGameService()) {
         show(_buttonLeaderboard, true);
         show(_buttonLeaderboardShadow, true);
     }
-    _buttonMail = seek("ButtonMail");
-    _buttonShop = seek("ButtonShop");
-    _textVideoHint = LobbyActions::seek(_panelBottom, "TextVideoHint");
-    _textMoneyUser = dynamic_cast<eng::ui::TextBMFont*>(seek("TextBMMoneyUser"));
-    _panelInfoUser = seek("PanelInfoUser");
     if (_panelInfoUser) {
         _panelInfoUser->setTouchEnabled(true);
         _panelInfoUser->addTouchEventListener(
@@ -221,19 +211,13 @@ void LobbyScene::initScreen() {
                 onLayoutClick(sender, type);
             });
     }
-    _panelAvatar = LobbyActions::seek(_panelInfoUser, "PanelAvatar");
-    _textNameUser = LobbyActions::seek(_panelInfoUser, "TextBMNameUser");
-    _textLevel = LobbyActions::seek(_panelInfoUser, "TextLevel");
-    _levelSlider =
-        dynamic_cast<eng::ui::Slider*>(LobbyActions::seek(_panelInfoUser, "LevelSlider"));
     if (_levelSlider) {
         _levelSlider->setMaxPercent(100);
     }
-    _panelChoosePlace = seek("PanelChoosePlace");
     if (_panelChoosePlace) {
         _panelChoosePlace->setLocalZOrder(kChoosePlaceZ);
-        for (const char* name : kRooms) {
-            if (eng::ui::Widget* room = LobbyActions::seek(_panelChoosePlace, name)) {
+        for (eng::ui::Widget* room : _roomPanels) {
+            if (room) {
                 room->setTouchEnabled(true);
                 room->addTouchEventListener(
                     [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
@@ -243,23 +227,12 @@ void LobbyScene::initScreen() {
             }
         }
     }
-    _panelEventBackground = seek("PanelEventBackground");
     checkAndEnableEventDecorLayer();
-    _buttonHourlyBonus = dynamic_cast<eng::ui::Button*>(seek("ButtonHourlyBonus"));
     if (_buttonHourlyBonus) {
         _buttonHourlyBonus->setPressedActionEnabled(false);
         _buttonHourlyBonus->addClickEventListener(
             [this](eng::Ref* sender) { onButtonClick(sender); });
-        _panelParticle =
-            dynamic_cast<eng::ui::Widget*>(_buttonHourlyBonus->getChildByName("PanelParticle"));
     }
-    _hourlyMoney = dynamic_cast<eng::ui::TextBMFont*>(seek("BMLabelMoney"));
-    _hourlyCountDown = dynamic_cast<eng::ui::TextBMFont*>(seek("BMLabelCountDown"));
-    // The title is looked up under the bottom panel first; the one found from the root counts.
-    _hourlyTitle = LobbyActions::seek(_panelBottom, "BMLabelTitle");
-    _hourlyTitle = seek("BMLabelTitle");
-    _hourlyGet = seek("ImgGet");
-    _hourlyGetNow = seek("BMLabelGetNow");
     LobbyActions::setText(_hourlyCountDown, "");
     if (_buttonHourlyBonus) {
         _hourlyButtonPosition = _buttonHourlyBonus->getPosition();
@@ -272,10 +245,10 @@ void LobbyScene::initScreen() {
 void LobbyScene::scaleForScreen() {
     const float ratio = s_resolution_ratio;
     auto* places = dynamic_cast<eng::ui::Layout*>(_panelChoosePlace);
-    if (ratio <= kMediumRatio) {
-        const float scale = ratio <= kNarrowRatio ? kNarrowScale : kMediumScale;
-        for (const char* name : kScaledGroups) {
-            if (eng::Node* group = LobbyActions::seek(_rootNode, name)) {
+    if (isNarrowScreen(ratio)) {
+        const float scale = screenFitScale(ratio);
+        for (eng::Node* group : _scaledGroups) {
+            if (group) {
                 group->setScale(scale);
             }
         }
@@ -327,7 +300,7 @@ void LobbyScene::onEnter() {
     if (CallToOtherLanguage::checkInternet()) {
         AdsManager::getInstance()->fetchRewardedAds();
     } else {
-        CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
     }
     // What the start-up or the table left for the player to read (a charge, a refusal).
     PendingNotices::showAll(this);
@@ -359,14 +332,14 @@ void LobbyScene::setLobbyTableSelected(LobbyTableNew* row) {
 
 void LobbyScene::changeLanguage(Language) {
     LobbyActions::setText(_textNameUser, UserData::getInstance()->getShownUserName());
-    LobbyActions::setText(_textVideoHint, text(kTextVideoHint));
-    LobbyActions::setText(_hourlyTitle, text(kTextHourlyTitle));
-    LobbyActions::setText(_hourlyGetNow, text(kTextGetNow));
-    LobbyActions::setText(_labelGameCenter, text(kTextGameCenter));
-    LobbyActions::setText(_textVideoMessage, text(kTextVideoMessage));
-    for (eng::ui::Widget* button : {_buttonPromoteGame1, _buttonPromoteGame2}) {
-        if (button) {
-            LobbyActions::setText(button->getChildByName("Label"), text(kTextPromoteGame));
+    LobbyActions::setText(_textVideoHint, text(text_id::kWatchVideoForMoney));
+    LobbyActions::setText(_hourlyTitle, text(text_id::kHourlyGift));
+    LobbyActions::setText(_hourlyGetNow, text(text_id::kGetNow));
+    LobbyActions::setText(_labelGameCenter, text(text_id::kMoreGames));
+    LobbyActions::setText(_textVideoMessage, text(text_id::kVideoRewards));
+    for (eng::Node* label : {_labelPromoteGame1, _labelPromoteGame2}) {
+        if (label) {
+            LobbyActions::setText(label, text(text_id::kGet));
         }
     }
 }
@@ -404,10 +377,10 @@ void LobbyScene::onButtonClick(eng::Ref* sender) {
         } else if (CallToOtherLanguage::checkInternet()) {
             ads->fetchRewardedAds();
             Firebase::logOpenWatchVideo("not available");
-            CallToOtherLanguage::showAlert(text(kTextNoVideo).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         } else {
             Firebase::logOpenWatchVideo("no internet");
-            CallToOtherLanguage::showAlert(text(kTextNoInternet).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNoInternet).c_str());
         }
     } else if (sender == _buttonHelp) {
         // Only the click.
@@ -531,7 +504,7 @@ void LobbyScene::openLeaderboard() {
 
 void LobbyScene::openGameCenter() {
     if (!UserData::getInstance()->isEnableGameCenterPopup()) {
-        CallToOtherLanguage::showAlert(text(kTextNotAvailable).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNotAvailable).c_str());
         return;
     }
     if (auto* popup = BoardManager::createGameCenterPopup()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "core/message_handler.h"
 #include "engine/base/geometry.h"
 #include "engine/ui/widget.h"
+#include "engine/ui/widget_table.h"
 #include "engine/value.h"
 
 namespace eng {
@@ -40,6 +42,12 @@ class LobbyTableNew;
 class LobbyScene : public InterfaceScene {
   public:
     static constexpr const char* kLayout = "ui/LobbyScene/LobbyScene";
+    // The panels of the places (two seats, four seats, the jackpot table), below "Root".
+    static constexpr const char* kRoomPanels[] = {"//PanelChoosePlace//PanelRoom2",
+                                                  "//PanelChoosePlace//PanelRoom4",
+                                                  "//PanelChoosePlace//PanelRoomJackpot"};
+    // The widgets the scene takes from its layout.
+    static const eng::ui::WidgetTable<LobbyScene>& widgetTable();
     // Hourly button states.
     static constexpr int kHourlyReady = 1;
     static constexpr int kHourlyCounting = 2;
@@ -190,6 +198,16 @@ class LobbyScene : public InterfaceScene {
     eng::ui::Widget* _hourlyTitle = nullptr;
     eng::ui::Widget* _hourlyGet = nullptr;
     eng::ui::Widget* _hourlyGetNow = nullptr;
+    eng::ui::Widget* _topPanel = nullptr;
+    eng::Node* _labelPromoteGame1 = nullptr;
+    eng::Node* _labelPromoteGame2 = nullptr;
+    // The promote buttons' pictures, which the profile reply's handler fills.
+    eng::Node* _spritePromoteGame1 = nullptr;
+    eng::Node* _spritePromoteGame2 = nullptr;
+    eng::Node* _mailNotify = nullptr;
+    eng::Node* _shopNotify = nullptr;
+    std::array<eng::ui::Widget*, 3> _roomPanels{};  // kRoomPanels
+    std::array<eng::Node*, 6> _scaledGroups{};      // the corner and side groups
 
     std::vector<LobbyPlace*> _places;  // each retained
     std::string _tablesData;

@@ -15,6 +15,7 @@
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
 #include "client/suggest_update_popup.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -50,15 +51,6 @@ constexpr float kPulseNarrow = 0.9f;
 constexpr float kGlowTurnSeconds = 20.0f;
 constexpr float kGlowTurn = 360.0f;
 
-constexpr int kTextFirstStart = 50;
-constexpr int kTextWelcomeBack = 51;
-constexpr int kTextReward = 88;
-constexpr int kTextVideoLimit = 300;
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
-
 double now() {
     return static_cast<double>(GameUtils::getCurrentTime());
 }
@@ -88,7 +80,7 @@ void LobbyScene::onGoldBonus(const MessageDocument& document) {
         if (popup && popup->getParent()) {
             popup->setEnableViewAds(false);
         }
-        ScreenShortcuts::showNotice(this, text(kTextVideoLimit));
+        ScreenShortcuts::showNotice(this, text(text_id::kVideoLimit));
         return;
     }
     UserData* user = UserData::getInstance();
@@ -200,7 +192,7 @@ void LobbyScene::onLogInBonus(const MessageDocument& document) {
         case 2: {
             if (auto* popup = BoardManager::createRewardPopup()) {
                 popup->attach(this, kPopupZ);
-                popup->setContent(text(kTextWelcomeBack));
+                popup->setContent(text(text_id::kWelcomeBack));
                 popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
                 popup->setClaimRewardCallback([] {
                     MessageSender::requestUserData();
@@ -217,7 +209,7 @@ void LobbyScene::onLogInBonus(const MessageDocument& document) {
             if (auto* popup = BoardManager::createRewardPopup()) {
                 popup->attach(this, kPopupZ);
                 popup->setContent(
-                    GameUtils::formatTemplate(text(kTextFirstStart), {GameUtils::getGameName()}));
+                    GameUtils::formatTemplate(text(text_id::kWelcome), {GameUtils::getGameName()}));
                 popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
                 popup->setClaimRewardCallback([this] {
                     runAction(eng::Sequence::create(
@@ -249,7 +241,7 @@ void LobbyScene::onHourlyBonusData(const MessageDocument& document) {
     }
     if (auto* popup = BoardManager::createRewardPopup()) {
         popup->attach(this, kPopupZ);
-        popup->setContent(text(kTextReward));
+        popup->setContent(text(text_id::kRewardReceived));
         const double gain = reply.money - UserData::getInstance()->getMoney();
         popup->setRewardContent(GameUtils::MoneyFormat(gain, "+"));
         popup->setClaimRewardCallback([this] {
@@ -395,7 +387,7 @@ void LobbyScene::onClaimMailboxReward(const MessageDocument& document) {
     if (type == "reward" && bonus > 0) {
         if (auto* popup = BoardManager::createRewardPopup()) {
             popup->attach(this, kPopupZ);
-            popup->setContent(text(kTextReward));
+            popup->setContent(text(text_id::kRewardReceived));
             popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
             popup->setClaimRewardCallback([this, type, id] {
                 MessageSender::requestUserData();

@@ -8,6 +8,7 @@
 #include "client/board_manager.h"
 #include "client/rating_popup_thank.h"
 #include "client/screen_shortcuts.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
@@ -39,16 +40,8 @@ constexpr float kSlideDelay = 0.2f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kSlideGap = 100.0f;
 
-constexpr int kTextQuitQuestion = 48;
-constexpr int kTextQuit = 49;
-constexpr int kTextNo = 2;
-
 constexpr const char* kSignedOutKey = "pgsignout";
 constexpr const char* kExitGame = "exitgame";
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 double now() {
     return static_cast<double>(GameUtils::getCurrentTime());
@@ -79,8 +72,8 @@ void LobbyScene::onNotify(void*, int id, const eng::Value& value) {
             if (confirm == nullptr || getParent() == nullptr) {
                 break;
             }
-            confirm->setContent(text(kTextQuitQuestion), "");
-            confirm->setButtonLabel(text(kTextQuit), text(kTextNo));
+            confirm->setContent(text(text_id::kQuitQuestion), "");
+            confirm->setButtonLabel(text(text_id::kQuit), text(text_id::kNo));
             confirm->setCallback([confirm](YesNoConfirmResult result) {
                 if (result == YesNoConfirmResult::YES) {
                     eng::Director::getInstance()->end();
@@ -220,13 +213,11 @@ eng::ActionInterval* LobbyScene::createMoveHourlyBonusButton(int direction) {
 }
 
 void LobbyScene::showShopNotify(bool show) {
-    LobbyActions::showBadge(_buttonShop ? _buttonShop->getChildByName("ImageNotify") : nullptr,
-                            show, kBadgeRepeats);
+    LobbyActions::showBadge(_shopNotify, show, kBadgeRepeats);
 }
 
 void LobbyScene::showMailNotify(bool show) {
-    LobbyActions::showBadge(_buttonMail ? _buttonMail->getChildByName("ImageNotify") : nullptr,
-                            show, kBadgeRepeats);
+    LobbyActions::showBadge(_mailNotify, show, kBadgeRepeats);
 }
 
 void LobbyScene::checkNewMail() {

@@ -14,6 +14,7 @@
 #include "client/scene_manager.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/app_globals.h"
@@ -56,16 +57,8 @@ constexpr float kConfirmWidth = 570.0f;
 constexpr float kConfirmHeight = 220.0f;
 constexpr const char* kDefaultGameIcon = "ui/ImageGameIcon/ic_default.png";
 
-constexpr int kTextNotEnoughMoney = 36;
-constexpr int kTextLearnMore = 144;
-constexpr int kTextJackpotRequire = 138;
-constexpr int kTextTableLocked = 301;
 // Below this money the server offers the out-of-money popup (reply 24).
 constexpr double kRescueMoney = 1000.0;
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 // The slider percent of the experience within the level, 0..100.
 int levelPercent(int levelExp, int nextLevelExp) {
@@ -200,13 +193,9 @@ void LobbyScene::onProfileInit(const MessageDocument& document) {
     float delay = kPlaceFirstDelay;
     for (const CityEntry& city : profile.cities) {
         const int id = city.cityId;
-        const char* name = id == 1   ? "PanelRoom2"
-                           : id == 3 ? "PanelRoom4"
-                           : id == 4 ? "PanelRoomJackpot"
-                                     : nullptr;
-        auto* panel =
-            name ? dynamic_cast<eng::ui::Layout*>(LobbyActions::seek(_panelChoosePlace, name))
-                 : nullptr;
+        // The room panels in the order of kRoomPanels: cities 1, 3 and 4.
+        const int room = id == 1 ? 0 : id == 3 ? 1 : id == 4 ? 2 : -1;
+        auto* panel = room >= 0 ? dynamic_cast<eng::ui::Layout*>(_roomPanels[room]) : nullptr;
         if (panel == nullptr) {
             continue;
         }
@@ -269,16 +258,19 @@ void LobbyScene::onProfileInit(const MessageDocument& document) {
                 }
             }
             eng::ui::Widget* target = nullptr;
+            eng::Node* picture = nullptr;
             if (_buttonPromoteGame1 && !_buttonPromoteGame1->isVisible()) {
                 target = _buttonPromoteGame1;
+                picture = _spritePromoteGame1;
             } else if (_buttonPromoteGame2 && !_buttonPromoteGame2->isVisible()) {
                 target = _buttonPromoteGame2;
+                picture = _spritePromoteGame2;
             }
             if (target == nullptr) {
                 continue;
             }
             const eng::Size size = target->getContentSize();
-            if (auto* sprite = dynamic_cast<eng::Sprite*>(target->getChildByName("SpriteGame"))) {
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(picture)) {
                 if (frame) {
                     sprite->setSpriteFrame(frame);
                     const eng::Size shown = sprite->getContentSize();
@@ -311,7 +303,7 @@ void LobbyScene::onUserData(const MessageDocument& document) {
 
 void LobbyScene::showNotEnoughMoneyNotice() {
     if (auto* notice = BoardManager::createNotifyPopup()) {
-        notice->initValue(text(kTextNotEnoughMoney), {});
+        notice->initValue(text(text_id::kNotEnoughMoney), {});
         notice->attach(this, kPopupZ);
     }
 }
@@ -400,7 +392,7 @@ void LobbyScene::onTicket(const MessageDocument& document) {
     if (result != 1) {
         // The server refuses a ticket for money only with -1; any other refusal is a city or a
         // table the player does not own.
-        ScreenShortcuts::showNotice(this, text(kTextTableLocked));
+        ScreenShortcuts::showNotice(this, text(text_id::kTableLocked));
         return;
     }
     if (auto* open = dynamic_cast<InterfacePopupBoard*>(getChildByTag(LOBBY_TICKET_FLIGHT_BOARD))) {
@@ -424,8 +416,8 @@ void LobbyScene::showNotEnoughMoney(double require) {
     if (confirm == nullptr) {
         return;
     }
-    confirm->setButtonLabel(text(kTextLearnMore), "OK");
-    confirm->setContent(GameUtils::formatTemplate(text(kTextJackpotRequire),
+    confirm->setButtonLabel(text(text_id::kLearnMore), "OK");
+    confirm->setContent(GameUtils::formatTemplate(text(text_id::kJackpotTableNeeds),
                                                   {GameUtils::MoneyFormatShortCut(require, "$")}),
                         "");
     confirm->setSize(kConfirmWidth, kConfirmHeight);
@@ -473,7 +465,7 @@ void LobbyScene::onJoinGame(const MessageDocument& document) {
 }
 
 int LobbyScene::refusedJoinTextId(double bet, double money) {
-    return bet > money ? kTextNotEnoughMoney : kTextTableLocked;
+    return bet > money ? text_id::kNotEnoughMoney : text_id::kTableLocked;
 }
 
 void LobbyScene::onVideoRewardInfo(const MessageDocument& document) {

@@ -3,18 +3,13 @@
 // the lobby shows each one once, as it enters.
 #include "client/board_manager.h"
 #include "client/notify_popup.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "engine/base/kv_store.h"
 #include "lobby/lobby_scene.h"
 #include "lobby/lobby_scene_tags.h"
 
-namespace {
-
-constexpr int kTextRecordRepaired = 340;
-constexpr int kTextRecordStartedAnew = 341;
-constexpr int kTextRecordNotSaved = 342;
-
-}  // namespace
+namespace {}  // namespace
 
 void LobbyScene::showStoreNotice() {
     eng::KeyValueStore* store = eng::KeyValueStore::getInstance();
@@ -23,20 +18,20 @@ void LobbyScene::showStoreNotice() {
     if (!condition) {
         return;
     }
-    int id = kTextRecordNotSaved;
+    int id = text_id::kRecordNotSaved;
     switch (*condition) {
         case eng::KeyValueStore::Condition::Repaired:
-            id = kTextRecordRepaired;
+            id = text_id::kRecordRepaired;
             break;
         case eng::KeyValueStore::Condition::StartedAnew:
-            id = kTextRecordStartedAnew;
+            id = text_id::kRecordStartedAnew;
             break;
         case eng::KeyValueStore::Condition::NotSaved:
         case eng::KeyValueStore::Condition::Sound:
             break;
     }
     if (auto* notice = BoardManager::createNotifyPopup()) {
-        notice->initValue(TextManager::getInstance()->getTextById(id), {});
+        notice->initValue(text(id), {});
         // Above the boards the entry's replies open (a new player's welcome gift): the player
         // learns first what became of the record.
         notice->attach(this, lobby_scene::kPopupZ + 1);

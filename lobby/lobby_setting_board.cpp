@@ -5,6 +5,7 @@
 #include "client/board_manager.h"
 #include "client/client_globals.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/app_globals.h"
@@ -17,7 +18,6 @@
 #include "engine/action_interval.h"
 #include "engine/application.h"
 #include "engine/director.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
 #include "lobby/board_widgets.h"
 #include "lobby/game_center_popup.h"
@@ -43,24 +43,40 @@ bool LobbySettingBoard::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbySettingBoard>& LobbySettingBoard::widgetTable() {
+    using Self = LobbySettingBoard;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//LabelTitle", &Self::_labelTitle},
+                               {"//LabelLanguage", &Self::_labelLanguage},
+                               {"//LabelSound", &Self::_labelSound},
+                               {"//CheckBoxLanguageVN", &Self::_checkBoxLanguageVN},
+                               {"//CheckBoxLanguageVN/Label", &Self::_labelLanguageVN},
+                               {"//CheckBoxLanguageEN", &Self::_checkBoxLanguageEN},
+                               {"//CheckBoxLanguageEN/Label", &Self::_labelLanguageEN},
+                               {"//CheckBoxSoundEffect", &Self::_checkBoxSoundEffect},
+                               {"//CheckBoxSoundEffect/Label", &Self::_labelSoundEffect},
+                               {"//CheckBoxSoundBackground", &Self::_checkBoxSoundBackground},
+                               {"//CheckBoxSoundBackground/Label", &Self::_labelSoundBackground},
+                               {"//ButtonClose", &Self::_buttonClose},
+                               {"//ButtonMoreGame", &Self::_buttonMoreGame},
+                               {"//ButtonMoreGame/Label", &Self::_labelMoreGame},
+                               {"//ButtonPolicy", &Self::_buttonPolicy},
+                               {"//ButtonPolicy/Label", &Self::_labelPolicy},
+                               {"//ButtonShare", &Self::_buttonShare},
+                               {"//ButtonShare/Label", &Self::_labelShare},
+                               {"//ButtonRate", &Self::_buttonRate},
+                               {"//ButtonRate/Label", &Self::_labelRate},
+                               {"//ButtonExit", &Self::_buttonExit},
+                               {"//ButtonExit/Label", &Self::_labelExit},
+                               {"//TextVersion", &Self::_textVersion}});
+    return table;
+}
+
 void LobbySettingBoard::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
 
     using W = eng::ui::Widget;
     using Box = eng::ui::CheckBox;
-    _labelTitle = BoardWidgets::below(content, "LabelTitle");
-    _labelLanguage = BoardWidgets::below(content, "LabelLanguage");
-    _labelSound = BoardWidgets::below(content, "LabelSound");
-    _checkBoxLanguageVN = BoardWidgets::below<Box>(content, "CheckBoxLanguageVN");
-    _checkBoxLanguageEN = BoardWidgets::below<Box>(content, "CheckBoxLanguageEN");
-    _checkBoxSoundEffect = BoardWidgets::below<Box>(content, "CheckBoxSoundEffect");
-    _checkBoxSoundBackground = BoardWidgets::below<Box>(content, "CheckBoxSoundBackground");
-    _buttonClose = BoardWidgets::below<W>(content, "ButtonClose");
-    _buttonMoreGame = BoardWidgets::below<W>(content, "ButtonMoreGame");
-    _buttonPolicy = BoardWidgets::below<W>(content, "ButtonPolicy");
-    _buttonShare = BoardWidgets::below<W>(content, "ButtonShare");
-    _buttonRate = BoardWidgets::below<W>(content, "ButtonRate");
-    _buttonExit = BoardWidgets::below<W>(content, "ButtonExit");
     for (W* button :
          {_buttonClose, _buttonMoreGame, _buttonPolicy, _buttonShare, _buttonRate, _buttonExit}) {
         BoardWidgets::onClick(button, [this](eng::Ref* sender) { onButtonClick(sender); });
@@ -77,11 +93,9 @@ void LobbySettingBoard::initScreen() {
                 [this](eng::Ref* sender, Box::EventType event) { onCheckBoxClick(sender, event); });
         }
     }
-    W** labels[] = {&_labelLanguageVN, &_labelLanguageEN, &_labelSoundEffect,
-                    &_labelSoundBackground};
+    W* labels[] = {_labelLanguageVN, _labelLanguageEN, _labelSoundEffect, _labelSoundBackground};
     for (int i = 0; i < 4; ++i) {
-        *labels[i] = BoardWidgets::child<W>(boxes[i], "Label");
-        if (W* label = *labels[i]) {
+        if (W* label = boxes[i] ? labels[i] : nullptr) {
             label->setTouchEnabled(true);
             label->addTouchEventListener(
                 [this](eng::Ref* sender, W::TouchEventType type) { onLabelTouch(sender, type); });
@@ -98,25 +112,24 @@ void LobbySettingBoard::showStoredState() {
 }
 
 void LobbySettingBoard::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_labelTitle, texts->getTextById(21));
-    BoardWidgets::setText(_labelLanguage, texts->getTextById(17));
-    BoardWidgets::setText(_labelSound, texts->getTextById(18));
-    BoardWidgets::setText(_labelLanguageVN, texts->getTextById(15));
-    BoardWidgets::setText(_labelLanguageEN, texts->getTextById(16));
-    BoardWidgets::setText(_labelSoundEffect, texts->getTextById(19));
-    BoardWidgets::setText(_labelSoundBackground, texts->getTextById(20));
-    BoardWidgets::setLabel(_buttonExit, texts->getTextById(49));
-    BoardWidgets::setLabel(_buttonMoreGame, texts->getTextById(59));
-    BoardWidgets::setLabel(_buttonPolicy, texts->getTextById(114));
-    BoardWidgets::setLabel(_buttonShare, texts->getTextById(115));
-    BoardWidgets::setLabel(_buttonRate, texts->getTextById(116));
+    BoardWidgets::setText(_labelTitle, text(text_id::kSettings));
+    BoardWidgets::setText(_labelLanguage, text(text_id::kLanguage));
+    BoardWidgets::setText(_labelSound, text(text_id::kSound));
+    BoardWidgets::setText(_labelLanguageVN, text(text_id::kVietnamese));
+    BoardWidgets::setText(_labelLanguageEN, text(text_id::kEnglish));
+    BoardWidgets::setText(_labelSoundEffect, text(text_id::kSoundEffects));
+    BoardWidgets::setText(_labelSoundBackground, text(text_id::kMusic));
+    BoardWidgets::setText(_labelExit, text(text_id::kQuit));
+    BoardWidgets::setText(_labelMoreGame, text(text_id::kMoreGames));
+    BoardWidgets::setText(_labelPolicy, text(text_id::kPrivacyPolicy));
+    BoardWidgets::setText(_labelShare, text(text_id::kShareGame));
+    BoardWidgets::setText(_labelRate, text(text_id::kRateUs));
     // The host's version name and code; without a host (code 0) the project's version.
     const std::string version = s_versionCode == 0
                                     ? std::string(kProjectVersion)
                                     : s_versionName + "." + std::to_string(s_versionCode);
-    BoardWidgets::setText(BoardWidgets::below(content, "TextVersion"),
-                          GameUtils::formatTemplate(texts->getTextById(117),
+    BoardWidgets::setText(_textVersion,
+                          GameUtils::formatTemplate(text(text_id::kVersion),
                                                     {version, GameUtils::getDeveloperName()}));
 }
 
@@ -269,7 +282,6 @@ void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
     if (sender == nullptr) {
         return;
     }
-    const TextManager* texts = TextManager::getInstance();
     if (sender == _buttonClose) {
         close(false);
     } else if (sender == _buttonExit) {
@@ -277,8 +289,8 @@ void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
         if (question == nullptr) {
             return;
         }
-        question->setContent(texts->getTextById(48), "");
-        question->setButtonLabel(texts->getTextById(49), texts->getTextById(2));
+        question->setContent(text(text_id::kQuitQuestion), "");
+        question->setButtonLabel(text(text_id::kQuit), text(text_id::kNo));
         question->setCallback([question](YesNoConfirmResult result) {
             if (result == YesNoConfirmResult::NO) {
                 question->close(false);
@@ -290,7 +302,7 @@ void LobbySettingBoard::onButtonClick(eng::Ref* sender) {
         close(true);
     } else if (sender == _buttonMoreGame) {
         if (!UserData::getInstance()->isEnableGameCenterPopup()) {
-            CallToOtherLanguage::showAlert(texts->getTextById(66).c_str());
+            CallToOtherLanguage::showAlert(text(text_id::kNotAvailable).c_str());
             return;
         }
         GameCenterPopup* games = BoardManager::createGameCenterPopup();

@@ -30,6 +30,9 @@ class LobbySettingBoard : public InterfacePopupBoard {
     bool init() override;
     void changeLanguage(Language language) override;
 
+    // The widgets the board takes from its layout.
+    static const eng::ui::WidgetTable<LobbySettingBoard>& widgetTable();
+
     void initScreen();
     // Shows the stored settings again and sets the Exit button for the mode (SettingBoardMode).
     void initValue(int mode);
@@ -65,4 +68,10 @@ class LobbySettingBoard : public InterfacePopupBoard {
     eng::ui::Widget* _buttonShare = nullptr;
     eng::ui::Widget* _buttonRate = nullptr;
     eng::ui::Widget* _buttonExit = nullptr;
+    eng::Node* _labelMoreGame = nullptr;
+    eng::Node* _labelPolicy = nullptr;
+    eng::Node* _labelShare = nullptr;
+    eng::Node* _labelRate = nullptr;
+    eng::Node* _labelExit = nullptr;
+    eng::Node* _textVersion = nullptr;
 };

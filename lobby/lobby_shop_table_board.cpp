@@ -1,9 +1,9 @@
 #include "lobby/lobby_shop_table_board.h"
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/notification_manager.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/text.h"
 #include "lobby/lobby_actions.h"
@@ -11,8 +11,6 @@
 #include "protocol/server_messages.h"
 
 namespace {
-
-constexpr int kTextTitle = 130;
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
@@ -36,15 +34,22 @@ bool LobbyShopTableBoard::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbyShopTableBoard>& LobbyShopTableBoard::widgetTable() {
+    using Self = LobbyShopTableBoard;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextBMTitle", &Self::title_},
+                                                   {"//ButtonClose", &Self::buttonClose_},
+                                                   {"//ListViewContent", &Self::list_}});
+    return table;
+}
+
 void LobbyShopTableBoard::initScreen() {
     content = LobbyActions::loadBoardRoot(this, kLayout);
-    title_ = LobbyActions::seek(content, "TextBMTitle");
-    LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
-    buttonClose_ = LobbyActions::seek(content, "ButtonClose");
+    widgetTable().bind(*this, content);
+    LobbyActions::setText(title_, text(text_id::kTableShop));
     if (buttonClose_) {
         buttonClose_->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    list_ = dynamic_cast<eng::ui::ListView*>(LobbyActions::seek(content, "ListViewContent"));
     if (list_) {
         list_->setDirection(eng::ui::ScrollView::Direction::HORIZONTAL);
         list_->setTouchEnabled(true);
@@ -62,16 +67,12 @@ void LobbyShopTableBoard::initValue(const PoolValue& tables) {
 
 void LobbyShopTableBoard::initValue(const std::vector<TableEntry>& tables) {
     for (const TableEntry& entry : tables) {
-        eng::Node* loaded = eng::ui::LayoutLoader::createNode(LobbyTableNew::kLayout);
-        auto* item =
-            loaded ? dynamic_cast<eng::ui::Widget*>(loaded->getChildByName("Root")) : nullptr;
+        auto* item = dynamic_cast<eng::ui::Widget*>(
+            eng::ui::LayoutLoader::loadRoot(LobbyTableNew::kLayout).root);
         if (item == nullptr || list_ == nullptr) {
             continue;
         }
-        item->retain();
-        item->removeFromParent();
         list_->pushBackCustomItem(item);
-        item->release();
         auto* row = new LobbyTableNew(scene_, this, item);
         row->initValue(entry.tableId, "", entry.tablePrice,
                        static_cast<LobbyTableNew::State>(entry.tableStatus),
@@ -137,7 +138,7 @@ void LobbyShopTableBoard::onExit() {
 }
 
 void LobbyShopTableBoard::changeLanguage(Language) {
-    LobbyActions::setText(title_, TextManager::getInstance()->getTextById(kTextTitle));
+    LobbyActions::setText(title_, text(text_id::kTableShop));
     if (scene_ == nullptr) {
         return;
     }

@@ -19,6 +19,8 @@ class LobbyTableNew;
 // Opened by the lobby scene: create, setLobbyScene, initValue, attach at z-order 300.
 class LobbyShopTableBoard : public InterfacePopupBoard {
   public:
+    // The widgets the board takes from its layout.
+    static const eng::ui::WidgetTable<LobbyShopTableBoard>& widgetTable();
     static constexpr const char* kLayout = "ui/Common/LobbyShopTableBoard";
 
     ~LobbyShopTableBoard() override;

@@ -4,6 +4,7 @@
 
 #include "client/board_manager.h"
 #include "client/notify_popup.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int kBadgeRepeats = 1;
 constexpr int kPopupZ = 300;
-constexpr int kTextDescrible = 35;
-constexpr int kTextConfirmBuy = 126;
-constexpr int kTextBuy = 127;
-constexpr int kTextNo = 2;
-constexpr int kTextCannotBuy = 131;
 constexpr float kConfirmExtraWidth = 40.0f;
 const eng::Color3B kGrey(128, 128, 128);
 
@@ -38,30 +34,33 @@ void enable(eng::ui::Widget* widget, bool enabled) {
     }
 }
 
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
-
 }  // namespace
 
 std::vector<LobbyTableNew*> LobbyTableNew::_listTable;
+
+const eng::ui::WidgetTable<LobbyTableNew>& LobbyTableNew::widgetTable() {
+    using Self = LobbyTableNew;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{"//ImageTable", &Self::imageTable_},
+                               {"//TextBMLucky", &Self::textLucky_},
+                               {"//ImageCheck", &Self::imageCheck_},
+                               {"//ImageBoxCheck", &Self::imageBoxCheck_},
+                               {"//ButtonBuy", &Self::buttonBuy_},
+                               {"//ButtonListView", &Self::buttonListView_},
+                               {"//ButtonBuy//TextBMPrice", &Self::textPrice_},
+                               {"//TextBMDescrible", &Self::textDescrible_},
+                               {"//TextBMDescribleCannotBuy", &Self::textCannotBuy_},
+                               {"//ImageNotify", &Self::imageNotify_}});
+    return table;
+}
 
 LobbyTableNew::LobbyTableNew(LobbyScene* scene, LobbyShopTableBoard* board, eng::ui::Widget* layout)
     : layout_(layout), scene_(scene), board_(board) {
     if (layout_) {
         layout_->retain();
     }
-    imageTable_ = LobbyActions::seek(layout_, "ImageTable");
-    textLucky_ = LobbyActions::seek(layout_, "TextBMLucky");
-    imageCheck_ = LobbyActions::seek(layout_, "ImageCheck");
-    imageBoxCheck_ = LobbyActions::seek(layout_, "ImageBoxCheck");
-    buttonBuy_ = LobbyActions::seek(layout_, "ButtonBuy");
-    buttonListView_ = LobbyActions::seek(layout_, "ButtonListView");
-    textPrice_ = LobbyActions::seek(buttonBuy_, "TextBMPrice");
-    textDescrible_ = LobbyActions::seek(layout_, "TextBMDescrible");
-    textCannotBuy_ = LobbyActions::seek(layout_, "TextBMDescribleCannotBuy");
-    imageNotify_ = LobbyActions::seek(layout_, "ImageNotify");
-    LobbyActions::setText(textCannotBuy_, text(kTextCannotBuy));
+    widgetTable().bind(*this, layout_);
+    LobbyActions::setText(textCannotBuy_, text(text_id::kBuyEarlierTableFirst));
 }
 
 LobbyTableNew::~LobbyTableNew() {
@@ -147,7 +146,7 @@ void LobbyTableNew::setPercentLucky(float percent) {
 }
 
 void LobbyTableNew::setTextDescrible() {
-    LobbyActions::setText(textDescrible_, text(kTextDescrible));
+    LobbyActions::setText(textDescrible_, text(text_id::kLuckyBonusChance));
 }
 
 void LobbyTableNew::showBuyNotify(bool show) {
@@ -179,8 +178,8 @@ void LobbyTableNew::select() {
             if (confirm == nullptr) {
                 return;
             }
-            confirm->setContent(text(kTextConfirmBuy), "");
-            confirm->setButtonLabel(text(kTextBuy), text(kTextNo));
+            confirm->setContent(text(text_id::kConfirmBuyTable), "");
+            confirm->setButtonLabel(text(text_id::kBuy), text(text_id::kNo));
             const eng::Size size = confirm->getSize();
             confirm->setSize(size.width + kConfirmExtraWidth, size.height);
             const int id = id_;
@@ -206,7 +205,7 @@ void LobbyTableNew::select() {
             break;
         case State::CONDITION_NOT_MET:
             if (auto* notice = BoardManager::createNotifyPopup()) {
-                notice->initValue(text(kTextCannotBuy), {});
+                notice->initValue(text(text_id::kBuyEarlierTableFirst), {});
                 notice->attach(scene_, kPopupZ);
             }
             break;

@@ -6,6 +6,7 @@
 #include "client/text_manager.h"
 #include "core/json_helper.h"
 #include "engine/ref.h"
+#include "engine/ui/widget_table.h"
 #include "protocol/server_messages.h"
 
 namespace eng::ui {
@@ -36,6 +37,8 @@ class LobbyTableNew : public eng::Ref {
 
     LobbyTableNew(LobbyScene* scene, LobbyShopTableBoard* board, eng::ui::Widget* layout);
     ~LobbyTableNew() override;
+    // The widgets of a row (a "Root" of its own layout file).
+    static const eng::ui::WidgetTable<LobbyTableNew>& widgetTable();
 
     virtual LobbyScene* getLobbyScene() const { return scene_; }
     virtual void setLobbyScene(LobbyScene* scene) { scene_ = scene; }

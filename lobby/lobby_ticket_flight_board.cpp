@@ -8,6 +8,7 @@
 #include "client/notify_popup.h"
 #include "client/screen_shortcuts.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/notification_manager.h"
@@ -23,22 +24,12 @@ namespace {
 
 constexpr int kPopupZ = 300;
 constexpr int kLabelZ = 2;
-constexpr int kTextTitle = 129;
-constexpr int kTextFlightNow = 128;
-constexpr int kTextRuleTitle = 33;
-constexpr int kTextTableTitle = 34;
-constexpr int kTextLuckyHint = 35;
-constexpr int kTextLuckyNotice = 148;
 constexpr float kLuckyNoticeWidth = 650.0f;
 constexpr float kLuckyNoticeHeight = 450.0f;
 constexpr float kPressed = 0.95f;
 
 void click() {
     SoundManager::playSoundEffect(SoundEvent::BUTTON_CLICK, false, 1.0f);
-}
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
 }
 
 // "%.1f %" of the lucky fraction in percent, the product taken in single precision.
@@ -73,26 +64,39 @@ bool LobbyTicketFlightBoard::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<LobbyTicketFlightBoard>& LobbyTicketFlightBoard::widgetTable() {
+    using Self = LobbyTicketFlightBoard;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root"}}, {{chooserTable()},
+                               {"//ButtonFlightNow", &Self::buttonFlightNow_},
+                               {"//TextBMFilghtNow", &Self::textFlightNow_},
+                               {"//TextLuckyPercent", &Self::textLuckyPercent_},
+                               {"//TextBMTitle", &Self::textTitle_},
+                               {"//TextRuleTitle", &Self::textRuleTitle_},
+                               {"//TextTableTitle", &Self::textTableTitle_},
+                               {"//ButtonClose", &Self::buttonClose_},
+                               {"//PanelTouchTable", &Self::panelTouchTable_},
+                               {"//PanelTouchTable//ImageTable", &Self::imageTable_},
+                               {"//TextLuckyHint", &Self::textLuckyHint_},
+                               {"//PanelLucky", &Self::panelLucky_},
+                               {"//JackpotTitle", &Self::jackpotTitle_}});
+    return table;
+}
+
 void LobbyTicketFlightBoard::initScreen() {
     content = LobbyActions::loadBoardRoot(this, kLayout);
-    initChooser(content);
-    buttonFlightNow_ = LobbyActions::seek(content, "ButtonFlightNow");
+    widgetTable().bind(*this, content);
+    initChooser();
     if (buttonFlightNow_) {
         buttonFlightNow_->addTouchEventListener(
             [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
                 onButtonTouch(sender, type);
             });
     }
-    textFlightNow_ = LobbyActions::seek(content, "TextBMFilghtNow");
     if (textFlightNow_) {
         textFlightNow_->setLocalZOrder(kLabelZ);
     }
-    textLuckyPercent_ = LobbyActions::seek(content, "TextLuckyPercent");
-    textTitle_ = LobbyActions::seek(content, "TextBMTitle");
-    textRuleTitle_ = LobbyActions::seek(content, "TextRuleTitle");
-    textTableTitle_ = LobbyActions::seek(content, "TextTableTitle");
-    initRuleBoxes(content);
-    buttonClose_ = LobbyActions::seek(content, "ButtonClose");
+    initRuleBoxes();
     if (buttonClose_) {
         buttonClose_->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
@@ -100,19 +104,14 @@ void LobbyTicketFlightBoard::initScreen() {
     const auto onTouch = [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
         onButtonTouch(sender, type);
     };
-    panelTouchTable_ = LobbyActions::seek(content, "PanelTouchTable");
     if (panelTouchTable_) {
         panelTouchTable_->setTouchEnabled(true);
         panelTouchTable_->addTouchEventListener(onTouch);
     }
-    imageTable_ = LobbyActions::seek(panelTouchTable_, "ImageTable");
-    textLuckyHint_ = LobbyActions::seek(content, "TextLuckyHint");
-    panelLucky_ = LobbyActions::seek(content, "PanelLucky");
     if (panelLucky_) {
         panelLucky_->setTouchEnabled(true);
         panelLucky_->addTouchEventListener(onTouch);
     }
-    jackpotTitle_ = LobbyActions::seek(content, "JackpotTitle");
     if (jackpotTitle_) {
         jackpotTitle_->setVisible(false);
         if (auto* button = dynamic_cast<eng::ui::Button*>(jackpotTitle_)) {
@@ -125,17 +124,17 @@ void LobbyTicketFlightBoard::initScreen() {
             }
         });
     }
-    initSoFarPanel(content);
+    initSoFarPanel();
     changeLanguage(TextManager::getInstance()->getLanguageType());
 }
 
 void LobbyTicketFlightBoard::changeLanguage(Language) {
-    LobbyActions::setText(textTitle_, text(kTextTitle));
-    LobbyActions::setText(textFlightNow_, text(kTextFlightNow));
+    LobbyActions::setText(textTitle_, text(text_id::kChooseBet));
+    LobbyActions::setText(textFlightNow_, text(text_id::kFlyNow));
     applyRuleLabels();
-    LobbyActions::setText(textRuleTitle_, text(kTextRuleTitle));
-    LobbyActions::setText(textTableTitle_, text(kTextTableTitle));
-    LobbyActions::setText(textLuckyHint_, text(kTextLuckyHint));
+    LobbyActions::setText(textRuleTitle_, text(text_id::kRule));
+    LobbyActions::setText(textTableTitle_, text(text_id::kTable));
+    LobbyActions::setText(textLuckyHint_, text(text_id::kLuckyBonusChance));
 }
 
 void LobbyTicketFlightBoard::initValue(int city, double bet, float lucky) {
@@ -208,10 +207,10 @@ void LobbyTicketFlightBoard::onButtonTouch(eng::Ref* sender, eng::ui::Widget::To
         click();
         if (auto* notice = BoardManager::createNotifyPopup()) {
             const int percent = wholePercent(lucky_);
-            notice->initValue(
-                GameUtils::formatTemplate(text(kTextLuckyNotice), {GameUtils::getBonusRateText(0.0),
-                                                                   std::to_string(percent)}),
-                {});
+            notice->initValue(GameUtils::formatTemplate(
+                                  text(text_id::kBonusChance),
+                                  {GameUtils::getBonusRateText(0.0), std::to_string(percent)}),
+                              {});
             notice->setSize(kLuckyNoticeWidth, kLuckyNoticeHeight);
             notice->attach(scene_, kPopupZ);
         }

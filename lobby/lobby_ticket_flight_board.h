@@ -15,6 +15,8 @@ class LobbyScene;
 // setLobbyScene, attach at z-order 300.
 class LobbyTicketFlightBoard : public BetChooserBoard {
   public:
+    // The widgets the board takes from its layout (the chooser's among them).
+    static const eng::ui::WidgetTable<LobbyTicketFlightBoard>& widgetTable();
     static constexpr const char* kLayout = "ui/Common/LobbyTicketFlightBoard";
 
     LobbyTicketFlightBoard();

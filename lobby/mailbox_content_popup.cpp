@@ -1,7 +1,6 @@
 #include "lobby/mailbox_content_popup.h"
 
 #include "client/sound_manager.h"
-#include "engine/ui/helper.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
 
@@ -15,11 +14,17 @@ bool MailboxContentPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<MailboxContentPopup>& MailboxContentPopup::widgetTable() {
+    using Self = MailboxContentPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//TextTitle", &Self::_textTitle},
+                                                   {"//TextContent", &Self::_textContent},
+                                                   {"//ButtonClose", &Self::_buttonClose}});
+    return table;
+}
+
 void MailboxContentPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::LAYOUT);
-    _textTitle = BoardWidgets::below(content, "TextTitle");
-    _textContent = BoardWidgets::below(content, "TextContent");
-    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
+    initContentFromLayout(widgetTable(), ContentPlacement::LAYOUT);
     BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onButtonClick(sender); });
 }
 

@@ -16,6 +16,9 @@ class MailboxContentPopup : public InterfacePopupBoard {
     ~MailboxContentPopup() override;
     bool init() override;
 
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<MailboxContentPopup>& widgetTable();
+
     void initScreen();
     void initValue(const std::string& title, const std::string& content);
     void onButtonClick(eng::Ref* sender);

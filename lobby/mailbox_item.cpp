@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -13,13 +14,10 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
 #include "lobby/board_widgets.h"
+#include "lobby/mailbox_popup.h"
 #include "protocol/message_sender.h"
 
 namespace {
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 // A localised-text JSON text in the player's language; "" when it is empty or no such text.
 std::string resolve(const std::string& json) {
@@ -38,10 +36,31 @@ std::string twoDigits(int value) {
 
 }  // namespace
 
+const eng::ui::WidgetTable<MailboxItem>& MailboxItem::widgetTable() {
+    using Self = MailboxItem;
+    static const eng::ui::WidgetTable<Self> table(
+        {{MailboxPopup::kLayout, MailboxPopup::kRowTemplate}},
+        {{"//ButtonListView", &Self::_buttonListView},
+         {"//ButtonClaim", &Self::_buttonClaim},
+         {"//ButtonClaim/Label", &Self::_labelClaim},
+         {"//ButtonAction", &Self::_buttonAction},
+         {"//ButtonAction/Label", &Self::_labelAction},
+         {"//ImageNotify", &Self::_imageNotify},
+         {"//PanelReward", &Self::_panelReward},
+         {"//PanelReward//LabelMoney", &Self::_labelMoney},
+         {"//TextTitle", &Self::_textTitle},
+         {"//TextContent", &Self::_textContent},
+         {"//ImageIcon", &Self::_imageIcon},
+         {"//TextStartAt", &Self::_textStartAt},
+         {"//TextEndAt", &Self::_textEndAt}});
+    return table;
+}
+
 MailboxItem::MailboxItem(eng::ui::Layout* row) : _layout(row) {
     if (_layout) {
         _layout->retain();
     }
+    widgetTable().bind(*this, _layout);
     autorelease();
 }
 
@@ -62,33 +81,30 @@ void MailboxItem::initValue(const MailEntry& mail, const ActionCallback& action)
     setContent(resolve(mail.mailboxContent));
     setFullContent(resolve(mail.mailboxFullContent));
 
-    using W = eng::ui::Widget;
-    _buttonListView = BoardWidgets::below<W>(_layout, "ButtonListView");
     BoardWidgets::setEnabled(_buttonListView, false);
-    _buttonClaim = BoardWidgets::below<W>(_layout, "ButtonClaim");
-    _buttonAction = BoardWidgets::below<W>(_layout, "ButtonAction");
-    _imageNotify = BoardWidgets::below(_layout, "ImageNotify");
     const auto click = [this](eng::Ref* sender) { onButtonClick(sender); };
     BoardWidgets::onClick(_buttonClaim, click);
     BoardWidgets::onClick(_buttonAction, click);
     BoardWidgets::setVisible(_buttonClaim, false);
     BoardWidgets::setVisible(_buttonAction, false);
     BoardWidgets::setVisible(_imageNotify, false);
-    BoardWidgets::setLabel(_buttonClaim, text(92));
-    BoardWidgets::setLabel(_buttonAction, "");
-    BoardWidgets::setVisible(BoardWidgets::below(_layout, "PanelReward"), false);
+    BoardWidgets::setText(_labelClaim, text(text_id::kMailClaim));
+    BoardWidgets::setText(_labelAction, "");
+    BoardWidgets::setVisible(_panelReward, false);
     initIcon();
 
     if (_type == "read") {
         BoardWidgets::setVisible(_buttonAction, !_fullContent.empty());
-        BoardWidgets::setLabel(_buttonAction, text(90));
+        BoardWidgets::setText(_labelAction, text(text_id::kMailRead));
     } else if (_type == "reward") {
         BoardWidgets::setVisible(_buttonClaim, true);
         setRewards(mail.mailboxRewards);
     } else if (_type == "share" || _type == "update" || _type == "function") {
         BoardWidgets::setVisible(_buttonAction, true);
-        const int label = _type == "share" ? 94 : _type == "update" ? 91 : 93;
-        BoardWidgets::setLabel(_buttonAction, text(label));
+        const int label = _type == "share"    ? text_id::kMailShare
+                          : _type == "update" ? text_id::kMailUpdate
+                                              : text_id::kMailGo;
+        BoardWidgets::setText(_labelAction, text(label));
     }
     setTimeStart(mail.mailboxStartAt);
     setTimeEnd(mail.mailboxEndAt);
@@ -105,12 +121,12 @@ void MailboxItem::initValue(const MailEntry& mail, const ActionCallback& action)
 
 void MailboxItem::setTitle(const std::string& title) {
     _title = title;
-    BoardWidgets::setText(BoardWidgets::below(_layout, "TextTitle"), _title);
+    BoardWidgets::setText(_textTitle, _title);
 }
 
 void MailboxItem::setContent(const std::string& content) {
     _content = content;
-    BoardWidgets::setText(BoardWidgets::below(_layout, "TextContent"), _content);
+    BoardWidgets::setText(_textContent, _content);
 }
 
 void MailboxItem::setFullContent(const std::string& content) {
@@ -118,7 +134,7 @@ void MailboxItem::setFullContent(const std::string& content) {
 }
 
 void MailboxItem::initIcon() {
-    eng::Node* icon = BoardWidgets::below(_layout, "ImageIcon");
+    eng::Node* icon = _imageIcon;
     BoardWidgets::setColor(icon, eng::Color3B::WHITE);
     if (_type == "reward") {
         BoardWidgets::setFrame(icon, "ui/ImagesCommon/icon_rewards.png");
@@ -136,18 +152,16 @@ void MailboxItem::setRewards(const std::string& rewardsJson) {
     for (const PoolValue& reward : rewards.GetArray()) {
         const double value = JsonHelper::getDouble(reward, "value", 0);
         if (JsonHelper::getString(reward, "type", "") == "money" && value > 0) {
-            eng::Node* panel = BoardWidgets::below(_layout, "PanelReward");
-            BoardWidgets::setVisible(panel, true);
-            eng::Node* money = BoardWidgets::below(panel, "LabelMoney");
-            BoardWidgets::setVisible(money, true);
-            BoardWidgets::setText(money, GameUtils::MoneyFormatShortCut(value, "+"));
+            BoardWidgets::setVisible(_panelReward, true);
+            BoardWidgets::setVisible(_labelMoney, true);
+            BoardWidgets::setText(_labelMoney, GameUtils::MoneyFormatShortCut(value, "+"));
             return;
         }
     }
 }
 
 void MailboxItem::setTimeStart(double startAt) {
-    eng::Node* label = BoardWidgets::below(_layout, "TextStartAt");
+    eng::Node* label = _textStartAt;
     BoardWidgets::setText(label, "");
     if (!(startAt > 0)) {
         return;
@@ -161,24 +175,24 @@ void MailboxItem::setTimeStart(double startAt) {
     std::string unit;
     if (elapsed >= 86400) {
         count = elapsed / 86400;
-        unit = text(elapsed < 172800 ? 95 : 96);
+        unit = text(elapsed < 172800 ? text_id::kDay : text_id::kDays);
     } else if (elapsed >= 3600) {
         count = elapsed / 3600;
-        unit = text(elapsed < 7200 ? 97 : 98);
+        unit = text(elapsed < 7200 ? text_id::kHour : text_id::kHours);
     } else if (elapsed >= 60) {
         count = elapsed / 60;
-        unit = text(elapsed < 120 ? 99 : 100);
+        unit = text(elapsed < 120 ? text_id::kMinute : text_id::kMinutes);
     } else if (elapsed >= 2) {
-        unit = text(102);
+        unit = text(text_id::kSeconds);
     } else if (elapsed == 1) {
-        unit = text(101);
+        unit = text(text_id::kSecond);
     }
-    BoardWidgets::setText(label,
-                          GameUtils::formatTemplate(text(103), {std::to_string(count), unit}));
+    BoardWidgets::setText(
+        label, GameUtils::formatTemplate(text(text_id::kTimeAgo), {std::to_string(count), unit}));
 }
 
 void MailboxItem::setTimeEnd(double endAt) {
-    eng::Node* label = BoardWidgets::below(_layout, "TextEndAt");
+    eng::Node* label = _textEndAt;
     BoardWidgets::setText(label, "");
     // Beyond the int64 range no calendar date exists; such an end shows nothing.
     if (!(endAt > 0) || endAt >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
@@ -189,9 +203,9 @@ void MailboxItem::setTimeEnd(double endAt) {
         return;
     }
     const std::string date = GameUtils::formatTemplate(
-        text(105),
+        text(text_id::kDate),
         {twoDigits(local.tm_year + 1900), twoDigits(local.tm_mon + 1), twoDigits(local.tm_mday)});
-    BoardWidgets::setText(label, GameUtils::formatTemplate(text(104), {date}));
+    BoardWidgets::setText(label, GameUtils::formatTemplate(text(text_id::kEndsAt), {date}));
 }
 
 void MailboxItem::onButtonClick(eng::Ref* sender) {

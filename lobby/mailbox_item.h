@@ -5,6 +5,7 @@
 
 #include "core/json_helper.h"
 #include "engine/node.h"
+#include "engine/ui/widget_table.h"
 #include "protocol/server_messages.h"
 
 namespace eng::ui {
@@ -22,6 +23,8 @@ class MailboxItem : public eng::Ref {
     // Retains the row and auto-releases itself.
     explicit MailboxItem(eng::ui::Layout* row);
     ~MailboxItem() override;
+    // The widgets of a row (a clone of the popup's row template).
+    static const eng::ui::WidgetTable<MailboxItem>& widgetTable();
 
     // Fills the row from one mail of the mailbox reply.
     void initValue(const MailEntry& mail, const ActionCallback& action);
@@ -55,6 +58,15 @@ class MailboxItem : public eng::Ref {
     eng::ui::Widget* _buttonAction = nullptr;
     eng::ui::Widget* _buttonClaim = nullptr;
     eng::Node* _imageNotify = nullptr;
+    eng::Node* _labelClaim = nullptr;
+    eng::Node* _labelAction = nullptr;
+    eng::Node* _panelReward = nullptr;
+    eng::Node* _labelMoney = nullptr;
+    eng::Node* _textTitle = nullptr;
+    eng::Node* _textContent = nullptr;
+    eng::Node* _imageIcon = nullptr;
+    eng::Node* _textStartAt = nullptr;
+    eng::Node* _textEndAt = nullptr;
     ActionCallback _actionCallback;
     std::string _id;
     std::string _type;

@@ -4,11 +4,13 @@
 
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/host/call_to_other_language.h"
 #include "core/notification_manager.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/layout_loader.h"
 #include "engine/ui/list_view.h"
 #include "lobby/board_widgets.h"
 #include "lobby/game_share.h"
@@ -38,22 +40,29 @@ bool MailboxPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<MailboxPopup>& MailboxPopup::widgetTable() {
+    using Self = MailboxPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//LabelTitle", &Self::_labelTitle},
+                                                   {"//LabelEmpty", &Self::_labelEmpty},
+                                                   {"//ButtonClose", &Self::_buttonClose},
+                                                   {"//ListViewContent", &Self::_listView}});
+    return table;
+}
+
 void MailboxPopup::initScreen() {
     setContentSize(size);
     setColor(eng::Color4B(0, 0, 0, kDimAlpha));
-    eng::Node* loaded = BoardWidgets::loadLayout(kLayout);
-    content = BoardWidgets::detachChild(loaded, "Root");
+    const eng::ui::LayoutLoader::Loaded loaded = eng::ui::LayoutLoader::loadRoot(kLayout);
+    content = loaded.root;
     if (content) {
         addChild(content, 100);
     }
     eng::ui::Helper::doLayout(this);
-    _labelTitle = BoardWidgets::below(content, "LabelTitle");
-    _labelEmpty = BoardWidgets::below(content, "LabelEmpty");
-    _buttonClose = BoardWidgets::below<eng::ui::Widget>(content, "ButtonClose");
+    widgetTable().bind(*this, content);
     BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onButtonClick(sender); });
-    _listView = BoardWidgets::below<eng::ui::ListView>(content, "ListViewContent");
     if (auto* row = dynamic_cast<eng::ui::Layout*>(
-            BoardWidgets::detachChild(loaded, "LayoutMailBoxItem"))) {
+            eng::ui::LayoutLoader::takeNode(loaded.top, kRowTemplate))) {
         row->retain();
         _rowTemplate = row;
     }
@@ -61,9 +70,8 @@ void MailboxPopup::initScreen() {
 }
 
 void MailboxPopup::changeLanguage(Language) {
-    const TextManager* texts = TextManager::getInstance();
-    BoardWidgets::setText(_labelTitle, texts->getTextById(87));
-    BoardWidgets::setText(_labelEmpty, texts->getTextById(89));
+    BoardWidgets::setText(_labelTitle, text(text_id::kMailbox));
+    BoardWidgets::setText(_labelEmpty, text(text_id::kNoMail));
 }
 
 void MailboxPopup::onButtonClick(eng::Ref* sender) {

@@ -25,6 +25,10 @@ class Widget;
 class MailboxPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/MailboxPopup";
+    // The row template beside "Root", from the layout's top node.
+    static constexpr const char* kRowTemplate = "/LayoutMailBoxItem";
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<MailboxPopup>& widgetTable();
 
     ~MailboxPopup() override;
     void onExit() override;

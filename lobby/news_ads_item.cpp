@@ -1,6 +1,7 @@
 #include "lobby/news_ads_item.h"
 
 #include "client/download_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "core/game_utils.h"
 #include "core/host/call_to_other_language.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/helper.h"
 #include "engine/ui/image_view.h"
 #include "lobby/board_widgets.h"
+#include "lobby/news_popup.h"
 
 NewsAdsItem* NewsAdsItem::createNode(eng::ui::Layout* pageTemplate, const std::string& picture,
                                      const std::string& icon, const std::string& gameName,
@@ -32,6 +34,22 @@ NewsAdsItem* NewsAdsItem::createNode(eng::ui::Layout* pageTemplate, const std::s
     return page;
 }
 
+const eng::ui::WidgetTable<NewsAdsItem>& NewsAdsItem::widgetTable() {
+    using Self = NewsAdsItem;
+    static const eng::ui::WidgetTable<Self> table(
+        {{NewsPopup::kLayout, std::string("/Root") + NewsPopup::kPageTemplate}},
+        {{"//panel_left", &Self::_panelLeft},
+         {"//panel_right", &Self::_panelRight},
+         {"//image_ads", &Self::_imageAds},
+         {"//image_icon", &Self::_imageIcon},
+         {"//text_name", &Self::_textName},
+         {"//text_price", &Self::_textPrice},
+         {"//ButtonAction", &Self::_buttonAction},
+         {"//text_action", &Self::_textAction},
+         {"//text_studio_name", &Self::_textStudioName}});
+    return table;
+}
+
 NewsAdsItem::~NewsAdsItem() = default;
 
 bool NewsAdsItem::init() {
@@ -42,29 +60,20 @@ void NewsAdsItem::initWithData(const std::string& picture, const std::string& ic
                                const std::string& gameName, const std::string& bundleId,
                                const std::string& price, const std::string& logString,
                                const std::string& link, const std::function<void()>& callback) {
-    using W = eng::ui::Widget;
-    eng::Node* panelLeft = BoardWidgets::below(_content, "panel_left");
-    eng::Node* panelRight = BoardWidgets::below(_content, "panel_right");
-    _imageAds = BoardWidgets::below<W>(_content, "image_ads");
-    _imageIcon = BoardWidgets::below<W>(_content, "image_icon");
-    _textName = BoardWidgets::below(_content, "text_name");
-    _textPrice = BoardWidgets::below(_content, "text_price");
-    _buttonAction = BoardWidgets::below<W>(_content, "ButtonAction");
+    widgetTable().bind(*this, _content);
     BoardWidgets::onClick(_buttonAction, [this](eng::Ref* sender) { onButtonClick(sender); });
-    _textAction = BoardWidgets::below(_content, "text_action");
 
-    const TextManager* texts = TextManager::getInstance();
     BoardWidgets::setText(
-        BoardWidgets::below(_content, "text_studio_name"),
-        GameUtils::formatTemplate(texts->getTextById(118), {GameUtils::getDeveloperName()}));
+        _textStudioName,
+        GameUtils::formatTemplate(text(text_id::kByDeveloper), {GameUtils::getDeveloperName()}));
     _bundleId = bundleId;
     _logString = logString;
     _link = link;
     BoardWidgets::setText(_textName, gameName);
-    _downloadedPicture = showPicture(_imageAds, panelLeft, picture);
-    _downloadedIcon = showPicture(_imageIcon, panelRight, icon);
-    BoardWidgets::setText(_textPrice, price.empty() ? texts->getTextById(46) : price);
-    BoardWidgets::setText(_textAction, texts->getTextById(47));
+    _downloadedPicture = showPicture(_imageAds, _panelLeft, picture);
+    _downloadedIcon = showPicture(_imageIcon, _panelRight, icon);
+    BoardWidgets::setText(_textPrice, price.empty() ? text(text_id::kFree) : price);
+    BoardWidgets::setText(_textAction, text(text_id::kGet));
     _callback = callback;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/widget_table.h"
 #include "lobby/news_item.h"
 
 namespace eng {
@@ -28,6 +29,8 @@ class NewsAdsItem : public NewsItem {
 
     ~NewsAdsItem() override;
     bool init() override;
+    // The widgets of a page (a clone of the popup's page template).
+    static const eng::ui::WidgetTable<NewsAdsItem>& widgetTable();
 
     // Fills a page whose content is set.
     void initWithData(const std::string& picture, const std::string& icon,
@@ -53,6 +56,9 @@ class NewsAdsItem : public NewsItem {
     eng::Node* _textPrice = nullptr;
     eng::ui::Widget* _buttonAction = nullptr;
     eng::Node* _textAction = nullptr;
+    eng::Node* _panelLeft = nullptr;
+    eng::Node* _panelRight = nullptr;
+    eng::Node* _textStudioName = nullptr;
     eng::Sprite* _downloadedPicture = nullptr;
     eng::Sprite* _downloadedIcon = nullptr;
     std::function<void()> _callback;

@@ -16,7 +16,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/helper.h"
 #include "engine/ui/layout.h"
-#include "lobby/board_widgets.h"
 #include "lobby/news_ads_item.h"
 
 namespace {
@@ -84,39 +83,42 @@ bool NewsPopup::init() {
     return true;
 }
 
-void NewsPopup::initScreen() {
-    initContentFromLayout(kLayout, ContentPlacement::CENTRE, 300);
+const eng::ui::WidgetTable<NewsPopup>& NewsPopup::widgetTable() {
+    using Self = NewsPopup;
+    static const eng::ui::WidgetTable<Self> table({{kLayout, "/Root"}},
+                                                  {{"//panel_content", &Self::_panelContent},
+                                                   {"//ButtonClose", &Self::_buttonClose},
+                                                   {"//page_view_content", &Self::_pageView},
+                                                   {"//panel_indicator", &Self::_panelIndicator},
+                                                   {"//image_indicator", &Self::_dotTemplate},
+                                                   {kPageTemplate, &Self::_pageTemplate}});
+    return table;
+}
 
-    _panelContent = BoardWidgets::below(content, "panel_content");
+void NewsPopup::initScreen() {
+    initContentFromLayout(widgetTable(), ContentPlacement::CENTRE, 300);
     if (_panelContent) {
         const float width = content->getContentSize().width;
         _panelContent->setScale(width < 960.0f ? width / 960.0f : 1.0f);
     }
-    auto* close = BoardWidgets::below<eng::ui::Button>(content, "ButtonClose");
-    _buttonClose = close;
-    if (close) {
+    if (auto* close = _buttonClose) {
         close->setPressedActionEnabled(true);
         close->addClickEventListener([this](eng::Ref* sender) { onButtonClick(sender); });
     }
-    _pageView = BoardWidgets::below<eng::ui::PageView>(content, "page_view_content");
     if (_pageView) {
         _pageView->addEventListener([this](eng::Ref* sender, eng::ui::PageView::EventType event) {
             onPageViewEventCallback(sender, event);
         });
     }
-    _panelIndicator = BoardWidgets::below<eng::ui::Widget>(content, "panel_indicator");
-
-    if (auto* dot = BoardWidgets::below<eng::ui::Widget>(content, "image_indicator")) {
+    if (eng::ui::Widget* dot = _dotTemplate) {
         dot->setVisible(false);
         dot->retain();
         dot->removeFromParentAndCleanup(false);
-        _dotTemplate = dot;
     }
-    if (auto* page = BoardWidgets::below<eng::ui::Layout>(content, "panel_content_app_ads")) {
+    if (eng::ui::Layout* page = _pageTemplate) {
         page->setVisible(false);
         page->retain();
         page->removeFromParentAndCleanup(false);
-        _pageTemplate = page;
     }
 }
 

@@ -20,6 +20,10 @@ class NewsPopup : public InterfacePopupBoard {
     static constexpr const char* kLayout = "ui/Common/NewsPopup";
     static constexpr const char* kRemoteKey = "function_news_popup_data";
     static constexpr const char* kDataFile = "news.json";
+    // The page template, below "Root".
+    static constexpr const char* kPageTemplate = "//panel_content_app_ads";
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<NewsPopup>& widgetTable();
 
     // Decides whether to show, builds and attaches the popup; true when it was attached.
     static bool showNewsPopup(eng::Node* parent, bool resetCounters);
@@ -43,7 +47,7 @@ class NewsPopup : public InterfacePopupBoard {
   private:
     static bool buildAndAttach(eng::Node* parent);
 
-    eng::ui::Widget* _buttonClose = nullptr;
+    eng::ui::Button* _buttonClose = nullptr;
     eng::Node* _panelContent = nullptr;
     eng::ui::Layout* _pageTemplate = nullptr;  // retained
     eng::ui::Widget* _panelIndicator = nullptr;

@@ -3,6 +3,7 @@
 #include "client/ads_manager.h"
 #include "client/board_manager.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/yes_no_confirm_popup.h"
 #include "core/game_utils.h"
@@ -31,11 +32,30 @@ std::string timeText(int seconds) {
     return GameUtils::getTimeTextFromNumber(seconds, "", "");
 }
 
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
-
 }  // namespace
+
+const eng::ui::WidgetTable<RewardRowWidgets>& RewardItem::widgetTable() {
+    using W = RewardRowWidgets;
+    using eng::ui::Need;
+    const std::string root = "/Root";
+    static const eng::ui::WidgetTable<W> table(
+        {{VideoRewardsPopup::kLayout, root + VideoRewardsPopup::kItemTemplate},
+         {VideoRewardsPopup::kLayout, root + VideoRewardsPopup::kLotteryTemplate}},
+        {{"//ImageBackground", &W::_imageBackground},
+         {"//ImageIcon", &W::_imageIcon},
+         {"//ImageCheck", &W::_imageCheck},
+         {"//ImageArrow", &W::_imageArrow, Need::OPTIONAL},
+         {"//LabelText1", &W::_labelText1},
+         {"//LabelText2", &W::_labelText2},
+         {"//LabelText3", &W::_labelText3, Need::OPTIONAL},
+         {"//ButtonVideo", &W::_buttonVideo},
+         {"//ButtonVideo//LabelText", &W::_videoLabelText},
+         {"//ButtonVideo//LabelTextNotice", &W::_videoLabelNotice},
+         {"//ButtonVideo//LabelTextCountDown", &W::_videoLabelCountDown},
+         {"//ButtonGet", &W::_buttonGet},
+         {"//ButtonGet//LabelText", &W::_getLabelText}});
+    return table;
+}
 
 RewardItem* RewardItem::createRewardItem(VideoRewardsPopup* popup, eng::ui::Layout* rowLayout) {
     RewardItem* row = eng::createNode<RewardItem>();
@@ -52,28 +72,15 @@ RewardItem* RewardItem::createRewardItem(VideoRewardsPopup* popup, eng::ui::Layo
     if (rowLayout) {
         rowLayout->setCascadeOpacityEnabled(true);
     }
-    using W = eng::ui::Widget;
-    row->_imageBackground = BoardWidgets::below(rowLayout, "ImageBackground");
+    widgetTable().bind(*row, rowLayout);
     if (row->_imageBackground) {
         row->_imageBackground->setCascadeColorEnabled(true);
         row->_imageBackground->setCascadeOpacityEnabled(true);
     }
-    row->_imageIcon = BoardWidgets::below(rowLayout, "ImageIcon");
-    row->_imageCheck = BoardWidgets::below(rowLayout, "ImageCheck");
-    row->_imageArrow = BoardWidgets::below(rowLayout, "ImageArrow");
-    row->_labelText1 = BoardWidgets::below(rowLayout, "LabelText1");
-    row->_labelText2 = BoardWidgets::below(rowLayout, "LabelText2");
-    row->_labelText3 = BoardWidgets::below(rowLayout, "LabelText3");
-    row->_buttonVideo = BoardWidgets::below<W>(rowLayout, "ButtonVideo");
-    row->_videoLabelText = BoardWidgets::below(row->_buttonVideo, "LabelText");
-    row->_videoLabelNotice = BoardWidgets::below(row->_buttonVideo, "LabelTextNotice");
-    row->_videoLabelCountDown = BoardWidgets::below(row->_buttonVideo, "LabelTextCountDown");
-    row->_buttonGet = BoardWidgets::below<W>(rowLayout, "ButtonGet");
-    row->_getLabelText = BoardWidgets::below(row->_buttonGet, "LabelText");
 
-    BoardWidgets::setText(row->_labelText3, text(69));
-    BoardWidgets::setText(row->_videoLabelText, text(70));
-    BoardWidgets::setText(row->_videoLabelNotice, text(71));
+    BoardWidgets::setText(row->_labelText3, text(text_id::kUpTo));
+    BoardWidgets::setText(row->_videoLabelText, text(text_id::kClaim));
+    BoardWidgets::setText(row->_videoLabelNotice, text(text_id::kWatchToClaim));
     const auto click = [row](eng::Ref* sender) { row->onButtonClick(sender); };
     BoardWidgets::onClick(row->_buttonVideo, click);
     BoardWidgets::onClick(row->_buttonGet, click);
@@ -111,12 +118,13 @@ void RewardItem::setData(double reward, int index, int currentStep, double count
         if (found != _mapRewardImages.end()) {
             BoardWidgets::setFrame(_imageIcon, found->second);
         }
-        BoardWidgets::setText(_labelText1,
-                              GameUtils::formatTemplate(text(67), {std::to_string(index + 1)}));
-        BoardWidgets::setText(_labelText2,
-                              index < currentStep ? text(72) : GameUtils::MoneyFormat(reward, "+"));
+        BoardWidgets::setText(_labelText1, GameUtils::formatTemplate(text(text_id::kLadderStep),
+                                                                     {std::to_string(index + 1)}));
+        BoardWidgets::setText(_labelText2, index < currentStep
+                                               ? text(text_id::kClaimed)
+                                               : GameUtils::MoneyFormat(reward, "+"));
     } else {
-        BoardWidgets::setText(_labelText1, text(68));
+        BoardWidgets::setText(_labelText1, text(text_id::kLuckyBox));
         BoardWidgets::setText(_labelText2, GameUtils::MoneyFormat(reward, ""));
         if (_imageIcon) {
             const float sx = _imageIcon->getScaleX();
@@ -171,7 +179,7 @@ void RewardItem::setData(double reward, int index, int currentStep, double count
 
 void RewardItem::showClaimable() {
     setButtonClaimVisible(true);
-    BoardWidgets::setText(_getLabelText, text(70));
+    BoardWidgets::setText(_getLabelText, text(text_id::kClaim));
 }
 
 void RewardItem::showCountdownOnClaim() {
@@ -186,7 +194,8 @@ void RewardItem::showCountdownOnClaim() {
                                                               timeText(_remainingSeconds));
                                     })}),
              static_cast<unsigned>(_remainingSeconds)),
-         eng::CallFunc::create([this] { BoardWidgets::setText(_getLabelText, text(70)); })});
+         eng::CallFunc::create(
+             [this] { BoardWidgets::setText(_getLabelText, text(text_id::kClaim)); })});
     countdown->setTag(kCountdownActionTag);
     runAction(countdown);
 }
@@ -231,9 +240,11 @@ void RewardItem::askToWatchVideo() {
             return;
         }
         const std::string money = GameUtils::MoneyFormat(_reward, "$");
-        question->setContent(GameUtils::formatTemplate(text(121), {}),
-                             GameUtils::formatTemplate(text(_isLottery ? 123 : 122), {money}));
-        question->setButtonLabel(text(124), text(125));
+        question->setContent(
+            GameUtils::formatTemplate(text(text_id::kSkipWait), {}),
+            GameUtils::formatTemplate(
+                text(_isLottery ? text_id::kWatchForLuckyBox : text_id::kWatchForReward), {money}));
+        question->setButtonLabel(text(text_id::kWatch), text(text_id::kCancel));
         const eng::Size size = question->getSize();
         question->setSize(size.width + 60.0f, size.height);
         question->setCallback([question](YesNoConfirmResult result) {
@@ -248,13 +259,13 @@ void RewardItem::askToWatchVideo() {
         return;
     }
     if (CallToOtherLanguage::checkInternet()) {
-        CallToOtherLanguage::showAlert(text(10).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoVideoReady).c_str());
         AdsManager::getInstance()->fetchRewardedAds();
         Firebase::logOpenWatchVideo("not available");
         return;
     }
     Firebase::logOpenWatchVideo("no internet");
-    CallToOtherLanguage::showAlert(text(9).c_str());
+    CallToOtherLanguage::showAlert(text(text_id::kNoInternetForVideo).c_str());
 }
 
 void RewardItem::setButtonVideoEnable(bool enable) {

@@ -7,6 +7,7 @@
 #include "client/my_actions_manager.h"
 #include "client/reward_popup.h"
 #include "client/sound_manager.h"
+#include "client/text_ids.h"
 #include "client/text_manager.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
@@ -32,10 +33,6 @@
 #include "protocol/server_messages.h"
 
 namespace {
-
-std::string text(int id) {
-    return TextManager::getInstance()->getTextById(id);
-}
 
 void countMoney(eng::Node* label, double bonus) {
     auto* font = dynamic_cast<eng::ui::TextBMFont*>(label);
@@ -79,9 +76,40 @@ bool VideoRewardsPopup::init() {
     return true;
 }
 
+const eng::ui::WidgetTable<VideoRewardsPopup>& VideoRewardsPopup::widgetTable() {
+    using Self = VideoRewardsPopup;
+    static const eng::ui::WidgetTable<Self> table(
+        {{kLayout, "/Root", true}},
+        {{"//PanelRewardInfo", &Self::_panelRewardInfo},
+         {"//PanelRewardInfo//PanelContent", &Self::_panelContent},
+         {"//PanelRewardInfo//ButtonClose", &Self::_buttonClose},
+         {kItemTemplate, &Self::_itemTemplate},
+         {kItemTemplate, &Self::_itemTemplateWidgets, RewardItem::widgetTable()},
+         {kLotteryTemplate, &Self::_lotteryTemplate},
+         {"//PanelMoney", &Self::_panelMoney},
+         {"//PanelMoney//TextBMMoneyUser", &Self::_textMoneyUser},
+         {"//PanelRewardInfo//PanelContent//ListViewContent", &Self::_listView},
+         {{"//PanelRewardInfo//LabelNotice1", "//PanelRewardInfo//LabelNotice2",
+           "//PanelRewardInfo//LabelNotice3", "//PanelRewardInfo//LabelNotice4",
+           "//PanelRewardInfo//LabelNotice5", "//PanelRewardInfo//LabelNotice6"},
+          &Self::_labelNotices},
+         {"//PanelRewardInfo//PanelResetInfo", &Self::_panelResetInfo},
+         {"//PanelRewardInfo//PanelResetInfo//LabelResetNotice", &Self::_labelResetNotice},
+         {"//PanelRewardInfo//PanelResetInfo//LabelResetCountdown", &Self::_labelResetCountdown},
+         {"//PanelLotteryAnim", &Self::_panelLotteryAnim},
+         {"//PanelLotteryAnim//ImageBox", &Self::_imageBox},
+         {"//PanelLotteryAnim//PanelReward", &Self::_panelReward},
+         {"//PanelLotteryAnim//ImageBackground", &Self::_lotteryBackground},
+         {"//PanelLotteryAnim//LabelValue", &Self::_labelValue},
+         {"//PanelLotteryAnim//ButtonOpen", &Self::_buttonOpen},
+         {"//PanelLotteryAnim//LabelText", &Self::_lotteryText},
+         {"//PanelEventBackground", &Self::_panelEventBackground}});
+    return table;
+}
+
 void VideoRewardsPopup::initScreen() {
     setColor(eng::Color4B(0, 0, 0, 255));
-    _root = BoardWidgets::loadRoot(kLayout);
+    _root = eng::ui::LayoutLoader::loadRoot(kLayout).root;
     content = _root;
     if (_root) {
         _root->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -92,50 +120,23 @@ void VideoRewardsPopup::initScreen() {
     setCascadeOpacityEnabled(true);
     eng::ui::Helper::doLayout(this);
 
-    using W = eng::ui::Widget;
-    _panelRewardInfo = BoardWidgets::below(_root, "PanelRewardInfo");
-    _panelContent = BoardWidgets::below(_panelRewardInfo, "PanelContent");
+    widgetTable().bind(*this, _root);
     if (_panelContent) {
         const float width = _root->getContentSize().width;
         _panelContent->setScale(width < 960.0f ? width / 960.0f : 1.0f);
     }
-    if (auto* close = BoardWidgets::below<eng::ui::Button>(_panelRewardInfo, "ButtonClose")) {
+    if (auto* close = dynamic_cast<eng::ui::Button*>(_buttonClose)) {
         close->setPressedActionEnabled(true);
-        _buttonClose = close;
-    } else {
-        _buttonClose = BoardWidgets::below<W>(_panelRewardInfo, "ButtonClose");
     }
     BoardWidgets::onClick(_buttonClose, [this](eng::Ref* sender) { onButtonClick(sender); });
-    const auto keep = [this](const char* name) -> eng::ui::Layout* {
-        auto* found = BoardWidgets::below<eng::ui::Layout>(_panelContent, name);
-        if (found) {
-            found->retain();
-            found->removeFromParentAndCleanup(false);
+    for (eng::ui::Layout* kept : {_itemTemplate, _lotteryTemplate}) {
+        if (kept) {
+            kept->retain();
+            kept->removeFromParentAndCleanup(false);
         }
-        return found;
-    };
-    _itemTemplate = keep("PanelItem");
-    _panelMoney = BoardWidgets::below(_root, "PanelMoney");
-    _textMoneyUser = BoardWidgets::below(_panelMoney, "TextBMMoneyUser");
+    }
     BoardWidgets::setText(_textMoneyUser,
                           GameUtils::MoneyFormat(UserData::getInstance()->getMoney(), ""));
-    _lotteryTemplate = keep("PanelLottery");
-    _listView = BoardWidgets::below<eng::ui::ListView>(_panelContent, "ListViewContent");
-    for (int i = 0; i < 6; ++i) {
-        _labelNotices[i] =
-            BoardWidgets::below(_panelRewardInfo, "LabelNotice" + std::to_string(i + 1));
-    }
-    _panelResetInfo = BoardWidgets::below(_panelRewardInfo, "PanelResetInfo");
-    _labelResetNotice = BoardWidgets::below(_panelResetInfo, "LabelResetNotice");
-    _labelResetCountdown = BoardWidgets::below(_panelResetInfo, "LabelResetCountdown");
-    _panelLotteryAnim = BoardWidgets::below(_root, "PanelLotteryAnim");
-    _imageBox = BoardWidgets::below(_panelLotteryAnim, "ImageBox");
-    _panelReward = BoardWidgets::below(_panelLotteryAnim, "PanelReward");
-    _lotteryBackground = BoardWidgets::below(_panelLotteryAnim, "ImageBackground");
-    _labelValue = BoardWidgets::below(_panelLotteryAnim, "LabelValue");
-    _buttonOpen = BoardWidgets::below<W>(_panelLotteryAnim, "ButtonOpen");
-    _lotteryText = BoardWidgets::below(_panelLotteryAnim, "LabelText");
-    _panelEventBackground = BoardWidgets::below(_root, "PanelEventBackground");
     BoardWidgets::onClick(_buttonOpen, [this](eng::Ref* sender) { onButtonClick(sender); });
 
     if (_listView) {
@@ -156,11 +157,11 @@ void VideoRewardsPopup::initScreen() {
 
 void VideoRewardsPopup::changeLanguage(Language) {
     for (int i = 0; i < 6; ++i) {
-        BoardWidgets::setText(_labelNotices[i], text(74 + i));
+        BoardWidgets::setText(_labelNotices[i], text(text_id::kLadderNoticeFirst + i));
     }
-    BoardWidgets::setText(_labelResetNotice, text(80));
+    BoardWidgets::setText(_labelResetNotice, text(text_id::kResetsIn));
     BoardWidgets::setText(_labelResetCountdown, "");
-    BoardWidgets::setText(_lotteryText, text(81));
+    BoardWidgets::setText(_lotteryText, text(text_id::kOpenBox));
 }
 
 void VideoRewardsPopup::checkAndEnableEventDecorLayer() {
@@ -210,8 +211,7 @@ void VideoRewardsPopup::setData(const MessageDocument& info, bool firstShow) {
     const int rewardLevel = ladder.rewardLevel;
     const std::vector<double>& rewards = ladder.data;
 
-    const float width =
-        BoardWidgets::sizeOf(BoardWidgets::below(_itemTemplate, "ImageBackground")).width;
+    const float width = BoardWidgets::sizeOf(_itemTemplateWidgets._imageBackground).width;
     const eng::Size before = _listView ? _listView->getInnerContainerSize() : eng::Size();
     const int count = static_cast<int>(rewards.size());
     for (int i = 0; i < count && _listView; ++i) {
@@ -312,7 +312,7 @@ void VideoRewardsPopup::onServerResponse(MessageID id, const MessageDocument& re
         });
     } else if (RewardPopup* popup = BoardManager::createRewardPopup()) {
         popup->attach(this, 300);
-        popup->setContent(text(73));
+        popup->setContent(text(text_id::kLadderReward));
         popup->setRewardContent(GameUtils::MoneyFormat(bonus, "+"));
         popup->setClaimRewardCallback([this, skip] { collectReward(skip); });
     } else {
@@ -351,7 +351,7 @@ void VideoRewardsPopup::collectReward(bool skipped) {
 
 void VideoRewardsPopup::checkToRemindUserTurnOnNetwork() {
     if (!CallToOtherLanguage::checkInternet()) {
-        CallToOtherLanguage::showAlert(TextManager::getInstance()->getTextById(9).c_str());
+        CallToOtherLanguage::showAlert(text(text_id::kNoInternetForVideo).c_str());
         AdsManager::getInstance()->scheduleFetchVideo();
     }
 }

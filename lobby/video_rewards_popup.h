@@ -1,12 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
 #include "client/interface_popup_board.h"
 #include "core/message_handler.h"
-
-class RewardItem;
+#include "lobby/reward_item.h"
 
 namespace eng {
 class Action;
@@ -27,6 +27,11 @@ class Widget;
 class VideoRewardsPopup : public InterfacePopupBoard {
   public:
     static constexpr const char* kLayout = "ui/Common/LobbyVideoRewardInforPopup";
+    // The templates of a step and of the last (lottery) step, below "Root".
+    static constexpr const char* kItemTemplate = "//PanelRewardInfo//PanelContent//PanelItem";
+    static constexpr const char* kLotteryTemplate = "//PanelRewardInfo//PanelContent//PanelLottery";
+    // The widgets the popup takes from its layout.
+    static const eng::ui::WidgetTable<VideoRewardsPopup>& widgetTable();
     static constexpr const char* kTickKey = "video_reward_tick";
     static constexpr int kOpenActionTag = 3;
     static constexpr int kBoxPulseTag = 4;
@@ -87,10 +92,11 @@ class VideoRewardsPopup : public InterfacePopupBoard {
     eng::ui::Widget* _buttonClose = nullptr;
     eng::ui::Layout* _itemTemplate = nullptr;     // retained
     eng::ui::Layout* _lotteryTemplate = nullptr;  // retained
+    RewardRowWidgets _itemTemplateWidgets;        // the widgets of the step template
     eng::Node* _panelMoney = nullptr;
     eng::Node* _textMoneyUser = nullptr;
     eng::ui::ListView* _listView = nullptr;
-    eng::Node* _labelNotices[6] = {};
+    std::array<eng::Node*, 6> _labelNotices{};
     eng::Node* _panelResetInfo = nullptr;
     eng::Node* _labelResetNotice = nullptr;
     eng::Node* _labelResetCountdown = nullptr;

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "core/game_utils.h"
 
@@ -34,25 +33,8 @@ int SvrNumber::toInt(long long value) {
     return static_cast<int>(value);
 }
 
-namespace {
-
-// The text the stored-value setters make of the number.
-template <typename Number>
-std::string textOf(const char* format, Number value) {
-    const int size = std::snprintf(nullptr, 0, format, value);
-    if (size <= 0) {
-        return {};
-    }
-    std::string out(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, value);
-    out.resize(static_cast<std::size_t>(size));
-    return out;
-}
-
-}  // namespace
-
 bool SvrNumber::storeIfChanged(const std::string& key, double value) {
-    if (GameUtils::decodeUserDefault(key) == textOf("%.0lf", value)) {
+    if (GameUtils::decodeUserDefault(key) == GameUtils::doubleUserDefaultText(value)) {
         return false;
     }
     GameUtils::setDoubleForKeyUserDefault(key, value);
@@ -60,7 +42,7 @@ bool SvrNumber::storeIfChanged(const std::string& key, double value) {
 }
 
 bool SvrNumber::storeIntegerIfChanged(const std::string& key, int value) {
-    if (GameUtils::decodeUserDefault(key) == textOf("%i", value)) {
+    if (GameUtils::decodeUserDefault(key) == GameUtils::integerUserDefaultText(value)) {
         return false;
     }
     GameUtils::setIntegerForKeyUserDefault(key, value);

@@ -54,7 +54,9 @@ class SvrUserProfile {
     static void addMatchCount(int city, int n);
     static int getMatchCount(int city);
     static int getTotalMatchCount();
-    // Seats at a table of the city: 2, 3, 4, 4 for cities 1..4; 0 for any other value.
+    // Seats at a table of the city: 2, 3, 4, 4 for cities 1..4; 0 for any other value. The one
+    // rule of the seats per city: the match engine deals by it and the gameplay screen sets its
+    // seat count by it.
     static int getNumberPlayer(int city);
 
     static void setCountWinMatchUser(int count);

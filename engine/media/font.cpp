@@ -232,6 +232,15 @@ TextMetrics Font::layout(std::string_view text, int pixelSize, float maxWidth,
     metrics.lineHeight = std::ceil(from26Dot6(size.height));
     metrics.ascender = std::ceil(from26Dot6(size.ascender));
     metrics.descender = std::ceil(-from26Dot6(size.descender));
+    // Damaged vertical metrics (a negative ascender, a line of negative height) would give
+    // boxes of negative size: such a font lines up from the baseline with lines of at least
+    // the pixel size.
+    metrics.ascender = std::max(metrics.ascender, 0.0f);
+    metrics.descender = std::max(metrics.descender, 0.0f);
+    if (!(metrics.lineHeight > 0.0f)) {
+        metrics.lineHeight =
+            std::max(metrics.ascender + metrics.descender, static_cast<float>(pixelSize));
+    }
     if (text.empty()) {
         return metrics;
     }

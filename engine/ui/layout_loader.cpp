@@ -27,6 +27,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/widget_table.h"
 
 namespace eng::ui {
 
@@ -1050,6 +1051,21 @@ Node* LayoutLoader::createNode(const std::string& path) {
 ActionTimeline* LayoutLoader::createTimeline(const std::string& path) {
     std::string text, label;
     return readLayoutFile(path, text, label) ? createTimelineFromText(text, label) : nullptr;
+}
+
+LayoutLoader::Loaded LayoutLoader::loadRoot(const std::string& path) {
+    Node* top = createNode(path);
+    return {top, takeNode(top, "/Root")};
+}
+
+Node* LayoutLoader::takeNode(Node* from, std::string_view path) {
+    Node* node = from ? followPath(from, path) : nullptr;
+    if (node && node != from) {
+        node->retain();
+        node->removeFromParent();
+        node->autorelease();
+    }
+    return node;
 }
 
 }  // namespace eng::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -35,6 +36,20 @@ class LayoutLoader {
                                                   const std::string& label);
 
     static std::string fileNameFor(const std::string& path) { return path + kExtension; }
+
+    // A screen's layout as loaded: the file's top node and its child "Root" taken out of it.
+    struct Loaded {
+        Node* top = nullptr;
+        Node* root = nullptr;
+    };
+    // Loads the layout and takes its child "Root" out of the top node. Both are autoreleased:
+    // the caller adds the root somewhere (or retains it) in this frame, and the top, which keeps
+    // the other children (the templates beside "Root"), lasts to the end of the frame unless it
+    // is retained. Both null when the layout does not load; the root null when it has no "Root".
+    static Loaded loadRoot(const std::string& path);
+    // Takes the node at the path below `from` (followPath) out of its parent (autoreleased); null
+    // when there is none.
+    static Node* takeNode(Node* from, std::string_view path);
 };
 
 }  // namespace ui

@@ -25,3 +25,7 @@ if(_name STREQUAL "window_test")
   find_package(SDL2 REQUIRED CONFIG)
   target_link_libraries(${_target} PRIVATE SDL2::SDL2)
 endif()
+# The layout checker reads the widget tables of the screens (client/, lobby/, gameplay/).
+if(_name STREQUAL "layout_files_test")
+  target_link_libraries(${_target} PRIVATE tl_gameplay)
+endif()

@@ -202,7 +202,7 @@ TEST_F(InterfaceLayerRewardsTest, TheHourlyBonusIsClaimedThroughTheServer) {
         EXPECT_EQ(textIn(rewards[0], "TextContent"), TextManager::getInstance()->getTextById(88));
         eng::ui::Widget* collect = widgetIn(rewards[0], "ButtonGetGold");
         ASSERT_NE(collect, nullptr);
-        EXPECT_EQ(widget_helper::getText(widget_helper::label(collect)), "+50.000");
+        EXPECT_EQ(widget_helper::getText(collect->getChildByName("Label")), "+50.000");
         EXPECT_EQ(SvrUserProfile::getMoney(), money + 50000);
         // The button slides out while the reward is shown; nothing is booked on screen yet.
         runFor(0.8);

@@ -15,6 +15,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layout_loader.h"
 #include "engine/ui/list_view.h"
 #include "lobby/game_center_item.h"
 #include "lobby/game_center_popup.h"
@@ -206,8 +207,8 @@ TEST_F(GameCenterPopupTest, EachStatusHasItsButtonLabelBadgeAndTapRule) {
         data.status = look.status;
         data.price = look.status == INSTALLED ? 2.5 : 0.0;
         data.icon = look.status == SELF ? "no such frame" : "ui/ImagesCommon/icon_mail.png";
-        auto* row =
-            dynamic_cast<eng::ui::Layout*>(BoardWidgets::loadRoot(GameCenterPopup::kItemLayout));
+        auto* row = dynamic_cast<eng::ui::Layout*>(
+            eng::ui::LayoutLoader::loadRoot(GameCenterPopup::kItemLayout).root);
         ASSERT_NE(row, nullptr);
         GameCenterItem* item = GameCenterItem::create(row, data);
         int calls = 0;

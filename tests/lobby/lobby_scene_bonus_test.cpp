@@ -13,6 +13,7 @@
 #include "client/get_money_to_play_popup.h"
 #include "client/rating_popup.h"
 #include "client/reward_popup.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/game_utils.h"
 #include "core/json_helper.h"
@@ -158,8 +159,7 @@ TEST_F(LobbyBonusTest, TheLogInBonusShowsTheDailyPopupOrTheWelcomeBackReward) {
     DailyBonusPopup* daily = dailies.front();
     EXPECT_EQ(daily->getLocalZOrder(), 300);
     EXPECT_EQ(textIn(daily, "text_money"), "+20.000");
-    EXPECT_EQ(textIn(daily, "text_next_money"),
-              text(DailyBonusPopup::kNextBonusTextId) + " +30.000");
+    EXPECT_EQ(textIn(daily, "text_next_money"), text(text_id::kTomorrow) + " +30.000");
     // It grows in; then the receive button hands the money back.
     runFor(1.6);
     tap(eng::ui::Helper::seekWidgetByName(daily, "ButtonReceive"));

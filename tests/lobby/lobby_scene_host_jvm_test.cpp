@@ -10,6 +10,7 @@
 #include "client/ads_manager.h"
 #include "client/board_manager.h"
 #include "client/suggest_update_popup.h"
+#include "client/text_ids.h"
 #include "client/user_data.h"
 #include "core/app_globals.h"
 #include "core/game_utils.h"
@@ -116,8 +117,7 @@ TEST_F(LobbyHostTest, AnUpdateIsSuggestedOncePerNewerVersion) {
     // An empty content keeps the popup's own text.
     deliver(R"({"message_id":41,"suggest_version":10,"suggest_content":""})");
     ASSERT_NE(popup(SUGGEST_UPDATE_POPUP), nullptr);
-    EXPECT_EQ(textIn(popup(SUGGEST_UPDATE_POPUP), "TextContent"),
-              text(SuggestUpdatePopup::kContentTextId));
+    EXPECT_EQ(textIn(popup(SUGGEST_UPDATE_POPUP), "TextContent"), text(text_id::kUpdateContent));
     // With nothing else to show after the log-in bonus, the suggestion is checked.
     closePopups();
     takeRequests();

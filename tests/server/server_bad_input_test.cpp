@@ -11,6 +11,7 @@
 
 #include "core/svr_log.h"
 #include "server/support/request_table.h"
+#include "server/support/server_statics.h"
 #include "server/svr_shop.h"
 #include "server/svr_user_profile.h"
 
@@ -395,17 +396,6 @@ std::string randomRequest(std::mt19937& random) {
     return text + "}";
 }
 
-double bookTotal() {
-    double total = 0;
-    for (const auto& [reason, amount] : SvrLog::_mapEarnMoney) {
-        total += amount;
-    }
-    for (const auto& [reason, amount] : SvrLog::_mapSpendMoney) {
-        total -= amount;
-    }
-    return total;
-}
-
 TEST_P(RandomRequestsTest, RepliesAnswerTheirRequestAndTheMoneyBooksBalance) {
     std::mt19937 random(GetParam());
     startServer();
@@ -417,7 +407,7 @@ TEST_P(RandomRequestsTest, RepliesAnswerTheirRequestAndTheMoneyBooksBalance) {
         SCOPED_TRACE(request);
         const int id = JsonHelper::getInt(JsonHelper::parseStringToJson(request), "message_id", 0);
         const double moneyBefore = SvrUserProfile::getMoney();
-        const double bookBefore = bookTotal();
+        const double bookBefore = server_test::moneyBookTotal();
         const std::vector<std::string> replies = ask(request);
         const double money = SvrUserProfile::getMoney();
         ASSERT_GE(money, 0);
@@ -429,7 +419,7 @@ TEST_P(RandomRequestsTest, RepliesAnswerTheirRequestAndTheMoneyBooksBalance) {
             EXPECT_TRUE(SvrLog::_mapEarnMoney.empty() || id == REQUEST_UNLOCK_CITY ||
                         id == REQUEST_UNLOCK_TABLE);
         } else {
-            ASSERT_EQ(bookTotal() - bookBefore, money - moneyBefore);
+            ASSERT_EQ(server_test::moneyBookTotal() - bookBefore, money - moneyBefore);
         }
         for (const std::string& reply : replies) {
             const int replyId =

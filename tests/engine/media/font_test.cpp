@@ -307,6 +307,50 @@ TEST(FontLoadTest, FilesThatAreNoFontLoadAsNothing) {
     }
 }
 
+// A font whose vertical metrics say a line has a negative height (damaged or hostile
+// "hhea" values) still measures a box of no negative size with a positive line height, and
+// renders within it.
+TEST(FontLoadTest, AFontWithNegativeLineMetricsMeasuresAPositiveBox) {
+    const std::string path = FontCache::getInstance()->findFontFile(FontCache::kDefaultFontName);
+    ASSERT_FALSE(path.empty()) << "DejaVu Sans (fonts-dejavu-core) is missing";
+    std::string bytes = eng::FileUtils::getInstance()->getStringFromFile(path);
+    ASSERT_GT(bytes.size(), 12u);
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                     static_cast<unsigned char>(bytes[at + 1]));
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    auto put16 = [&](std::size_t at, int value) {
+        bytes[at] = static_cast<char>((value >> 8) & 0xff);
+        bytes[at + 1] = static_cast<char>(value & 0xff);
+    };
+    std::size_t hhea = 0;
+    for (unsigned table = 0; table < u16(4); ++table) {
+        const std::size_t record = 12 + 16 * static_cast<std::size_t>(table);
+        if (bytes.compare(record, 4, "hhea") == 0) {
+            hhea = u32(record + 8);
+        }
+    }
+    ASSERT_NE(hhea, 0u) << "no hhea table in " << path;
+    put16(hhea + 4, -1536);  // ascender
+    put16(hhea + 6, 0);      // descender
+    put16(hhea + 8, 0);      // line gap
+    std::shared_ptr<Font> font = Font::loadFromBytes(bytes, "negative metrics");
+    ASSERT_TRUE(font);
+    for (float wrap : {0.0f, 60.0f}) {
+        SCOPED_TRACE(wrap);
+        const TextMetrics m = font->measure("Tiến lên 1,000", 24, wrap);
+        EXPECT_GT(m.lineHeight, 0.0f);
+        EXPECT_GE(m.ascender, 0.0f);
+        EXPECT_GE(m.descender, 0.0f);
+        EXPECT_GT(m.width, 0.0f);
+        EXPECT_GE(m.height, m.lineHeight * static_cast<float>(m.lines.size()));
+        const eng::Image picture = font->render("Tiến lên 1,000", 24, wrap);
+        ASSERT_FALSE(picture.isEmpty());
+        EXPECT_EQ(picture.getHeight(), static_cast<int>(std::ceil(m.height)));
+    }
+}
+
 class FontCacheTest : public media_test::AssetFolderTest {
   protected:
     void SetUp() override {

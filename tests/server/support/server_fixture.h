@@ -17,8 +17,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/file_utils.h"
 #include "engine/base/kv_store.h"
-#include "server/svr_hourly_bonus.h"
-#include "server/svr_jackpot.h"
+#include "server/support/server_statics.h"
 #include "server/svr_user_profile.h"
 #include "support/scoped_zone.h"
 
@@ -53,19 +52,6 @@ inline void useRepositoryAssets() {
     files->setAssetRoot(std::string(source ? source : ".") + "/assets");
     files->setSearchPaths({});
     files->addSearchPath("data");
-}
-
-// Empties what the server keeps for the process, as at program start.
-inline void resetServerStatics() {
-    SvrLog::clearEarnMoney();
-    SvrLog::clearSpendMoney();
-    s_betRange.clear();
-    s_jackpotRequire = JackpotRequire{};
-    s_moneyRangeName.clear();
-    s_versionCode = 0;
-    s_winNumber = 0;
-    s_loseNumber = 0;
-    SvrHourlyBonus::initHourlyBonus();
 }
 
 // The ground of one test, for the test's lifetime; test fixtures derive from it next to their

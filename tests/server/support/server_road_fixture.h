@@ -24,27 +24,9 @@
 #include "engine/ref.h"
 #include "server/server_offline.h"
 #include "server/support/server_fixture.h"
-#include "server/svr_mailbox.h"
-#include "server/svr_rating.h"
 #include "support/temp_folder.h"
 
 namespace server_test {
-
-// What the process keeps of the server beyond the stored record, emptied as at program start.
-inline void resetServerRunStatics() {
-    ServerOffline::_consecutiveWin = 0;
-    ServerOffline::_consecutiveLose = 0;
-    ServerOffline::_winBetMultiple = 0;
-    ServerOffline::_matchCountPerOneTimeEnterRoom = 0;
-    ServerOffline::_winJackpotRound = 0;
-    ServerOffline::_getBonusGold = false;
-    SvrRating::_dataRatingJson.clear();
-    SvrRating::_ratingStateNeverShow = 100;
-    SvrRating::_listRatingCondition.clear();
-    SvrMailbox::_listMailbox.clear();
-    SvrMailbox::_mailBoxChecked.clear();
-    ServerOffline::setMatchEngineProvider({});
-}
 
 class ServerRoad : public ServerState {
   protected:

@@ -1,17 +1,28 @@
-#include "gameplay/screen_fit.h"
+#include "client/screen_fit.h"
 
 #include "engine/layout_component.h"
 #include "engine/node.h"
 
-float screenFitScale(float ratio) {
-    if (ratio <= 1.4f) {
-        return 0.86f;
+namespace {
+
+constexpr float kNarrowRatio = 1.4f;
+constexpr float kMediumRatio = 1.6f;
+
+}  // namespace
+
+FrameWidth frameWidthOf(float ratio) {
+    if (ratio <= kNarrowRatio) {
+        return FrameWidth::NARROW;
     }
-    return ratio <= 1.6f ? 0.88f : 1.0f;
+    return ratio <= kMediumRatio ? FrameWidth::MEDIUM : FrameWidth::WIDE;
+}
+
+float screenFitScale(float ratio) {
+    return byFrameWidth(ratio, kFitScaleNarrow, kFitScaleMedium, kFitScaleWide);
 }
 
 bool isNarrowScreen(float ratio) {
-    return ratio <= 1.6f;
+    return frameWidthOf(ratio) != FrameWidth::WIDE;
 }
 
 void stretchForScale(eng::Node* panel, const eng::Size& size, float scale) {
