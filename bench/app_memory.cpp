@@ -1,7 +1,8 @@
 // Where the game's resident memory goes: the game itself (build/app/tienlen's AppEntry) in the
 // desktop window, from the start-up scene to the lobby and then through whole matches at a
 // four-seat table, with a table of the process's resident memory by kind printed in the lobby
-// and every ten matches.
+// and every ten matches (and the bytes the renderer keeps of pictures it made at a drawn size
+// or turn, a cache whose content moves with the moment).
 //
 //   app_memory [matches] [--stop-at N]
 //
@@ -121,7 +122,7 @@ Resident resident() {
     return r;
 }
 
-void report(const char* when, int matches, std::FILE* out) {
+void report(const char* when, int matches, const eng::Renderer& renderer, std::FILE* out) {
     const Resident r = resident();
     const struct mallinfo2 heap = mallinfo2();
     const double inUse = static_cast<double>(heap.uordblks + heap.hblkhd) / 1024.0;
@@ -130,11 +131,12 @@ void report(const char* when, int matches, std::FILE* out) {
     std::fprintf(out,
                  "%-12s matches %3d  rss %7.1f MB  own %6.1f MB  display-libs %6.1f MB  "
                  "other-libs %5.1f MB  program %5.1f MB  heap+anon %6.1f MB (malloc in use "
-                 "%6.1f MB, free kept %5.1f MB)  textures %zu\n",
+                 "%6.1f MB, free kept %5.1f MB)  textures %zu  made by the renderer %5.1f MB\n",
                  when, matches, r.total / 1024.0, (r.total - r.displayLibraries) / 1024.0,
                  r.displayLibraries / 1024.0, r.otherLibraries / 1024.0, r.program / 1024.0,
                  (r.heap + r.rest) / 1024.0, inUse / 1024.0, freeKept / 1024.0,
-                 director->getTextureCache()->getTextureCount());
+                 director->getTextureCache()->getTextureCount(),
+                 static_cast<double>(renderer.getPreparedBytes()) / (1024.0 * 1024.0));
     if (matches == 0) {
         // Once, in the lobby: the mapped files holding at least 1 MB.
         std::vector<std::pair<long, std::string>> files;
@@ -272,7 +274,7 @@ int main(int argc, char** argv) {
     });
     int reports = 0;
     auto reportAndMaybeStop = [&](const char* when, int played) {
-        report(when, played, stdout);
+        report(when, played, window.getRenderer(), stdout);
         if (reports++ == stopAt) {
             std::fflush(nullptr);
             std::exit(0);  // nothing torn down: what is alive now stays unfreed

@@ -1777,6 +1777,10 @@ std::size_t Renderer::getTextureCount() const {
                                     pictures.begin());
 }
 
+std::size_t Renderer::getPreparedBytes() const {
+    return impl_->preparedPixels * sizeof(std::uint32_t);
+}
+
 std::size_t Renderer::getPreparedCount() const {
     std::size_t count = 0;
     for (const auto& [key, entry] : impl_->prepared) {
