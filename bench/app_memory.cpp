@@ -1,7 +1,8 @@
 // Where the game's resident memory goes: the game itself (build/app/tienlen's AppEntry) in the
 // desktop window, from the start-up scene to the lobby and then through whole matches at a
 // four-seat table, with a table of the process's resident memory by kind printed in the lobby
-// and every ten matches.
+// and every ten matches (and the bytes the renderer keeps of pictures it made at a drawn size
+// or turn, a cache whose content moves with the moment).
 //
 //   app_memory [matches] [--stop-at N]
 //
@@ -10,11 +11,12 @@
 // program (heaptrack) sees everything alive at that moment as not freed.
 //
 // It needs a display: run it under Xvfb (xvfb-run -a build/bench/app_memory). The director runs
-// on a virtual clock, frame after frame without waiting, and the wall clock follows it; a frame
-// is drawn and presented every kPresentEvery frames (every frame would cost a software render,
-// and memory depends on what is drawn, not how often). The player's seat is played by the bots'
-// own decision code through the requests the play controls send; the buttons the player would
-// tap between matches (the first start's gift, continue) are tapped through the touch events.
+// on a virtual clock, frame after frame without waiting, and the wall clock follows it; every
+// frame is presented, as the window does (drawing again only what changed): the renderer keeps
+// and lets go of what it made by the frames it draws, so the lobby measured after ten seconds is
+// the lobby a player sees after ten seconds. The player's seat is played by the bots' own
+// decision code through the requests the play controls send; the buttons the player would tap
+// between matches (the first start's gift, continue) are tapped through the touch events.
 //
 // The table's rows: the display driver's libraries (SDL, X11/xcb, GL and its driver, and the X
 // server's shared-memory picture), the other libraries, the program's own image, the heap
@@ -59,7 +61,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kPresentEvery = 6;
 // 2024-06-12 10:00 UTC; the wall clock moves with the virtual frame time from there.
 constexpr std::int64_t kStartMicroseconds = 1718186400LL * 1000000;
 
@@ -121,7 +122,7 @@ Resident resident() {
     return r;
 }
 
-void report(const char* when, int matches, std::FILE* out) {
+void report(const char* when, int matches, const eng::Renderer& renderer, std::FILE* out) {
     const Resident r = resident();
     const struct mallinfo2 heap = mallinfo2();
     const double inUse = static_cast<double>(heap.uordblks + heap.hblkhd) / 1024.0;
@@ -130,11 +131,12 @@ void report(const char* when, int matches, std::FILE* out) {
     std::fprintf(out,
                  "%-12s matches %3d  rss %7.1f MB  own %6.1f MB  display-libs %6.1f MB  "
                  "other-libs %5.1f MB  program %5.1f MB  heap+anon %6.1f MB (malloc in use "
-                 "%6.1f MB, free kept %5.1f MB)  textures %zu\n",
+                 "%6.1f MB, free kept %5.1f MB)  textures %zu  made by the renderer %5.1f MB\n",
                  when, matches, r.total / 1024.0, (r.total - r.displayLibraries) / 1024.0,
                  r.displayLibraries / 1024.0, r.otherLibraries / 1024.0, r.program / 1024.0,
                  (r.heap + r.rest) / 1024.0, inUse / 1024.0, freeKept / 1024.0,
-                 director->getTextureCache()->getTextureCount());
+                 director->getTextureCache()->getTextureCount(),
+                 static_cast<double>(renderer.getPreparedBytes()) / (1024.0 * 1024.0));
     if (matches == 0) {
         // Once, in the lobby: the mapped files holding at least 1 MB.
         std::vector<std::pair<long, std::string>> files;
@@ -272,7 +274,7 @@ int main(int argc, char** argv) {
     });
     int reports = 0;
     auto reportAndMaybeStop = [&](const char* when, int played) {
-        report(when, played, stdout);
+        report(when, played, window.getRenderer(), stdout);
         if (reports++ == stopAt) {
             std::fflush(nullptr);
             std::exit(0);  // nothing torn down: what is alive now stays unfreed
@@ -281,13 +283,10 @@ int main(int argc, char** argv) {
     {
         AppEntry app;
         app.launch();
-        long frame = 0;
         auto step = [&](double seconds) {
             for (double t = 0; t < seconds && window.processEvents(); t += kFrame) {
                 director->step(kFrame);
-                if (++frame % kPresentEvery == 0) {
-                    window.present();
-                }
+                window.present();
             }
         };
         for (double waited = 0; SceneManager::getInstance()->getCurrentSceneID() != SceneID::LOBBY;

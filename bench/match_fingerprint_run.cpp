@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/adapter_client_server.h"
 #include "core/game_utils.h"
@@ -72,6 +74,8 @@ FingerprintRun runMatches(long matches, const std::function<void(const std::stri
     GameUtils::setDoubleForKeyUserDefault("user_money", 30000000);
 
     FingerprintRun run;
+    eng::KeyValueStore::getInstance()->setCommitObserver(
+        [&run](const std::vector<std::string>&) { ++run.commits; });
     const auto start = std::chrono::steady_clock::now();
     long played = 0;
     for (int table = 0; played < matches; ++table) {

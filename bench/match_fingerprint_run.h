@@ -14,6 +14,7 @@ struct FingerprintRun {
     long matches = 0;   // results pushed
     long messages = 0;  // messages the screens received
     long problems = 0;  // broken rules the scripted client found (0 in a sound build)
+    long commits = 0;   // transactions the store committed while the matches were played
     double seconds = 0.0;
 };
 

@@ -1,5 +1,8 @@
 #include "core/adapter_client_server.h"
 
+#include <utility>
+
+#include "core/json_helper.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
 
@@ -49,36 +52,73 @@ void AdapterClientServer::update(float) {
 }
 
 void AdapterClientServer::addMessageClientSender(const MessageDocument& document) {
-    clientToServer_.push_back(JsonHelper::convertDocumentToString(document));
+    clientToServer_.messages.push_back(
+        JsonHelper::copyAsRead(document, clientToServer_.pool->memory));
 }
 
 void AdapterClientServer::addMessagServerSender(const MessageDocument& document) {
-    serverToClient_.push_back(JsonHelper::convertDocumentToString(document));
+    serverToClient_.messages.push_back(
+        JsonHelper::copyAsRead(document, serverToClient_.pool->memory));
+}
+
+std::vector<MessageDocument> AdapterClientServer::Queue::take(std::unique_ptr<Pool>& holding) {
+    std::vector<MessageDocument> taken;
+    taken.swap(messages);
+    texts.clear();
+    holding = std::move(pool);
+    pool = spare ? std::move(spare) : std::make_unique<Pool>();
+    return taken;
+}
+
+void AdapterClientServer::Queue::giveBack(std::unique_ptr<Pool> emptied) {
+    emptied->memory.Clear();
+    if (!spare) {
+        spare = std::move(emptied);
+    }
+}
+
+const std::vector<std::string>& AdapterClientServer::Queue::textsOf() const {
+    for (std::size_t i = texts.size(); i < messages.size(); ++i) {
+        texts.push_back(JsonHelper::convertDocumentToString(messages[i]));
+    }
+    return texts;
+}
+
+const std::vector<std::string>& AdapterClientServer::pendingClientMessages() const {
+    return clientToServer_.textsOf();
+}
+
+const std::vector<std::string>& AdapterClientServer::pendingServerMessages() const {
+    return serverToClient_.textsOf();
 }
 
 void AdapterClientServer::onProcessMessageFromClient() {
-    if (clientToServer_.empty()) {
+    if (clientToServer_.messages.empty()) {
         return;
     }
     // What is sent while this drain runs goes to the next one.
-    std::vector<std::string> texts;
-    texts.swap(clientToServer_);
-    for (const std::string& text : texts) {
-        const MessageDocument document = JsonHelper::parseStringToJson(text);
+    std::unique_ptr<Pool> pool;
+    std::vector<MessageDocument> messages = clientToServer_.take(pool);
+    for (MessageDocument& queued : messages) {
+        const MessageDocument document = std::move(queued);
         ServerManager::getInstance()->onMessage(document);
     }
+    messages.clear();
+    clientToServer_.giveBack(std::move(pool));
 }
 
 void AdapterClientServer::onProcessMessageFromServer() {
-    if (serverToClient_.empty()) {
+    if (serverToClient_.messages.empty()) {
         return;
     }
-    std::vector<std::string> texts;
-    texts.swap(serverToClient_);
-    for (const std::string& text : texts) {
-        const MessageDocument document = JsonHelper::parseStringToJson(text);
+    std::unique_ptr<Pool> pool;
+    std::vector<MessageDocument> messages = serverToClient_.take(pool);
+    for (MessageDocument& queued : messages) {
+        const MessageDocument document = std::move(queued);
         ClientManager::getInstance()->onMessage(document);
     }
+    messages.clear();
+    serverToClient_.giveBack(std::move(pool));
 }
 
 ClientManager* ClientManager::getInstance() {

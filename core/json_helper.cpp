@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include <rapidjson/internal/dtoa.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -281,6 +282,107 @@ bool parseInto(DocumentT& parsed, const std::string& text) {
     return ok;
 }
 
+// A number held in one value, as ExactNumbers makes it of the number's text.
+struct NumberInto {
+    PoolValue& value;
+    bool Int(int i) {
+        value.SetInt(i);
+        return true;
+    }
+    bool Uint(unsigned u) {
+        value.SetUint(u);
+        return true;
+    }
+    bool Int64(std::int64_t i) {
+        value.SetInt64(i);
+        return true;
+    }
+    bool Uint64(std::uint64_t u) {
+        value.SetUint64(u);
+        return true;
+    }
+    bool Double(double d) {
+        value.SetDouble(d);
+        return true;
+    }
+};
+
+// `to` made as a reader of the compact text of `from` makes it (within `depth` enclosing
+// arrays and objects): an integer of the kind its decimal text reads as (ExactNumbers::RawNumber),
+// a double as its text (written as FiniteWriter writes it) reads back, every string copied; false
+// when the nesting goes past the limit a text may have.
+bool copyAsText(const PoolValue& from, PoolValue& to, PoolAllocator& allocator, int depth) {
+    switch (from.GetType()) {
+        case rapidjson::kNullType:
+            to.SetNull();
+            return true;
+        case rapidjson::kFalseType:
+        case rapidjson::kTrueType:
+            to.SetBool(from.GetBool());
+            return true;
+        case rapidjson::kStringType:
+            to.SetString(from.GetString(), from.GetStringLength(), allocator);
+            return true;
+        case rapidjson::kNumberType: {
+            if (from.IsDouble()) {
+                const double d = from.GetDouble();
+                char text[32];
+                const char* end = rapidjson::internal::dtoa(std::isfinite(d) ? d : 0.0, text);
+                NumberInto into{to};
+                ExactNumbers<NumberInto> numbers(into);
+                return numbers.RawNumber(text, static_cast<rapidjson::SizeType>(end - text), true);
+            }
+            if (from.IsUint64()) {
+                const std::uint64_t u = from.GetUint64();
+                if (u <= std::numeric_limits<unsigned>::max()) {
+                    to.SetUint(static_cast<unsigned>(u));
+                } else {
+                    to.SetUint64(u);
+                }
+                return true;
+            }
+            const std::int64_t i = from.GetInt64();
+            if (i >= std::numeric_limits<int>::min()) {
+                to.SetInt(static_cast<int>(i));
+            } else {
+                to.SetInt64(i);
+            }
+            return true;
+        }
+        case rapidjson::kArrayType: {
+            if (depth >= kMaxNestingDepth) {
+                return false;
+            }
+            to.SetArray();
+            to.Reserve(from.Size(), allocator);
+            for (const PoolValue& element : from.GetArray()) {
+                PoolValue copied;
+                if (!copyAsText(element, copied, allocator, depth + 1)) {
+                    return false;
+                }
+                to.PushBack(copied, allocator);
+            }
+            return true;
+        }
+        case rapidjson::kObjectType: {
+            if (depth >= kMaxNestingDepth) {
+                return false;
+            }
+            to.SetObject();
+            for (auto it = from.MemberBegin(); it != from.MemberEnd(); ++it) {
+                PoolValue name(it->name.GetString(), it->name.GetStringLength(), allocator);
+                PoolValue copied;
+                if (!copyAsText(it->value, copied, allocator, depth + 1)) {
+                    return false;
+                }
+                to.AddMember(name, copied, allocator);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 template <typename DocumentT>
 DocumentT parseOrEmptyObject(const std::string& text) {
     if (!text.empty()) {
@@ -385,11 +487,38 @@ std::string JsonHelper::convertDocumentToString(const PlainDocument& document) {
     return compactText(document);
 }
 
+void JsonHelper::convertDocumentToString(const PoolDocument& document, std::string& text) {
+    thread_local rapidjson::StringBuffer buffer;
+    thread_local FiniteWriter writer;
+    buffer.Clear();
+    writer.Reset(buffer);
+    document.Accept(writer);
+    text.assign(buffer.GetString(), buffer.GetSize());
+}
+
 std::string JsonHelper::convertValueToString(const PoolValue& value) {
     if (value.IsNull()) {
         return std::string();
     }
     return compactText(value);
+}
+
+PoolDocument JsonHelper::copyAsRead(const PoolDocument& document) {
+    PoolDocument copy;
+    if (!copyAsText(document, copy, copy.GetAllocator(), 0)) {
+        PoolDocument empty;  // no trace of the refused copy
+        empty.SetObject();
+        return empty;
+    }
+    return copy;
+}
+
+PoolDocument JsonHelper::copyAsRead(const PoolDocument& document, PoolAllocator& memory) {
+    PoolDocument copy(&memory);
+    if (!copyAsText(document, copy, memory, 0)) {
+        copy.SetObject();  // what was copied stays in the pool, unreachable
+    }
+    return copy;
 }
 
 PoolDocument JsonHelper::copyDocument(const PoolDocument& document) {

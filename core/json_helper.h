@@ -1,15 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include <rapidjson/document.h>
 
+// The memory pool of the pool documents: chunks of about a kilobyte (a message takes one or two;
+// the library's default of 64 KB made every message a large allocation), taken from the plain
+// allocator, which holds no state and is shared.
+class PoolAllocator : public rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator> {
+  public:
+    static constexpr std::size_t kChunkCapacity = 1000;
+    PoolAllocator() : MemoryPoolAllocator(kChunkCapacity, &plain()) {}
+    // A pool whose first chunk is the caller's buffer, kept by Clear (and never freed by it).
+    PoolAllocator(void* buffer, std::size_t size)
+        : MemoryPoolAllocator(buffer, size, kChunkCapacity, &plain()) {}
+
+  private:
+    static rapidjson::CrtAllocator& plain() {
+        static rapidjson::CrtAllocator allocator;
+        return allocator;
+    }
+};
+
 // The two document kinds of the program: the pool document (memory-pool allocator) carries every
 // message and nearly every data file; the plain document (plain allocator) a few stored texts.
-using PoolDocument =
-    rapidjson::GenericDocument<rapidjson::UTF8<>,
-                               rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>>;
+using PoolDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, PoolAllocator>;
 using PoolValue = PoolDocument::ValueType;
 using PlainDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::CrtAllocator>;
 using PlainValue = PlainDocument::ValueType;
@@ -65,8 +82,17 @@ class JsonHelper {
     // finite, which JSON cannot express, is written as 0.0 so the text stays valid.
     static std::string convertDocumentToString(const PoolDocument& document);
     static std::string convertDocumentToString(const PlainDocument& document);
+    // The same text written into `text` (its earlier content replaced), which keeps its room.
+    static void convertDocumentToString(const PoolDocument& document, std::string& text);
     // Compact text of a value; the empty text for a null value.
     static std::string convertValueToString(const PoolValue& value);
 
     static PoolDocument copyDocument(const PoolDocument& document);
+    // The document the other end reads from this one's compact text: the same document as
+    // parseStringToJson(convertDocumentToString(document)) in every value, kind and byte (a
+    // number is what its text reads back as, one that is not finite 0.0, a document nested
+    // deeper than a text may be an empty object), made without writing and reading the text.
+    static PoolDocument copyAsRead(const PoolDocument& document);
+    // The same, its memory taken from the pool given, which must outlive it.
+    static PoolDocument copyAsRead(const PoolDocument& document, PoolAllocator& memory);
 };

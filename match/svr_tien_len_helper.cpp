@@ -1,10 +1,13 @@
 #include "match/svr_tien_len_helper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 
 #include "ai/tien_len_ai_bot.h"
 #include "core/game_utils.h"
+#include "engine/base/random.h"
 #include "protocol/match_messages.h"
 #include "rules/svr_card.h"
 #include "rules/tien_len_game_rule_helper.h"
@@ -42,9 +45,13 @@ std::vector<int> SvrTienLenHelper::initAllCardIndexes() {
     for (int i = 0; i < kDeckSize; ++i) {
         deck[i] = i;
     }
+    // The draws of GameUtils::randomIntInRange(0, n), made here without a call each.
+    eng::RandomEngine& engine = eng::sharedRandomEngine();
+    std::uniform_int_distribution<int> draw;
+    using Range = std::uniform_int_distribution<int>::param_type;
     for (int pass = 0; pass < kShufflePasses; ++pass) {
         for (int k = 0; k < kDeckSize - 1; ++k) {
-            const int j = GameUtils::randomIntInRange(0, kDeckSize - 1 - k);
+            const int j = draw(engine, Range(0, kDeckSize - 1 - k));
             if (j != 0) {
                 std::swap(deck[k], deck[k + j]);
             }
@@ -105,10 +112,23 @@ bool SvrTienLenHelper::isPlayCardsContainMinCard(const std::vector<int>& cards,
 }
 
 std::vector<int> SvrTienLenHelper::getPlayedCards(const std::vector<PlayedTurn>& tableHistory) {
+    std::size_t total = 0;
+    for (const PlayedTurn& turn : tableHistory) {
+        total += turn.combine.cards.size();
+    }
     std::vector<int> played;
+    played.reserve(total);
+    // Cards of the deck are told apart by a bit each; anything else is looked for in the list.
+    std::uint64_t seen = 0;
     for (const PlayedTurn& turn : tableHistory) {
         for (int card : turn.combine.cards) {
-            if (!SvrCard::findCard(played, card)) {
+            if (card >= 0 && card < 64) {
+                const std::uint64_t bit = std::uint64_t{1} << card;
+                if ((seen & bit) == 0) {
+                    seen |= bit;
+                    played.push_back(card);
+                }
+            } else if (!SvrCard::findCard(played, card)) {
                 played.push_back(card);
             }
         }

@@ -8,6 +8,7 @@
 
 #include "ai/tien_len_ai_bot.h"
 #include "engine/action.h"
+#include "engine/base/kv_store.h"
 #include "engine/director.h"
 #include "match/svr_bot_helper.h"
 #include "protocol/catalogue.h"
@@ -213,8 +214,10 @@ void TienLenGameMatchManager::endGame() {
     MessageHandler::unregisterHandleMessage(this);
     clean();
     if (state == State::PLAYING) {
+        // Charged now, so the next start must not charge the match again: the charge and the
+        // record's deletion in one commit.
+        eng::KeyValueStore::WriteGroup together(eng::KeyValueStore::getInstance());
         SvrUserProfile::setMoney("EndMatch", -bundle.bet);
-        // Charged now, so the next start must not charge the match again.
         deleteSavedMatch();
     }
     sendToClient(QuitGameReply{1});

@@ -1,6 +1,7 @@
 // Chop settlement: at the close of a round, the last chop's player takes from the player it
 // chopped the value of that play and of the chop-relevant plays under it in the same round.
 
+#include "engine/base/kv_store.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
 #include "protocol/match_messages.h"
@@ -12,6 +13,8 @@ void TienLenGameMatchManager::onCalculateBombingReward() {
         const int loser = bombingList[1].slot;
         if (winner != loser && !isPlayerWon(loser)) {
             const double amount = SvrTienLenHelper::getTotalBombingMoney(bombingList, bundle.bet);
+            // The user's money and experience of the chop in one commit.
+            eng::KeyValueStore::WriteGroup booking(eng::KeyValueStore::getInstance());
             TienLenReward entry;
             entry.type = TienLenRewardType::BOMBING;
             entry.money = -amount;

@@ -63,8 +63,12 @@ void TienLenGameMatchManager::onDealCard() {
     for (std::size_t k = 0; k < botCount; ++k) {
         bots[k].hand = hands[k];
     }
-    saveMatch();
-    SvrUserProfile::addMatchCount(bundle.cityId, 1);
+    {
+        // The force-quit record and the match count in one commit.
+        eng::KeyValueStore::WriteGroup together(eng::KeyValueStore::getInstance());
+        saveMatch();
+        SvrUserProfile::addMatchCount(bundle.cityId, 1);
+    }
     ServerOffline::_getBonusGold = false;
     lastInstantWinBot = -2;
     waitingForReady = true;
@@ -168,6 +172,8 @@ void TienLenGameMatchManager::saveMatch() {
     if (state != State::PLAYING) {
         return;
     }
+    // Both keys in one commit: a process killed at any moment leaves both or neither.
+    eng::KeyValueStore::WriteGroup together(eng::KeyValueStore::getInstance());
     eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", true);
     GameUtils::setStringForKeyUserDefault(
         "saved_match_data",
@@ -175,6 +181,7 @@ void TienLenGameMatchManager::saveMatch() {
 }
 
 void TienLenGameMatchManager::deleteSavedMatch() {
+    eng::KeyValueStore::WriteGroup together(eng::KeyValueStore::getInstance());
     eng::KeyValueStore::getInstance()->setBoolForKey("has_saved_match", false);
     GameUtils::setStringForKeyUserDefault("saved_match_data", "");
 }

@@ -1,11 +1,14 @@
 // Instant wins: the hands that win a match at once when the dealt match is readied.
 
 #include "core/game_utils.h"
+#include "engine/base/kv_store.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
 #include "rules/tien_len_game_rule_helper.h"
 
 void TienLenGameMatchManager::onInstanceWin() {
+    // The settlement's writes in one commit, as the result's (onResult).
+    eng::KeyValueStore::WriteGroup settlement(eng::KeyValueStore::getInstance());
     const bool firstMatch = lastWinIndex == -2 && matchHistory.empty();
     std::vector<int> winners;
     std::vector<int> losers;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/game_utils.h"
+#include "engine/base/kv_store.h"
 #include "match/svr_tien_len_helper.h"
 #include "match/tien_len_game_match_manager.h"
 #include "protocol/match_messages.h"
@@ -57,6 +58,11 @@ double sumOf(const std::vector<TienLenReward>& entries) {
 }  // namespace
 
 void TienLenGameMatchManager::onResult() {
+    // Everything the settlement stores (the money of each entry, experience and level, the
+    // jackpot's share, the force-quit record deleted, the count of won or lost matches) is one
+    // commit, made when this returns: a process killed at any moment finds the match either
+    // settled whole or not at all (then charged as abandoned at the next start).
+    eng::KeyValueStore::WriteGroup settlement(eng::KeyValueStore::getInstance());
     state = State::RESULT;
     const int players = getPlayerCount();
     const int banned = static_cast<int>(bannedPlayers.size());

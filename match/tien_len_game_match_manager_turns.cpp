@@ -380,6 +380,7 @@ void TienLenGameMatchManager::onBotPlayCard(int botId) {
 
 PlayerCardsList TienLenGameMatchManager::getListPlayerCards() const {
     PlayerCardsList all;
+    all.reserve(playOrder.size());
     for (int slot : playOrder) {
         all.emplace_back(slot, handOf(slot));
     }
@@ -388,6 +389,7 @@ PlayerCardsList TienLenGameMatchManager::getListPlayerCards() const {
 
 PlayerCardsList TienLenGameMatchManager::getListPlayerCardsAfter(int position) const {
     PlayerCardsList after;
+    after.reserve(playOrder.size());
     for (int index : getListPlayerAfter(position)) {
         const int slot = playOrder[static_cast<std::size_t>(index)];
         if (inRoundFlags[static_cast<std::size_t>(index)] == 1 && !isPlayerWon(slot)) {
@@ -403,6 +405,7 @@ std::vector<int> TienLenGameMatchManager::getListPlayerAfter(int position) const
     if (position < 0 || position >= players) {
         return positions;
     }
+    positions.reserve(static_cast<std::size_t>(players - 1));
     for (int i = 1; i < players; ++i) {
         positions.push_back((position + i) % players);
     }

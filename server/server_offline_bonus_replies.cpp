@@ -102,6 +102,9 @@ void ServerOffline::onLogInBonusMoney() {
 
 void ServerOffline::onLoadSavedMatch() {
     eng::KeyValueStore& store = *eng::KeyValueStore::getInstance();
+    // The charge and the record's deletion in one commit, so a process killed in between does
+    // not charge the match again at the next start.
+    eng::KeyValueStore::WriteGroup together(&store);
     if (store.getBoolForKey(kHasSavedMatchKey, false)) {
         const std::string text = GameUtils::getStringForKeyUserDefault(kSavedMatchKey, "");
         if (!text.empty()) {

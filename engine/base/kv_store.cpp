@@ -41,6 +41,11 @@ std::unique_ptr<KeyValueStore>& instanceSlot() {
     return instance;
 }
 
+// A number's NaN is stored as NULL, which reads back as absent.
+bool readsAsAbsent(int kind, double real) {
+    return kind != KIND_STRING && std::isnan(real);
+}
+
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -743,6 +748,22 @@ bool KeyValueStore::readRow(sqlite3_stmt* stmt, Stored& out) {
 }
 
 bool KeyValueStore::lookupLocked(const std::string& key, Known& out) {
+    if (groupDepth_ > 0) {
+        const auto found = pendingIndex_.find(key);
+        if (found != pendingIndex_.end()) {
+            const std::optional<Stored>& value = pending_[found->second].value;
+            if (value && readsAsAbsent(value->kind, value->real)) {
+                // Reads as absent but is not known as absent: a removal must still be taken.
+                return false;
+            }
+            out = Known();
+            out.present = value.has_value();
+            if (value) {
+                out.value = *value;
+            }
+            return true;
+        }
+    }
     if (caching_) {
         const auto cached = cache_.find(key);
         if (cached != cache_.end()) {
@@ -857,39 +878,93 @@ std::string KeyValueStore::getStringForKey(const std::string& key,
     return s.text;
 }
 
-bool KeyValueStore::runWrite(const std::string& key, const char* sql,
-                             const std::function<bool(sqlite3_stmt*)>& bindRest,
-                             const std::optional<Stored>& value) {
+namespace {
+
+constexpr const char* kReplaceSql =
+    "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kDeleteSql = "DELETE FROM kv WHERE key = ?1";
+
+}  // namespace
+
+int KeyValueStore::writeLocked(const std::string& key, const std::optional<Stored>& value,
+                               std::string& reason) {
+    Statement stmt(db_ ? prepared(value ? kReplaceSql : kDeleteSql) : nullptr);
+    int rc = SQLITE_OK;
+    if (!stmt) {
+        rc = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
+        rc = rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    } else {
+        bool bound = bindKey(stmt.get(), key);
+        if (bound && value) {
+            bound = sqlite3_bind_int(stmt.get(), 2, value->kind) == SQLITE_OK;
+            if (value->kind == KIND_STRING) {
+                // A blob, so that every byte (zero bytes included) comes back unchanged.
+                bound = bound && fitsInt(value->text.size()) &&
+                        sqlite3_bind_blob(stmt.get(), 3, value->text.data(),
+                                          static_cast<int>(value->text.size()),
+                                          SQLITE_TRANSIENT) == SQLITE_OK;
+            } else if (value->kind == KIND_FLOAT || value->kind == KIND_DOUBLE) {
+                bound = bound && sqlite3_bind_double(stmt.get(), 3, value->real) == SQLITE_OK;
+            } else {
+                bound = bound && sqlite3_bind_int64(stmt.get(), 3, value->integer) == SQLITE_OK;
+            }
+        }
+        rc = bound ? sqlite3_step(stmt.get()) : SQLITE_MISUSE;
+    }
+    if (rc != SQLITE_DONE) {
+        reason = db_ ? reasonOf(db_) : "the store is closed";
+    }
+    return rc;
+}
+
+void KeyValueStore::waitForOthersGroupLocked(std::unique_lock<std::mutex>& lock) {
+    const std::thread::id self = std::this_thread::get_id();
+    groupEnded_.wait(lock, [&] { return groupDepth_ == 0 || groupThread_ == self; });
+}
+
+void KeyValueStore::notifyCommitLocked(std::vector<std::string> keys) {
+    if (commitObserver_) {
+        commitObserver_(keys);
+    }
+}
+
+bool KeyValueStore::runWrite(const std::string& key, const std::optional<Stored>& value) {
     std::string reason;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        waitForOthersGroupLocked(lock);
         if (!fitsInt(key.size())) {
             reason = "the key is longer than the store takes";
         } else if (caching_) {
             // A write that would leave the stored value as it is, is not made: the value is on
-            // disk already.
+            // disk already (or in the open group).
             Known known;
             if (lookupLocked(key, known) &&
                 (value ? known.present && sameStored(known.value, *value) : !known.present)) {
                 return true;
             }
         }
+        if (reason.empty() && groupDepth_ == 0 && keepInMemoryLocked(key, value)) {
+            notifyCommitLocked({key});
+            return true;
+        }
+        if (reason.empty() && groupDepth_ > 0) {
+            const auto found = pendingIndex_.find(key);
+            if (found != pendingIndex_.end()) {
+                pending_[found->second].value = value;
+            } else {
+                pendingIndex_.emplace(key, pending_.size());
+                pending_.push_back(Pending{key, value});
+            }
+            return true;
+        }
         for (int attempt = 0; attempt < 2 && reason.empty(); ++attempt) {
-            int rc = SQLITE_OK;
-            {
-                Statement stmt(db_ ? prepared(sql) : nullptr);
-                if (!stmt) {
-                    rc = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
-                } else if (!bindKey(stmt.get(), key) || !bindRest(stmt.get())) {
-                    rc = SQLITE_MISUSE;
-                } else {
-                    rc = sqlite3_step(stmt.get());
-                    if (rc == SQLITE_DONE) {
-                        rememberLocked(key, value);
-                        return true;
-                    }
-                }
-                reason = db_ ? reasonOf(db_) : "the store is closed";
+            const int rc = writeLocked(key, value, reason);
+            if (rc == SQLITE_DONE) {
+                rememberLocked(key, value);
+                unwritten_.erase(key);
+                notifyCommitLocked({key});
+                return true;
             }
             if (attempt == 0 && persistent_ && isDamage(rc)) {
                 recoverLocked(reason);
@@ -903,11 +978,143 @@ bool KeyValueStore::runWrite(const std::string& key, const char* sql,
     return false;
 }
 
+void KeyValueStore::beginGroup() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitForOthersGroupLocked(lock);
+    if (groupDepth_++ == 0) {
+        groupThread_ = std::this_thread::get_id();
+    }
+}
+
+bool KeyValueStore::endGroup() {
+    std::vector<std::string> failed;
+    std::string reason;
+    bool committed = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (groupDepth_ == 0 || groupThread_ != std::this_thread::get_id()) {
+            return true;
+        }
+        if (--groupDepth_ > 0) {
+            return true;
+        }
+        committed = commitGroupLocked(failed, reason);
+        pending_.clear();
+        pendingIndex_.clear();
+        groupThread_ = std::thread::id();
+    }
+    groupEnded_.notify_all();
+    for (const std::string& key : failed) {
+        reportStorageFailure(StorageFailure::Kind::Key, key, reason);
+    }
+    return committed;
+}
+
+bool KeyValueStore::commitGroupLocked(std::vector<std::string>& failed, std::string& reason) {
+    // What the database holds already (as the cache knows it) is not written again.
+    std::vector<const Pending*> changes;
+    for (const Pending& change : pending_) {
+        const auto cached = caching_ ? cache_.find(change.key) : cache_.end();
+        if (cached != cache_.end() &&
+            (change.value
+                 ? cached->second.present && sameStored(cached->second.value, *change.value)
+                 : !cached->second.present)) {
+            continue;
+        }
+        changes.push_back(&change);
+    }
+    if (changes.empty()) {
+        return true;
+    }
+    if (!persistent_ && caching_ &&
+        std::none_of(changes.begin(), changes.end(), [](const Pending* change) {
+            return change->value && readsAsAbsent(change->value->kind, change->value->real);
+        })) {
+        // In memory: the cache is the store.
+        std::vector<std::string> keys;
+        keys.reserve(changes.size());
+        for (const Pending* change : changes) {
+            keepInMemoryLocked(change->key, change->value);
+            keys.push_back(change->key);
+        }
+        notifyCommitLocked(std::move(keys));
+        return true;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        reason.clear();
+        int rc = SQLITE_OK;
+        if (!db_) {
+            rc = SQLITE_CANTOPEN;
+            reason = "the store is closed";
+        } else if (!exec(db_, "BEGIN IMMEDIATE")) {
+            rc = sqlite3_errcode(db_);
+            reason = reasonOf(db_);
+        } else {
+            for (const Pending* change : changes) {
+                rc = writeLocked(change->key, change->value, reason);
+                if (rc != SQLITE_DONE) {
+                    break;
+                }
+            }
+            if (rc == SQLITE_DONE && !exec(db_, "COMMIT")) {
+                rc = sqlite3_errcode(db_);
+                reason = reasonOf(db_);
+            }
+            if (rc != SQLITE_DONE) {
+                exec(db_, "ROLLBACK");
+            }
+        }
+        if (rc == SQLITE_DONE) {
+            std::vector<std::string> keys;
+            keys.reserve(changes.size());
+            for (const Pending* change : changes) {
+                rememberLocked(change->key, change->value);
+                unwritten_.erase(change->key);
+                keys.push_back(change->key);
+            }
+            notifyCommitLocked(std::move(keys));
+            return true;
+        }
+        if (attempt == 0 && persistent_ && isDamage(rc)) {
+            recoverLocked(reason);
+            continue;
+        }
+        break;
+    }
+    for (const Pending* change : changes) {
+        // What the database holds now is asked of it again.
+        cache_.erase(change->key);
+        failed.push_back(change->key);
+    }
+    return false;
+}
+
+KeyValueStore::WriteGroup::WriteGroup(KeyValueStore* store) : store_(store) {
+    if (store_) {
+        store_->beginGroup();
+    }
+}
+
+KeyValueStore::WriteGroup::~WriteGroup() {
+    commit();
+}
+
+bool KeyValueStore::WriteGroup::commit() {
+    KeyValueStore* store = store_;
+    store_ = nullptr;
+    return store ? store->endGroup() : true;
+}
+
+void KeyValueStore::setCommitObserver(CommitObserver observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    commitObserver_ = std::move(observer);
+}
+
 void KeyValueStore::rememberLocked(const std::string& key, const std::optional<Stored>& value) {
     if (!caching_) {
         return;
     }
-    if (value && value->kind != KIND_STRING && std::isnan(value->real)) {
+    if (value && readsAsAbsent(value->kind, value->real)) {
         cache_.erase(key);  // stored as NULL: read from the database as it is
         return;
     }
@@ -919,26 +1126,13 @@ void KeyValueStore::rememberLocked(const std::string& key, const std::optional<S
     cache_[key] = std::move(known);
 }
 
-namespace {
-
-constexpr const char* kReplaceSql =
-    "INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)";
-
-}  // namespace
-
 // The value as the database gives it back (readRow): an integer also as a double.
 bool KeyValueStore::writeInteger(const std::string& key, long long value, int kind) {
     Stored stored;
     stored.kind = kind;
     stored.integer = value;
     stored.real = static_cast<double>(value);
-    return runWrite(
-        key, kReplaceSql,
-        [&](sqlite3_stmt* stmt) {
-            return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
-                   sqlite3_bind_int64(stmt, 3, value) == SQLITE_OK;
-        },
-        stored);
+    return runWrite(key, stored);
 }
 
 bool KeyValueStore::writeReal(const std::string& key, double value, int kind) {
@@ -946,13 +1140,7 @@ bool KeyValueStore::writeReal(const std::string& key, double value, int kind) {
     Stored stored;
     stored.kind = kind;
     stored.real = value;
-    return runWrite(
-        key, kReplaceSql,
-        [&](sqlite3_stmt* stmt) {
-            return sqlite3_bind_int(stmt, 2, kind) == SQLITE_OK &&
-                   sqlite3_bind_double(stmt, 3, value) == SQLITE_OK;
-        },
-        stored);
+    return runWrite(key, stored);
 }
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
@@ -980,15 +1168,7 @@ bool KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     Stored stored;
     stored.kind = KIND_STRING;
     stored.text = value;
-    // Stored as a blob so that every byte (zero bytes included) comes back unchanged.
-    return runWrite(
-        key, kReplaceSql,
-        [&](sqlite3_stmt* stmt) {
-            return sqlite3_bind_int(stmt, 2, KIND_STRING) == SQLITE_OK &&
-                   sqlite3_bind_blob(stmt, 3, value.data(), static_cast<int>(value.size()),
-                                     SQLITE_TRANSIENT) == SQLITE_OK;
-        },
-        stored);
+    return runWrite(key, stored);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) {
@@ -997,12 +1177,34 @@ bool KeyValueStore::hasKey(const std::string& key) {
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
-    return runWrite(
-        key, "DELETE FROM kv WHERE key = ?1", [](sqlite3_stmt*) { return true; }, std::nullopt);
+    return runWrite(key, std::nullopt);
+}
+
+bool KeyValueStore::keepInMemoryLocked(const std::string& key, const std::optional<Stored>& value) {
+    if (persistent_ || !caching_ || (value && readsAsAbsent(value->kind, value->real))) {
+        return false;
+    }
+    rememberLocked(key, value);
+    unwritten_.insert(key);
+    return true;
 }
 
 void KeyValueStore::setCaching(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!on && caching_) {
+        // What only the cache holds goes into the database first.
+        std::string reason;
+        for (const std::string& key : unwritten_) {
+            const auto cached = cache_.find(key);
+            if (cached != cache_.end()) {
+                writeLocked(key,
+                            cached->second.present ? std::optional<Stored>(cached->second.value)
+                                                   : std::nullopt,
+                            reason);
+            }
+        }
+        unwritten_.clear();
+    }
     caching_ = on;
     cache_.clear();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
@@ -20,7 +23,8 @@ struct SalvagedRow;
 // keys, kept in an SQLite database. Every set is one committed transaction with full
 // synchronisation, so it is durable when the call returns, and a process killed at any moment
 // leaves the database with either the old or the new value of the key being written. A set of
-// the value a key holds already is not written at all (the cache, setCaching).
+// the value a key holds already is not written at all (the cache, setCaching). Values that belong
+// together are written in a WriteGroup: one transaction for all of them.
 //
 // A set or removal that fails returns false and is logged as a storage failure with the key and
 // the database's reason (storage_failure.h), never the value.
@@ -76,7 +80,8 @@ class KeyValueStore {
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
-    // Each returns true when the value is committed to the database.
+    // Each returns true when the value is committed to the database (inside a write group: when
+    // the group has taken it; the group's commit says whether it reached the database).
     bool setBoolForKey(const std::string& key, bool value);
     bool setIntegerForKey(const std::string& key, int value);
     bool setFloatForKey(const std::string& key, float value);
@@ -90,11 +95,42 @@ class KeyValueStore {
     // Every set is already durable; kept for callers that flush out of habit.
     void flush() {}
 
+    // Values that belong together, committed together. While a group is open, the sets and
+    // removals its thread makes are taken into it (every read sees them at once) and written
+    // when it ends, in one synchronised transaction: all of them or none, so a process killed at
+    // any moment leaves the database with every old value of the group or every new one. They
+    // are durable when commit() (or the destructor) returns. A group opened while its thread has
+    // one open joins that one, and the outermost commits. A set from another thread waits until
+    // the group has ended. A failed commit is reported key by key, as a failed set is, and the
+    // store then reads what the database holds.
+    class WriteGroup {
+      public:
+        // No group when the store is null.
+        explicit WriteGroup(KeyValueStore* store);
+        // Commits, unless commit() has been called.
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+        // Ends the group: true when its writes are committed (those of a group that joined
+        // another one go with the other one's; true here).
+        bool commit();
+
+      private:
+        KeyValueStore* store_ = nullptr;
+    };
+
+    // For tests: called after each transaction the database has committed, with the keys it
+    // wrote, while the store is locked (a test ends its process there to stand for a kill right
+    // after a commit). Empty: none.
+    using CommitObserver = std::function<void(const std::vector<std::string>& keys)>;
+    void setCommitObserver(CommitObserver observer);
+
     // The store keeps what it read and wrote (a write-through cache), so a repeated read does not
     // go to the database, and skips a write that would leave the stored value as it is. One store
     // per file in a process: a change made to the file by anyone else is not seen while the
-    // cache holds the key. On by default; turned off (the cache emptied) only to measure what it
-    // saves.
+    // cache holds the key. A store that writes no file (in memory, or NotSaved) keeps its changes
+    // in the cache alone; its database holds what it was opened with. On by default; turned off
+    // (the cache emptied, its changes put into the database first) only to measure what it saves.
     void setCaching(bool on);
 
     // What became of the file when it was opened (or later, on damage found by a read or write).
@@ -154,21 +190,49 @@ class KeyValueStore {
     void rememberLocked(const std::string& key, const std::optional<Stored>& value);
     bool writeInteger(const std::string& key, long long value, int kind);
     bool writeReal(const std::string& key, double value, int kind);
-    // Runs one write statement, the key bound as ?1 and the rest by `bindRest`, unless the key
-    // already holds `value` (absent for a removal); a failure is logged with the key and the
-    // database's reason.
-    bool runWrite(const std::string& key, const char* sql,
-                  const std::function<bool(sqlite3_stmt*)>& bindRest,
-                  const std::optional<Stored>& value);
+    // Sets the key to `value` (absent: removes it) unless it holds that already: committed at
+    // once, or taken into the calling thread's open group. A failure is logged with the key and
+    // the database's reason.
+    bool runWrite(const std::string& key, const std::optional<Stored>& value);
+    // Runs the statement that writes one key (no transaction of its own); the SQLite result, and
+    // the database's reason in `reason` on failure. Called with mutex_ held.
+    int writeLocked(const std::string& key, const std::optional<Stored>& value,
+                    std::string& reason);
+
+    // A key's change waiting in the open group.
+    struct Pending {
+        std::string key;
+        std::optional<Stored> value;
+    };
+    void beginGroup();
+    bool endGroup();
+    // Commits the group's changes in one transaction (recovering a damaged file and trying once
+    // more); on failure `failed` receives the keys and the reason. Called with mutex_ held.
+    bool commitGroupLocked(std::vector<std::string>& failed, std::string& reason);
+    // Waits while another thread's group is open. Called with `lock` on mutex_.
+    void waitForOthersGroupLocked(std::unique_lock<std::mutex>& lock);
+    void notifyCommitLocked(std::vector<std::string> keys);
+    // In a store that writes no file, with the cache on: the change kept in the cache alone (the
+    // cache is that store); false when it must go to the database (a NaN, which it stores as
+    // NULL). Called with mutex_ held.
+    bool keepInMemoryLocked(const std::string& key, const std::optional<Stored>& value);
 
     // The store's statements, prepared once on first use and kept until the store closes
     // (preparing a statement costs more than running it). Called with mutex_ held.
     sqlite3_stmt* prepared(const char* sql);
 
     std::mutex mutex_;
+    std::condition_variable groupEnded_;
+    int groupDepth_ = 0;
+    std::thread::id groupThread_;
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, std::size_t> pendingIndex_;
+    CommitObserver commitObserver_;
     sqlite3* db_ = nullptr;
     bool caching_ = true;
     std::unordered_map<std::string, Known> cache_;
+    // Keys whose change only the cache holds (keepInMemoryLocked).
+    std::unordered_set<std::string> unwritten_;
     std::map<std::string, sqlite3_stmt*> statements_;
     std::string path_;
     bool persistent_ = false;

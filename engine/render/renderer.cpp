@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -26,6 +31,10 @@ constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::uint64_t kKeepOnce = 60;
 // Pixels of pictures made at their drawn size kept at most beyond those of the current frame.
 constexpr std::size_t kMostPreparedPixels = 4u << 20;
+// After letting go of this much, the renderer hands the memory malloc keeps free back to the
+// system: what it lets go (pictures made at a drawn size, a clip region's mask and layer) lies
+// among what stays, where malloc would keep it resident.
+constexpr std::size_t kReturnedBytes = 1u << 20;
 // Pixels added around a shape's box: what SDL draws of it lies within.
 constexpr int kBoxMargin = 3;
 // Rectangles drawn again in one frame before they are merged into their bounding box.
@@ -135,6 +144,13 @@ bool balanced(const std::vector<DrawCommand>& list, std::size_t begin, std::size
     return open.empty();
 }
 
+// Hands the heap's free pages back to the system (glibc's malloc keeps them otherwise).
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // ----- SDL's drawing, done here ---------------------------------------------------------------
 //
 // The pixels are 0xAARRGGBB, straight alpha, as SDL's ARGB8888 surfaces hold them. The formulas
@@ -190,12 +206,35 @@ inline std::uint32_t blendTinted(std::uint32_t s, std::uint32_t d, const Tint& t
 }
 
 // Pixels of a picture, or a rectangle of one: `width` x `height`, rows `pitch` pixels apart.
+// `rgba`: the pixels are a decoded picture's own, R, G, B, A bytes in memory (0xAABBGGRR read as
+// one little-endian word) rather than 0xAARRGGBB.
 struct PixelView {
     const std::uint32_t* data = nullptr;
     int width = 0;
     int height = 0;
     int pitch = 0;
+    bool rgba = false;
 };
+
+static_assert(std::endian::native == std::endian::little,
+              "a decoded picture's pixels are read as little-endian words");
+
+// A decoded picture's pixel (R, G, B, A bytes) as 0xAARRGGBB: its red and blue swapped.
+inline std::uint32_t argbOf(std::uint32_t rgba) {
+    return (rgba & 0xFF00FF00u) | ((rgba & 0xFFu) << 16) | ((rgba >> 16) & 0xFFu);
+}
+
+// The pixels of the view as 0xAARRGGBB, packed (pitch = width), into `out`.
+void copyArgb(const PixelView& view, std::vector<std::uint32_t>& out) {
+    out.resize(static_cast<std::size_t>(view.width) * view.height);
+    for (int y = 0; y < view.height; ++y) {
+        const std::uint32_t* from = view.data + static_cast<std::size_t>(y) * view.pitch;
+        std::uint32_t* to = out.data() + static_cast<std::size_t>(y) * view.width;
+        for (int x = 0; x < view.width; ++x) {
+            to[x] = view.rgba ? argbOf(from[x]) : from[x];
+        }
+    }
+}
 
 // Where SDL's turning copy puts a picture of `width` x `height` turned by `angle` degrees
 // (clockwise on the screen) about `centre` (from its corner): the box of the turned picture
@@ -454,10 +493,9 @@ struct Prepared {
     PixelView view() const { return PixelView{pixels.data(), width, height, width}; }
 };
 
-// An image's pixels as SDL's surfaces hold them.
+// A picture drawn from its decoded pixels, read where they lie (no copy is made of them).
 struct Source {
     std::weak_ptr<const Image> image;
-    std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
     std::uint64_t lastUsed = 0;
@@ -475,6 +513,8 @@ struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<const Image*, Upload> uploads;
+    // The frame that last drew into it (the masks and layers of clip regions).
+    std::uint64_t lastUsed = 0;
 
     Target() = default;
     Target(const Target&) = delete;
@@ -604,13 +644,24 @@ struct Target {
             return;
         }
         SDL_RenderFlush(renderer);
+        if (src.rgba) {
+            blendRows<true>(src, x, y, area, tint);
+        } else {
+            blendRows<false>(src, x, y, area, tint);
+        }
+    }
+
+    template <bool Rgba>
+    void blendRows(const PixelView& src, int x, int y, const SDL_Rect& area, const Tint& tint) {
+        const auto pixel = [](std::uint32_t p) { return Rgba ? argbOf(p) : p; };
         const bool plain = tint.none();
         for (int row = area.y; row < area.y + area.h; ++row) {
             const std::uint32_t* from =
                 src.data + static_cast<std::size_t>(row - y) * src.pitch + (area.x - x);
             std::uint32_t* to = this->row(row) + area.x;
             if (plain) {
-                // Runs of eight wholly opaque or wholly transparent pixels go at once.
+                // Runs of eight wholly opaque or wholly transparent pixels go at once (the alpha
+                // is the top byte in both orders).
                 int i = 0;
                 for (; i + 8 <= area.w; i += 8) {
                     std::uint32_t all = from[i];
@@ -621,20 +672,20 @@ struct Target {
                     }
                     if ((all >> 24) == 255) {
                         for (int k = i; k < i + 8; ++k) {
-                            to[k] = from[k];
+                            to[k] = pixel(from[k]);
                         }
                     } else if ((any >> 24) != 0) {
                         for (int k = i; k < i + 8; ++k) {
-                            to[k] = blendPlain(from[k], to[k]);
+                            to[k] = blendPlain(pixel(from[k]), to[k]);
                         }
                     }
                 }
                 for (; i < area.w; ++i) {
-                    to[i] = blendPlain(from[i], to[i]);
+                    to[i] = blendPlain(pixel(from[i]), to[i]);
                 }
             } else {
                 for (int i = 0; i < area.w; ++i) {
-                    to[i] = blendTinted(from[i], to[i], tint);
+                    to[i] = blendTinted(pixel(from[i]), to[i], tint);
                 }
             }
         }
@@ -670,14 +721,18 @@ struct Renderer::Impl {
     bool drawn = false;
     DrawList frameList;
 
-    // The pictures' pixels, and those made from them at a drawn size or turn, for all targets.
+    // The pictures drawn, and those made from them at a drawn size or turn, for all targets.
     std::unordered_map<const Image*, Source> sources;
     std::unordered_map<PreparedKey, Prepared, PreparedKeyHash> prepared;
     std::size_t preparedPixels = 0;
+    // Bytes let go since freed memory was last handed back to the system.
+    std::size_t released = 0;
     // A picture turned for one frame only, and the picture it is turned from, its channels two
     // to a word.
     std::vector<std::uint32_t> scratch;
     std::vector<std::uint64_t> spread;
+    // A picture at its size in 0xAARRGGBB, to be turned.
+    std::vector<std::uint32_t> unturned;
 
     // The picture of the list's first commands while they stay the same (the table, the
     // lobby's backdrop): a frame starts from it and draws the rest.
@@ -704,6 +759,7 @@ struct Renderer::Impl {
             pool.push_back(std::make_unique<Target>());
         }
         Target* target = pool[depth].get();
+        target->lastUsed = frame;
         return target->make(width, height) ? target : nullptr;
     }
 
@@ -796,19 +852,25 @@ struct Renderer::Impl {
         }
         if (added) {
             source.image = image;
-            source.width = image->getWidth();
-            source.height = image->getHeight();
-            source.pixels.resize(static_cast<std::size_t>(source.width) * source.height);
-            SDL_ConvertPixels(source.width, source.height, SDL_PIXELFORMAT_RGBA32, image->getData(),
-                              source.width * 4, SDL_PIXELFORMAT_ARGB8888, source.pixels.data(),
-                              source.width * 4);
         }
+        // Read each time: the pixels are read where the picture holds them, at its size now.
+        source.width = image->getWidth();
+        source.height = image->getHeight();
         source.lastUsed = frame;
         return &source;
     }
 
+    // The rectangle `from` (w x h) of the picture, read in its decoded pixels.
+    static PixelView viewOf(const Image& image, const Source& source, const SDL_Rect& from, int w,
+                            int h) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.getData());
+        return PixelView{pixels + static_cast<std::size_t>(from.y) * source.width + from.x, w, h,
+                         source.width, true};
+    }
+
     void forget(Prepared& entry) {
         preparedPixels -= entry.pixels.size();
+        released += entry.pixels.capacity() * sizeof(std::uint32_t);
         entry.pixels = std::vector<std::uint32_t>();
         entry.width = 0;
         entry.height = 0;
@@ -845,12 +907,14 @@ struct Renderer::Impl {
         if (entry.made) {
             return &entry;
         }
+        // SDL's stretchers work on each byte of a pixel alike, so the decoded pixels are scaled
+        // as they lie and the result turned into 0xAARRGGBB after.
         entry.pixels.assign(static_cast<std::size_t>(w) * h, 0);
         SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(source.pixels.data()), source.width, source.height, 32,
-            source.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            const_cast<unsigned char*>(image->getData()), source.width, source.height, 32,
+            source.width * 4, SDL_PIXELFORMAT_RGBA32);
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(entry.pixels.data(), w, h, 32, w * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+                                                              SDL_PIXELFORMAT_RGBA32);
         bool done = false;
         if (in && out) {
             SDL_Rect to{0, 0, w, h};
@@ -863,6 +927,9 @@ struct Renderer::Impl {
             logSdl("scaling a picture to " + std::to_string(w) + " x " + std::to_string(h));
             entry.pixels = std::vector<std::uint32_t>();
             return nullptr;
+        }
+        for (std::uint32_t& pixel : entry.pixels) {
+            pixel = argbOf(pixel);
         }
         entry.width = w;
         entry.height = h;
@@ -927,9 +994,7 @@ struct Renderer::Impl {
         }
         if (!copy.turning()) {
             const Source* source = sourceFor(command.image);
-            PixelView view{source->pixels.data() +
-                               static_cast<std::size_t>(copy.from.y) * source->width + copy.from.x,
-                           w, h, source->width};
+            PixelView view = viewOf(*command.image, *source, copy.from, w, h);
             if (scaling) {
                 const Prepared* made =
                     scaled(command.image, *source, copy.from, w, h, command.smooth);
@@ -962,15 +1027,17 @@ struct Renderer::Impl {
         }
         // Turned from the picture scaled to the box (or from the picture itself at its size).
         const Source* source = sourceFor(command.image);
-        PixelView view{source->pixels.data() +
-                           static_cast<std::size_t>(copy.from.y) * source->width + copy.from.x,
-                       w, h, source->width};
+        PixelView view = viewOf(*command.image, *source, copy.from, w, h);
         if (scaling) {
             const Prepared* made = scaled(command.image, *source, copy.from, w, h, command.smooth);
             if (!made) {
                 return false;
             }
             view = made->view();
+        } else {
+            // The turns read 0xAARRGGBB pixels.
+            copyArgb(view, unturned);
+            view = PixelView{unturned.data(), w, h, w};
         }
         const double centreX = copy.box.w / 2.0f;
         const double centreY = copy.box.h / 2.0f;
@@ -1054,9 +1121,11 @@ struct Renderer::Impl {
         }
     }
 
-    // Lets go of the pictures gone, of those made for one frame only, and (after a frame drawn
-    // whole, which draws every picture shown) of those not drawn for a while; over the budget,
-    // of all but this frame's.
+    // Lets go of the pictures gone, of those made for one frame only, and of those made at a
+    // drawn size or turn that were not drawn for a while (a frame drawn in part draws only what
+    // changed: one still shown is made again when it is drawn again); over the budget, of all
+    // but this frame's. What is kept of the pictures themselves goes after a frame drawn whole
+    // (which draws every picture shown) that did not draw them for a while.
     void sweepPictures(bool whole) {
         for (auto it = sources.begin(); it != sources.end();) {
             if (it->second.image.expired() ||
@@ -1077,7 +1146,7 @@ struct Renderer::Impl {
                 const std::uint64_t unused = frame - entry.lastUsed;
                 const bool drop = pass == 0 ? entry.image.expired() ||
                                                   (once && unused > (entry.made ? kKeepOnce : 1)) ||
-                                                  (whole && unused > kKeepFrames)
+                                                  unused > kKeepFrames
                                             : unused > 0 && (once || pass == 2);
                 if (drop) {
                     forget(entry);
@@ -1457,7 +1526,24 @@ struct Renderer::Impl {
                 }
             }
         }
+        // A clip region's mask and layer (each a whole picture) go when no region was drawn
+        // for a while (an idle lobby draws again only around its glowing button); the next
+        // region makes them anew.
+        for (auto* pool : {&masks, &layers}) {
+            for (auto& target : *pool) {
+                if (target->surface && frame - target->lastUsed > kKeepFrames) {
+                    released += static_cast<std::size_t>(target->surface->pitch) *
+                                static_cast<std::size_t>(target->surface->h);
+                    target->destroy();
+                }
+            }
+        }
+
         sweepPictures(whole);
+        if (released >= kReturnedBytes) {
+            returnFreedMemory();
+            released = 0;
+        }
         lastValid = nested;
         lastWidth = width;
         lastHeight = height;
@@ -1689,6 +1775,10 @@ std::size_t Renderer::getTextureCount() const {
     std::sort(pictures.begin(), pictures.end());
     return static_cast<std::size_t>(std::unique(pictures.begin(), pictures.end()) -
                                     pictures.begin());
+}
+
+std::size_t Renderer::getPreparedBytes() const {
+    return impl_->preparedPixels * sizeof(std::uint32_t);
 }
 
 std::size_t Renderer::getPreparedCount() const {

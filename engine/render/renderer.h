@@ -93,6 +93,8 @@ class Renderer {
     std::size_t getTextureCount() const;
     // Pictures made at their drawn size or turn and kept.
     std::size_t getPreparedCount() const;
+    // The bytes of their pixels.
+    std::size_t getPreparedBytes() const;
 
   private:
     struct Impl;

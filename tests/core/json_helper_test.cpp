@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -233,6 +234,193 @@ TEST(JsonHelperTest, CopyDocumentIsDeepAndIndependent) {
     original["list"].PushBack(3, original.GetAllocator());
     original.RemoveMember("name");
     EXPECT_EQ(JsonHelper::convertDocumentToString(copy), R"({"list":[1,2],"name":"x"})");
+}
+
+// Everything a reader of a value can tell: the kind flags of a number with its bits, a string's
+// every byte, members in order.
+std::string anatomy(const PoolValue& value) {
+    std::string out;
+    if (value.IsObject()) {
+        out += "{";
+        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+            out += anatomy(it->name) + ":" + anatomy(it->value) + ",";
+        }
+        return out + "}";
+    }
+    if (value.IsArray()) {
+        out += "[";
+        for (const PoolValue& element : value.GetArray()) {
+            out += anatomy(element) + ",";
+        }
+        return out + "]";
+    }
+    if (value.IsString()) {
+        return "s" + std::to_string(value.GetStringLength()) + "'" +
+               std::string(value.GetString(), value.GetStringLength()) + "'";
+    }
+    if (value.IsNumber()) {
+        std::uint64_t bits = 0;
+        const double d = value.GetDouble();
+        std::memcpy(&bits, &d, sizeof bits);
+        out = std::string("n") + (value.IsInt() ? "i" : "") + (value.IsUint() ? "u" : "") +
+              (value.IsInt64() ? "I" : "") + (value.IsUint64() ? "U" : "") +
+              (value.IsDouble() ? "d" : "") + std::to_string(bits);
+        if (value.IsInt64()) {
+            out += "=" + std::to_string(value.GetInt64());
+        } else if (value.IsUint64()) {
+            out += "=" + std::to_string(value.GetUint64());
+        }
+        return out;
+    }
+    return value.IsNull() ? "null" : (value.GetBool() ? "true" : "false");
+}
+
+// A seeded document of every kind of value, nested a few levels.
+void fillRandomly(PoolValue& value, std::mt19937& rng, PoolDocument::AllocatorType& allocator,
+                  int depth) {
+    auto& a = allocator;
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::int64_t edges[] = {0,
+                                  -1,
+                                  1,
+                                  std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max(),
+                                  std::numeric_limits<unsigned>::max(),
+                                  std::int64_t{1} << 32,
+                                  std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::max(),
+                                  -(std::int64_t{1} << 31) - 1};
+    switch (depth > 3 ? pick(9) : pick(11)) {
+        case 0:
+            value.SetNull();
+            break;
+        case 1:
+            value.SetBool(pick(2) == 1);
+            break;
+        case 2:
+            value.SetInt(static_cast<int>(rng()));
+            break;
+        case 3:
+            value.SetUint(static_cast<unsigned>(rng()));
+            break;
+        case 4:
+            value.SetInt64(edges[pick(10)] + pick(3) - 1);
+            break;
+        case 5:
+            value.SetUint64((static_cast<std::uint64_t>(rng()) << 32) | rng());
+            break;
+        case 6: {
+            std::uint64_t bits = (static_cast<std::uint64_t>(rng()) << 32) | rng();
+            double d = 0;
+            std::memcpy(&d, &bits, sizeof d);  // any double: NaNs, infinities, subnormals
+            value.SetDouble(pick(3) == 0 ? static_cast<double>(pick(2000000)) / 4.0 : d);
+            break;
+        }
+        case 7: {
+            std::string text(static_cast<std::size_t>(pick(40)), ' ');
+            for (char& c : text) {
+                c = static_cast<char>(rng());  // every byte, NULs and invalid UTF-8 included
+            }
+            value.SetString(text.data(), static_cast<rapidjson::SizeType>(text.size()), a);
+            break;
+        }
+        case 8:
+            value.SetString(rapidjson::StringRef("a constant text"));
+            break;
+        case 9: {
+            value.SetArray();
+            for (int i = pick(6); i > 0; --i) {
+                PoolValue element;
+                fillRandomly(element, rng, a, depth + 1);
+                value.PushBack(element, a);
+            }
+            break;
+        }
+        default: {
+            value.SetObject();
+            for (int i = pick(6); i > 0; --i) {
+                PoolValue element;
+                fillRandomly(element, rng, a, depth + 1);
+                const std::string name = pick(4) == 0 ? "dup" : std::to_string(rng() % 100);
+                PoolValue key(name.data(), static_cast<rapidjson::SizeType>(name.size()), a);
+                value.AddMember(key, element, a);
+            }
+            break;
+        }
+    }
+}
+
+// The transport hands the other end copyAsRead of a message instead of the parse of its text:
+// the two must be the same document in every kind, bit and byte, and write the same text.
+TEST(JsonHelperTest, ACopyAsReadIsTheParseOfTheDocumentsText) {
+    std::vector<PoolDocument> documents;
+    // Texts whose parse makes the edge cases.
+    documents.push_back(JsonHelper::parseStringToJson(
+        R"({"message_id":111,"a":-2147483648,"b":-2147483649,"c":4294967295,)"
+        R"("d":-9223372036854775808,"e":18446744073709551615,"f":-0.0,"g":1e300,)"
+        R"("h":5e-324,"i":0.15000000596046448,"j":"\u0000x\"\\\n\u001f","":[],)"
+        R"("dup":{},"dup":true,"k":null})"));
+    for (const char* text : {"7", "\"x\"", "[]"}) {
+        documents.push_back(JsonHelper::parseStringToJson(text));
+    }
+    // Built nestings: of 256 levels a text reads, of 257 it does not.
+    for (const int levels : {256, 257}) {
+        for (const bool inObject : {false, true}) {
+            PoolDocument deep;
+            auto& a = deep.GetAllocator();
+            PoolValue inner(1);
+            for (int level = inObject ? 1 : 0; level < levels; ++level) {
+                PoolValue outer(rapidjson::kArrayType);
+                outer.PushBack(inner, a);
+                inner = outer;
+            }
+            if (inObject) {
+                deep.SetObject();
+                deep.AddMember("a", inner, a);
+            } else {
+                static_cast<PoolValue&>(deep) = inner;
+            }
+            documents.push_back(std::move(deep));
+        }
+    }
+    documents.emplace_back();  // null
+    {
+        PoolDocument built;  // values as code builds them: not parsed, kinds as set
+        built.SetObject();
+        auto& a = built.GetAllocator();
+        built.AddMember("nan", std::numeric_limits<double>::quiet_NaN(), a);
+        built.AddMember("inf", -std::numeric_limits<double>::infinity(), a);
+        built.AddMember("int64", PoolValue(static_cast<std::int64_t>(5)), a);
+        built.AddMember("uint64", PoolValue(static_cast<std::uint64_t>(1) << 40), a);
+        built.AddMember("float", 0.1f, a);
+        built.AddMember("whole", 1300.0, a);
+        const std::string owned = "owned\xff\xfe";
+        built.AddMember(
+            "s", PoolValue(owned.data(), static_cast<rapidjson::SizeType>(owned.size()), a), a);
+        documents.push_back(std::move(built));
+    }
+    std::mt19937 rng(2024);
+    for (int i = 0; i < 3000; ++i) {
+        PoolDocument random;
+        fillRandomly(random, rng, random.GetAllocator(), 0);
+        documents.push_back(std::move(random));
+    }
+    int refused = 0;
+    for (const PoolDocument& document : documents) {
+        const std::string text = JsonHelper::convertDocumentToString(document);
+        const PoolDocument parsed = JsonHelper::parseStringToJson(text);
+        const PoolDocument copied = JsonHelper::copyAsRead(document);
+        ASSERT_EQ(anatomy(copied), anatomy(parsed)) << text.substr(0, 300);
+        PoolAllocator pool;  // a pool shared by copies, as the transport's
+        const PoolDocument pooled = JsonHelper::copyAsRead(document, pool);
+        ASSERT_EQ(anatomy(pooled), anatomy(parsed)) << text.substr(0, 300);
+        // The copy writes the text the document writes (the transport's pending texts).
+        const bool tooDeep = text != "{}" && JsonHelper::convertDocumentToString(parsed) == "{}";
+        refused += tooDeep ? 1 : 0;
+        ASSERT_EQ(JsonHelper::convertDocumentToString(copied), tooDeep ? "{}" : text)
+            << text.substr(0, 300);
+    }
+    EXPECT_EQ(refused, 2);  // the two nested past the limit
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,14 +65,17 @@ std::string answers(eng::KeyValueStore& store, const std::string& key) {
 }
 
 // A seeded sequence of sets of every kind (equal values, kind changes, -0.0, NaN, extremes, zero
-// bytes) and removals, on three stores: one on a file with the cache, one without it, and (at
-// the end) the file read afresh. They answer alike after every step.
+// bytes) and removals, alone or several in a group, on four stores: one on a file with the cache,
+// one in memory without it, one in memory with it (which keeps its changes in the cache alone),
+// and (at the end) the file read afresh and the cached memory store with its cache turned off.
+// They answer alike after every step.
 TEST(KeyValueStoreCacheTest, TheCacheAnswersAsTheDatabaseThroughAnySequence) {
     TempFolder folder("tl_kv_cache");
     const std::string cachedPath = (folder.path() / "cached.sqlite").string();
     auto cached = eng::KeyValueStore::open(cachedPath);
     auto plain = eng::KeyValueStore::openInMemory();
-    ASSERT_TRUE(cached && plain);
+    auto memory = eng::KeyValueStore::openInMemory();
+    ASSERT_TRUE(cached && plain && memory);
     plain->setCaching(false);
 
     const std::vector<std::string> keys = {"a", "b", "c", "d"};
@@ -82,15 +86,22 @@ TEST(KeyValueStoreCacheTest, TheCacheAnswersAsTheDatabaseThroughAnySequence) {
         0, 1, -1, 5, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     const std::vector<std::string> texts = {"", "5", std::string("a\0b", 3), "MTAwMAA="};
     std::mt19937 random(20240612);
-    for (int step = 0; step < 600; ++step) {
+    std::unique_ptr<eng::KeyValueStore::WriteGroup> groups[3];
+    for (int step = 0; step < 900; ++step) {
         const std::string& key = keys[random() % keys.size()];
         const int what = static_cast<int>(random() % 6);
-        bool ok[2] = {false, false};
-        eng::KeyValueStore* stores[2] = {cached.get(), plain.get()};
+        bool ok[3] = {false, false, false};
+        eng::KeyValueStore* stores[3] = {cached.get(), plain.get(), memory.get()};
         const double real = reals[random() % reals.size()];
         const int integer = ints[random() % ints.size()];
         const std::string& text = texts[random() % texts.size()];
-        for (int s = 0; s < 2; ++s) {
+        // Every so often the next few steps go into a group on each store.
+        const bool grouping = step % 50 == 20;
+        const bool ending = step % 50 == 26;
+        for (int s = 0; s < 3; ++s) {
+            if (grouping) {
+                groups[s] = std::make_unique<eng::KeyValueStore::WriteGroup>(stores[s]);
+            }
             switch (what) {
                 case 0:
                     ok[s] = stores[s]->setBoolForKey(key, integer != 0);
@@ -111,16 +122,23 @@ TEST(KeyValueStoreCacheTest, TheCacheAnswersAsTheDatabaseThroughAnySequence) {
                     ok[s] = stores[s]->deleteValueForKey(key);
                     break;
             }
+            if (ending) {
+                ok[s] = ok[s] && groups[s]->commit();
+                groups[s].reset();
+            }
         }
-        ASSERT_TRUE(ok[0] && ok[1]) << "step " << step;
+        ASSERT_TRUE(ok[0] && ok[1] && ok[2]) << "step " << step;
         for (const std::string& k : keys) {
             ASSERT_EQ(answers(*cached, k), answers(*plain, k)) << "step " << step << ", key " << k;
+            ASSERT_EQ(answers(*memory, k), answers(*plain, k)) << "step " << step << ", key " << k;
         }
     }
     auto afresh = eng::KeyValueStore::open(cachedPath);
     ASSERT_TRUE(afresh);
+    memory->setCaching(false);  // its changes go into its database
     for (const std::string& k : keys) {
         EXPECT_EQ(answers(*afresh, k), answers(*plain, k)) << k;
+        EXPECT_EQ(answers(*memory, k), answers(*plain, k)) << k;
     }
 }
 

@@ -101,6 +101,18 @@ int checkNotSaved(eng::KeyValueStore& store, const Record& record,
                ? 0
                : 128;
     bad |= eng::lastStorageFailure() ? 256 : 0;
+    // So do changes made together in a group.
+    {
+        eng::KeyValueStore::WriteGroup group(&store);
+        store.setStringForKey("str-group", "together");
+        store.setIntegerForKey("int-03", 654321);
+        bad |= group.commit() ? 0 : 512;
+    }
+    bad |= store.getIntegerForKey("int-03", 0) == 654321 &&
+                   store.getStringForKey("str-group", "") == "together"
+               ? 0
+               : 1024;
+    bad |= eng::lastStorageFailure() ? 2048 : 0;
     return bad;
 }
 
@@ -180,6 +192,7 @@ TEST_F(StoreReadOnlyTest, AnUnwritableRecordIsShownAndChangesStayInMemory) {
         EXPECT_NE(next.condition(), Condition::NotSaved);
         EXPECT_TRUE(next.isPersistent());
         EXPECT_EQ(next.getIntegerForKey("int-03", 0), 2995);
+        EXPECT_FALSE(next.hasKey("str-group"));
         for (const std::string& key : readable) {
             EXPECT_TRUE(Record::holds(next, key, record_.values().at(key))) << key;
         }

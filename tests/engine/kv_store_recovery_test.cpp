@@ -265,8 +265,12 @@ TEST_F(StoreRecoveryTest, DamageFoundByALaterReadOrWriteIsRepaired) {
     struct Case {
         const char* name;
         bool write;
+        // The write is a group's, of a key the store has read before the damage: the damage
+        // is found by the group's commit.
+        bool group;
     };
-    for (const Case c : {Case{"a read", false}, Case{"a write", true}}) {
+    for (const Case c : {Case{"a read", false, false}, Case{"a write", true, false},
+                         Case{"a group's commit", true, true}}) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_.path());
         fs::create_directories(folder_.path());
@@ -277,6 +281,10 @@ TEST_F(StoreRecoveryTest, DamageFoundByALaterReadOrWriteIsRepaired) {
 
         eng::KeyValueStore& store = restart();
         ASSERT_EQ(store.condition(), Condition::Sound);
+        if (c.group) {
+            ASSERT_TRUE(Record::holds(store, "key-0010", record_.values().at("key-0010")));
+            ASSERT_FALSE(store.hasKey("zz-group"));
+        }
         {
             // Another writer: the store's cached pages are read again at its next transaction.
             auto other = eng::KeyValueStore::open(path_);
@@ -288,7 +296,17 @@ TEST_F(StoreRecoveryTest, DamageFoundByALaterReadOrWriteIsRepaired) {
         writeRaw(path_, damaged);
 
         ::testing::internal::CaptureStderr();
-        if (c.write) {
+        int commits = 0;
+        store.setCommitObserver([&commits](const std::vector<std::string>&) { ++commits; });
+        if (c.group) {
+            eng::KeyValueStore::WriteGroup group(&store);
+            EXPECT_TRUE(store.setStringForKey("key-0010", "written after the damage"));
+            EXPECT_TRUE(store.setStringForKey("zz-group", "written with it"));
+            EXPECT_EQ(commits, 0);
+            EXPECT_EQ(store.condition(), Condition::Sound);  // not found before the commit
+            EXPECT_TRUE(group.commit());
+            EXPECT_EQ(commits, 1);
+        } else if (c.write) {
             EXPECT_TRUE(store.setStringForKey("key-0010", "written after the damage"));
         } else {
             EXPECT_EQ(store.getStringForKey("key-0010", "gone"), "gone");
@@ -308,6 +326,7 @@ TEST_F(StoreRecoveryTest, DamageFoundByALaterReadOrWriteIsRepaired) {
         EXPECT_EQ(next.condition(), Condition::Sound);
         EXPECT_EQ(next.getStringForKey("key-0010", "gone"),
                   c.write ? "written after the damage" : "gone");
+        EXPECT_EQ(next.getStringForKey("zz-group", "gone"), c.group ? "written with it" : "gone");
     }
 }
 

@@ -2,11 +2,15 @@
 // and ends without settling it; the next start of the program (a new server over the same store
 // file) charges the abandoned match once through the saved-match request (30), and only once.
 // A match left through the quit request is charged at once and not again at the next start.
+// A process killed right after the first commit of a settlement finds the settlement whole.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "ai/support/ai_test_support.h"
 #include "engine/base/kv_store.h"
 #include "match/support/match_fixture.h"
 #include "match/support/match_world.h"
@@ -28,8 +32,9 @@ class RestartTest : public MatchTest {
         eng::KeyValueStore::setInstance(eng::KeyValueStore::open(folder_.string() + "/store"));
     }
     // The next start of the program: everything of the process dropped, the store opened again,
-    // the server created and the saved-match request answered.
-    void restart() {
+    // the server created and the saved-match request answered (`beforeRequest` runs just before
+    // it is sent).
+    void restart(const std::function<void()>& beforeRequest = {}) {
         match_test::stopServerForMatches();
         MessagingTest::tearDownAll();
         useStoreFile();
@@ -38,8 +43,17 @@ class RestartTest : public MatchTest {
         AdapterClientServer::getInstance();
         listen();
         match_test::startServerForMatches();
+        if (beforeRequest) {
+            beforeRequest();
+        }
         request(REQUEST_LOAD_SAVED_MATCH);
         stepFrames(1);
+    }
+    // From now on the process ends (as a kill would, nothing more written) right after the
+    // store's next commit. Run in a child.
+    static void endAtTheNextCommit() {
+        eng::KeyValueStore::getInstance()->setCommitObserver(
+            [](const std::vector<std::string>&) { ::_exit(0); });
     }
     static bool hasRecord() {
         return eng::KeyValueStore::getInstance()->getBoolForKey("has_saved_match", false);
@@ -69,6 +83,27 @@ class RestartTest : public MatchTest {
         return status;
     }
 
+    // In a child process: joins a two-player table at bet 2,000, starts a match and steps until
+    // it is dealt, then ends at the first commit `settle` makes. Exit status 0 when it ended
+    // there.
+    int settleInChild(const std::function<void(TienLenGameMatchManager&)>& settle) {
+        eng::KeyValueStore::destroyInstance();
+        const int status = test_support::runInChild([&] {
+            useStoreFile();
+            joinTable(1, 1, kBet, 0);
+            request(REQUEST_TL_START_GAME);
+            if (!stepUntilMessage(TL_DEAL_CARDS, 8.0) || !hasRecord()) {
+                return 1;
+            }
+            endAtTheNextCommit();
+            settle(engine());
+            return 2;  // nothing was committed
+        });
+        useStoreFile();
+        return status;
+    }
+
+    static constexpr double kBet = 2000;
     test_support::TempFolder folder_{"tl_match_restart"};
 };
 
@@ -106,6 +141,68 @@ TEST_F(RestartTest, AMatchLeftThroughTheQuitRequestIsNotChargedAgain) {
     EXPECT_EQ(before, 1000000 - 1000);  // the bet, charged by the quit
     restart();
     EXPECT_EQ(SvrUserProfile::getMoney(), before);
+    EXPECT_EQ(spent("ForceQuitMatch"), 0);
+}
+
+// Every settlement commits its changes together: a process killed right after the first commit
+// of one holds all of it (the money, the count of won matches, no force-quit record), so the
+// next start does not charge the settled match as abandoned. So does the next start's own
+// charge of an abandoned match.
+TEST_F(RestartTest, AProcessKilledRightAfterASettlementsFirstCommitFindsItWhole) {
+    using Engine = TienLenGameMatchManager;
+    const struct {
+        const char* name;
+        std::function<void(Engine&)> settle;
+        double change;  // of the user's money
+        int wins;       // more won matches
+    } cases[] = {
+        {"the result of a match the user wins",
+         [](Engine& e) {
+             Access::userHand(e).clear();
+             Access::bots(e).at(0).hand = aitest::cards("9h");
+             Access::winOrder(e) = {-1};
+             e.onResult();
+         },
+         kBet, 1},
+        {"an instant win of the user",
+         [](Engine& e) {
+             Access::userHand(e) = aitest::cards("2s 2c 2d 2h 3s 5c 7d 9h Js Kc 4d 6h 8s");
+             Access::bots(e).at(0).hand = aitest::cards("4h 6d 8h Th Qs Ah 5s 7s 9d Jh Kh 6c 8d");
+             e.onInstanceWin();
+         },
+         2 * kBet, 1},
+        {"a quit during the match", [](Engine& e) { e.endGame(); }, -kBet, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setMoney(1000000);
+        const int wins = SvrUserProfile::getCountWinMatchUser();
+        ASSERT_EQ(settleInChild(c.settle), 0);
+        EXPECT_EQ(SvrUserProfile::getMoney(), 1000000 + c.change);
+        EXPECT_EQ(SvrUserProfile::getCountWinMatchUser(), wins + c.wins);
+        EXPECT_FALSE(hasRecord());
+        SvrLog::clearSpendMoney();
+        restart();
+        EXPECT_EQ(SvrUserProfile::getMoney(), 1000000 + c.change);
+        EXPECT_EQ(spent("ForceQuitMatch"), 0);
+    }
+
+    // The next start charges an abandoned match and deletes its record in one commit.
+    setMoney(1000000);
+    ASSERT_EQ(abandonInChild(2, kBet, false), 0);
+    const double before = SvrUserProfile::getMoney();
+    eng::KeyValueStore::destroyInstance();
+    const int status = test_support::runInChild([&] {
+        restart([] { endAtTheNextCommit(); });
+        return 2;  // nothing was committed
+    });
+    ASSERT_EQ(status, 0);
+    useStoreFile();
+    EXPECT_EQ(SvrUserProfile::getMoney(), before - 3 * kBet);
+    EXPECT_FALSE(hasRecord());
+    SvrLog::clearSpendMoney();
+    restart();
+    EXPECT_EQ(SvrUserProfile::getMoney(), before - 3 * kBet);
     EXPECT_EQ(spent("ForceQuitMatch"), 0);
 }
 

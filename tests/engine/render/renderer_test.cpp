@@ -637,6 +637,56 @@ TEST(RendererChangesTest, OnlyWhereTheListDiffersIsDrawnAgainAndThePictureIsTheW
               (std::vector<Renderer::PixelRect>{Renderer::PixelRect{0, 0, 80, 45}}));
 }
 
+// A part of the screen that stays still while another animates (the lobby's glowing button) is
+// not drawn again: what was made for it (a turned picture, a clip region's mask and layer) is let
+// go after a while, and made again alike when the part is drawn again.
+TEST(RendererChangesTest, WhatAStillPartWasMadeWithIsLetGoAndMadeAgainAlike) {
+    const auto image = pattern();
+    const auto scene = [&](DrawList& l, int frame, bool cover) {
+        l.addRect(AffineTransform(), Rect(0, 0, 160, 90), Color4B(0, 0, 255, 255));
+        l.addQuad(turnedAt(25.0f, 1.5f, 30, 40), Rect(0, 0, 24, 18), kOpaque, image,
+                  Rect(0, 0, 24, 18));
+        l.beginClip(false, 0.5f);
+        l.addRect(AffineTransform::translation(70, 30), Rect(0, 0, 30, 30), kOpaque);
+        l.beginClipContent();
+        l.addQuad(turnedAt(-15.0f, 2.0f, 65, 25), Rect(0, 0, 24, 18), kOpaque, image,
+                  Rect(0, 0, 24, 18));
+        l.endClip();
+        // The animated corner.
+        l.addRect(AffineTransform::translation(140, 5), Rect(0, 0, 10, 10),
+                  Color4B(static_cast<std::uint8_t>(frame * 7), 200, 0, 255));
+        if (cover) {
+            // Over the turned picture and the clip region: both are drawn again.
+            l.addRect(AffineTransform::translation(20, 20), Rect(0, 0, 90, 50),
+                      Color4B(255, 255, 255, 60));
+        }
+    };
+    Renderer window;
+    ASSERT_TRUE(window.setOutputSize(160, 90));
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawList list;
+        scene(list, frame, false);
+        ASSERT_TRUE(window.render(list));
+    }
+    // Each turned picture kept while shown (with its copy scaled to the drawn size).
+    ASSERT_EQ(window.getPreparedCount(), 4u);
+    for (int frame = 2; frame < 140; ++frame) {
+        DrawList list;
+        scene(list, frame, false);
+        const std::vector<Renderer::PixelRect>& drawn = window.renderChanges(list);
+        ASSERT_EQ(drawn.size(), 1u) << "frame " << frame;
+        ASSERT_LT(drawn.front().width, 20) << "only the corner is drawn again";
+    }
+    EXPECT_EQ(window.getPreparedCount(), 0u) << "not drawn for a while: let go";
+    DrawList covered;
+    scene(covered, 140, true);
+    window.renderChanges(covered);
+    Renderer fresh;
+    ASSERT_TRUE(fresh.setOutputSize(160, 90));
+    ASSERT_TRUE(fresh.render(covered));
+    EXPECT_TRUE(samePixels(window, fresh));
+}
+
 TEST(RendererFrameTest, TheDirectorsFrameIsCapturedAtTheWindowSize) {
     eng::Director::destroyInstance();
     eng::Director* director = eng::Director::getInstance();

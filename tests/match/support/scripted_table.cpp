@@ -47,6 +47,7 @@ std::vector<int> cardsOf(const PoolValue& container, const char* member) {
     std::vector<int> cards;
     const PoolValue& list = JsonHelper::getValue(container, member);
     if (list.IsArray()) {
+        cards.reserve(list.Size());
         for (const PoolValue& card : list.GetArray()) {
             cards.push_back(card.IsInt()
                                 ? CardIndexConverter::convertClientIndexToServerIndex(card.GetInt())
@@ -72,13 +73,14 @@ std::string text(const std::vector<int>& cards) {
 }
 
 std::string playText(const std::vector<int>& cards) {
-    std::ostringstream out;
-    out << "{\"message_id\":104,\"result\":1,\"played_card\":[";
+    std::string out = "{\"message_id\":104,\"result\":1,\"played_card\":[";
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        out << (i ? "," : "") << CardIndexConverter::convertServerIndexToClientIndex(cards[i]);
+        if (i > 0) {
+            out += ',';
+        }
+        out += std::to_string(CardIndexConverter::convertServerIndexToClientIndex(cards[i]));
     }
-    out << "]}";
-    return out.str();
+    return out + "]}";
 }
 
 double bookTotal() {
@@ -162,8 +164,8 @@ bool ScriptedTable::run() {
     startMatch();
     for (int frame = 0; frame < kFrameBound; ++frame) {
         AdapterClientServer* transport = AdapterClientServer::getInstance();
-        const bool busy = !transport->pendingClientMessages().empty() ||
-                          !transport->pendingServerMessages().empty();
+        const bool busy =
+            transport->pendingClientCount() != 0 || transport->pendingServerCount() != 0;
         if (left_ && !busy) {
             break;
         }
@@ -226,6 +228,16 @@ void ScriptedTable::startMatch() {
 }
 
 void ScriptedTable::sendRaw(const std::string& message) {
+    // The few texts sent again and again (a pass, a start, a ready) are parsed once.
+    const bool fixed = message.find('[') == std::string::npos;
+    if (fixed) {
+        auto parsed = fixedRequests_.find(message);
+        if (parsed == fixedRequests_.end()) {
+            parsed = fixedRequests_.emplace(message, JsonHelper::parseStringToJson(message)).first;
+        }
+        AdapterClientServer::getInstance()->addMessageClientSender(parsed->second);
+        return;
+    }
     AdapterClientServer::getInstance()->addMessageClientSender(
         JsonHelper::parseStringToJson(message));
 }
@@ -258,7 +270,8 @@ bool ScriptedTable::firstTurn() const {
 
 void ScriptedTable::onMessage(MessageID id, const MessageDocument& document) {
     if (onText_) {
-        onText_(JsonHelper::convertDocumentToString(document));
+        JsonHelper::convertDocumentToString(document, text_);
+        onText_(text_);
     }
     if (left_) {
         problem("message " + std::to_string(id) + " after leaving the table");
@@ -786,16 +799,16 @@ void ScriptedTable::beforeEngineHandlesPlay() {
     if (engineBefore_) {
         stateBefore_ = TienLenGameMatchManager::getInstance()->describeState();
     }
-    pendingBefore_ = AdapterClientServer::getInstance()->pendingServerMessages().size();
+    pendingBefore_ = AdapterClientServer::getInstance()->pendingServerCount();
     bookBefore_ = bookTotal();
 }
 
 void ScriptedTable::afterEngineHandlesPlay() {
-    const std::vector<std::string>& pending =
-        AdapterClientServer::getInstance()->pendingServerMessages();
-    if (pending.size() != pendingBefore_ + 1 || !engineBefore_) {
+    AdapterClientServer* transport = AdapterClientServer::getInstance();
+    if (transport->pendingServerCount() != pendingBefore_ + 1 || !engineBefore_) {
         return;
     }
+    const std::vector<std::string>& pending = transport->pendingServerMessages();
     const MessageDocument reply = JsonHelper::parseStringToJson(pending.back());
     const int result = JsonHelper::getInt(reply, "result", -9);
     if (JsonHelper::getInt(reply, "message_id", 0) == RESPONSE_TL_PLAY_CARD &&

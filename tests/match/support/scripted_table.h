@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -113,6 +114,9 @@ class ScriptedTable {
     TableRunConfig config_;
     std::function<bool(const TableRunConfig&)> join_;
     std::function<void(const std::string&)> onText_;
+    std::string text_;  // the text handed to onText_, kept for its room
+    // The parses of the requests without a list, by text.
+    std::map<std::string, MessageDocument> fixedRequests_;
     Screen* screen_ = nullptr;
     Observer* before_ = nullptr;
     Observer* after_ = nullptr;
