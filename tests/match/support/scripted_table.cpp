@@ -8,13 +8,13 @@
 #include "ai/tien_len_ai_bot.h"
 #include "core/adapter_client_server.h"
 #include "core/game_utils.h"
-#include "core/svr_log.h"
 #include "engine/base/kv_store.h"
 #include "engine/director.h"
 #include "match/tien_len_game_match_manager.h"
 #include "rules/card_index_converter.h"
 #include "rules/svr_card.h"
 #include "rules/tien_len_game_rule_helper.h"
+#include "server/support/server_statics.h"
 #include "server/svr_jackpot.h"
 #include "server/svr_user_profile.h"
 
@@ -83,17 +83,6 @@ std::string playText(const std::vector<int>& cards) {
     return out + "]}";
 }
 
-double bookTotal() {
-    double total = 0.0;
-    for (const auto& [reason, amount] : SvrLog::_mapEarnMoney) {
-        total += amount;
-    }
-    for (const auto& [reason, amount] : SvrLog::_mapSpendMoney) {
-        total -= amount;
-    }
-    return total;
-}
-
 void removeCards(std::vector<int>& hand, const std::vector<int>& cards) {
     for (int card : cards) {
         const auto found = std::find(hand.begin(), hand.end(), card);
@@ -147,7 +136,7 @@ bool ScriptedTable::chance(double p) {
 bool ScriptedTable::run() {
     money_ = SvrUserProfile::getMoney();
     moneyAtJoin_ = money_;
-    bookAtJoin_ = bookTotal();
+    bookAtJoin_ = server_test::moneyBookTotal();
     // The jackpot table seats only a player holding its minimum.
     topUp(config_.city == 4 ? SvrJackpot::getJackpotRequire()->requireMoneyMinimum
                             : 40.0 * config_.bet);
@@ -190,7 +179,7 @@ bool ScriptedTable::run() {
         problem("stored money " + std::to_string(SvrUserProfile::getMoney()) + ", tracked " +
                 std::to_string(money_));
     }
-    if (bookTotal() - bookAtJoin_ != SvrUserProfile::getMoney() - moneyAtJoin_) {
+    if (server_test::moneyBookTotal() - bookAtJoin_ != SvrUserProfile::getMoney() - moneyAtJoin_) {
         problem("the money book does not add up to the change of the stored money");
     }
     checkRecord(false, "after leaving");
@@ -800,7 +789,7 @@ void ScriptedTable::beforeEngineHandlesPlay() {
         stateBefore_ = TienLenGameMatchManager::getInstance()->describeState();
     }
     pendingBefore_ = AdapterClientServer::getInstance()->pendingServerCount();
-    bookBefore_ = bookTotal();
+    bookBefore_ = server_test::moneyBookTotal();
 }
 
 void ScriptedTable::afterEngineHandlesPlay() {
@@ -814,7 +803,7 @@ void ScriptedTable::afterEngineHandlesPlay() {
     if (JsonHelper::getInt(reply, "message_id", 0) == RESPONSE_TL_PLAY_CARD &&
         (result == 0 || result == -1 || result == 2) &&
         (TienLenGameMatchManager::getInstance()->describeState() != stateBefore_ ||
-         bookTotal() != bookBefore_)) {
+         server_test::moneyBookTotal() != bookBefore_)) {
         problem("a refused request (result " + std::to_string(result) + ") changed the state");
     }
 }
