@@ -68,12 +68,7 @@ inline void resetMatchStatics() {
     SvrBotHelper::listName.clear();
     SvrBotHelper::listNickName.clear();
     SvrBotHelper::listAvatar.clear();
-    ServerOffline::_consecutiveWin = 0;
-    ServerOffline::_consecutiveLose = 0;
-    ServerOffline::_winBetMultiple = 0.0f;
-    ServerOffline::_matchCountPerOneTimeEnterRoom = 0;
-    ServerOffline::_winJackpotRound = 0;
-    ServerOffline::_getBonusGold = false;
+    server_test::resetServerStreaks();
 }
 
 // A subscriber of the screens' end.

@@ -29,14 +29,19 @@ inline void resetServerStatics() {
     SvrHourlyBonus::initHourlyBonus();
 }
 
-// The run's streaks, counters, ratings and mailbox, and the match engine's provider.
-inline void resetServerRunStatics() {
+// The run's win and loss streaks and the counters that go with them.
+inline void resetServerStreaks() {
     ServerOffline::_consecutiveWin = 0;
     ServerOffline::_consecutiveLose = 0;
     ServerOffline::_winBetMultiple = 0;
     ServerOffline::_matchCountPerOneTimeEnterRoom = 0;
     ServerOffline::_winJackpotRound = 0;
     ServerOffline::_getBonusGold = false;
+}
+
+// The run's streaks, counters, ratings and mailbox, and the match engine's provider.
+inline void resetServerRunStatics() {
+    resetServerStreaks();
     SvrRating::_dataRatingJson.clear();
     SvrRating::_ratingStateNeverShow = 100;
     SvrRating::_listRatingCondition.clear();
