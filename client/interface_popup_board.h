@@ -52,7 +52,9 @@ class InterfacePopupBoard : public eng::LayerColor {
     // Whether the popup's own set-up found its layout (the factory builds no popup without one).
     bool hasContent() const { return content != nullptr; }
     const eng::Color4B& getColor() const { return color; }
-    // Re-initialises the colour layer with a colour that differs from the current one.
+    // Re-initialises the colour layer with a colour that differs from the current one (the
+    // node's own tint keeps its name beside it).
+    using eng::Node::setColor;
     void setColor(const eng::Color4B& value);
     // Takes the popup from any parent and adds it to this one at that z-order (300 everywhere).
     void attach(eng::Node* parent, int zOrder);
