@@ -9,6 +9,7 @@
 
 #include "engine/layout_component.h"
 #include "engine/node.h"
+#include "engine/ref.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TEST(ScreenFitTest, PanelsStretchByTheScaleAndWidenByTheSafeArea) {
     stretchForScale(nullptr, eng::Size(860.0f, 688.0f), 0.86f);
     widenForSafeArea(nullptr);
     panel->release();
+    eng::AutoreleasePool::drain();  // no director drains it here
 }
 
 }  // namespace

@@ -304,7 +304,9 @@ void fillRandomly(PoolValue& value, std::mt19937& rng, PoolDocument::AllocatorTy
             value.SetUint(static_cast<unsigned>(rng()));
             break;
         case 4:
-            value.SetInt64(edges[pick(10)] + pick(3) - 1);
+            // An edge and its neighbours, wrapping round at the ends of the range.
+            value.SetInt64(static_cast<std::int64_t>(static_cast<std::uint64_t>(edges[pick(10)]) +
+                                                     static_cast<std::uint64_t>(pick(3)) - 1u));
             break;
         case 5:
             value.SetUint64((static_cast<std::uint64_t>(rng()) << 32) | rng());
