@@ -29,8 +29,8 @@ int mixerVolume(float unit) {
 class MixerAudioEngine : public AudioEngine {
   public:
     MixerAudioEngine() {
-        std::memset(&spec_, 0, sizeof spec_);
-        Mix_QuerySpec(&spec_.freq, &spec_.format, &spec_.channels);
+        std::memset(&device_, 0, sizeof device_);
+        Mix_QuerySpec(&device_.freq, &device_.format, &device_.channels);
         Mix_AllocateChannels(kChannels);
         channels_.resize(kChannels);
     }
@@ -238,7 +238,8 @@ class MixerAudioEngine : public AudioEngine {
         Mix_Chunk* owned = nullptr;  // a copy at another pitch, freed with the channel's next use
     };
 
-    struct Spec {
+    // The format the audio device was opened with.
+    struct DeviceFormat {
         int freq;
         Uint16 format;
         int channels;
@@ -304,10 +305,10 @@ class MixerAudioEngine : public AudioEngine {
     // A copy of 16-bit samples played `pitch` times faster (linear interpolation); null when
     // the device's format is another.
     Mix_Chunk* resampled(const Mix_Chunk* source, float pitch) {
-        if (spec_.format != AUDIO_S16SYS || spec_.channels <= 0 || !source->abuf) {
+        if (device_.format != AUDIO_S16SYS || device_.channels <= 0 || !source->abuf) {
             return nullptr;
         }
-        const auto channels = static_cast<std::size_t>(spec_.channels);
+        const auto channels = static_cast<std::size_t>(device_.channels);
         const std::size_t frames = source->alen / (2 * channels);
         const auto outFrames = static_cast<std::size_t>(static_cast<double>(frames) / pitch);
         if (frames < 2 || outFrames == 0) {
@@ -339,7 +340,7 @@ class MixerAudioEngine : public AudioEngine {
         return copy;
     }
 
-    Spec spec_;
+    DeviceFormat device_;
     std::vector<Channel> channels_;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded
     std::map<std::string, Mix_Music*> musics_;  // null: could not be loaded

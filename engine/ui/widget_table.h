@@ -90,7 +90,7 @@ constexpr std::string_view kindName() {
 
 // One widget a table names, as the layout checker reads it: its path from the layout's top node,
 // the class the screen takes it as, and whether the screen needs it.
-struct WidgetSpec {
+struct ExpectedWidget {
     std::string path;
     std::string_view kind;
     Need need = Need::REQUIRED;
@@ -123,7 +123,7 @@ class LayoutWidgets {
     const std::vector<LayoutPlace>& places() const { return places_; }
     // Every widget of the table with its path from the node the rows start from, the rows of
     // groups spelt out below their group's path.
-    virtual std::vector<WidgetSpec> specs() const = 0;
+    virtual std::vector<ExpectedWidget> expectedWidgets() const = 0;
 
   private:
     std::vector<LayoutPlace> places_;
@@ -251,18 +251,18 @@ class WidgetTable final : public LayoutWidgets {
         }
     }
 
-    std::vector<WidgetSpec> specs() const override {
-        std::vector<WidgetSpec> list;
+    std::vector<ExpectedWidget> expectedWidgets() const override {
+        std::vector<ExpectedWidget> list;
         for (const Row& row : rows_) {
             for (const std::string& path : row.paths_) {
                 list.push_back({path, row.kind_, row.need_, row.isKind_});
                 if (row.sub_) {
-                    for (WidgetSpec spec : row.sub_->specs()) {
-                        spec.path.insert(0, path);
+                    for (ExpectedWidget widget : row.sub_->expectedWidgets()) {
+                        widget.path.insert(0, path);
                         if (row.need_ == Need::OPTIONAL) {
-                            spec.need = Need::OPTIONAL;
+                            widget.need = Need::OPTIONAL;
                         }
-                        list.push_back(std::move(spec));
+                        list.push_back(std::move(widget));
                     }
                 }
             }

@@ -25,10 +25,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using eng::ui::ExpectedWidget;
 using eng::ui::LayoutPlace;
 using eng::ui::LayoutWidgets;
 using eng::ui::Need;
-using eng::ui::WidgetSpec;
 
 std::vector<const LayoutWidgets*> screenTables() {
     std::vector<const LayoutWidgets*> tables;
@@ -56,15 +56,15 @@ std::vector<std::string> problems(const LayoutWidgets& table, const LayoutPlace&
         found.push_back(place.base + " (missing)");
         return found;
     }
-    for (const WidgetSpec& spec : table.specs()) {
-        const std::string where = place.base + spec.path;
-        eng::Node* node = eng::ui::followPath(base, spec.path);
+    for (const ExpectedWidget& widget : table.expectedWidgets()) {
+        const std::string where = place.base + widget.path;
+        eng::Node* node = eng::ui::followPath(base, widget.path);
         if (!node) {
-            if (spec.need == Need::REQUIRED) {
+            if (widget.need == Need::REQUIRED) {
                 found.push_back(where + " (missing)");
             }
-        } else if (!spec.isKind(node)) {
-            found.push_back(where + " (not a " + std::string(spec.kind) + ")");
+        } else if (!widget.isKind(node)) {
+            found.push_back(where + " (not a " + std::string(widget.kind) + ")");
         }
     }
     return found;
@@ -150,9 +150,9 @@ TEST_F(LayoutFilesTest, EveryTablePathIsWellFormed) {
         for (const LayoutPlace& place : table->places()) {
             EXPECT_TRUE(wellFormed(place.base)) << place.layout << ": " << place.base;
         }
-        for (const WidgetSpec& spec : table->specs()) {
-            EXPECT_TRUE(wellFormed(spec.path)) << spec.path;
-            EXPECT_NE(spec.isKind, nullptr) << spec.path;
+        for (const ExpectedWidget& widget : table->expectedWidgets()) {
+            EXPECT_TRUE(wellFormed(widget.path)) << widget.path;
+            EXPECT_NE(widget.isKind, nullptr) << widget.path;
         }
     }
 }

@@ -151,11 +151,11 @@ TEST_F(WidgetTableTest, BindsMembersArraysGroupsAndABaseClassAndLeavesTheRestNul
 }
 
 TEST_F(WidgetTableTest, TellsTheCheckerEveryPathWithItsClassAndNeedGroupsSpeltOut) {
-    const std::vector<eng::ui::WidgetSpec> specs = screenTable().specs();
+    const std::vector<eng::ui::ExpectedWidget> expected = screenTable().expectedWidgets();
     std::vector<std::string> shown;
-    for (const eng::ui::WidgetSpec& spec : specs) {
-        shown.push_back(spec.path + " " + std::string(spec.kind) +
-                        (spec.need == Need::OPTIONAL ? " optional" : ""));
+    for (const eng::ui::ExpectedWidget& widget : expected) {
+        shown.push_back(widget.path + " " + std::string(widget.kind) +
+                        (widget.need == Need::OPTIONAL ? " optional" : ""));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{
                          " Node",  // the base class's table, from the same node
